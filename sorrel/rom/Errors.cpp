@@ -1,0 +1,6 @@
+#include "Errors.h"
+
+QString HexForMessage(quint32 value)
+{
+    return QString::number(value, 16).toUpper().rightJustified(6, QLatin1Char('0'));
+}

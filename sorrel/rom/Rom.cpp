@@ -1,0 +1,188 @@
+#include "Rom.h"
+
+#include "Errors.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+constexpr qint64 ReadPosLimit = 256;
+constexpr qint64 ChangePosLimit = 1024;
+constexpr qint32 MaxHexStringBytes = 1023;
+} // namespace
+
+void TRom::CheckReadPos(qint64 pos) const
+{
+    if (pos <= ReadPosLimit)
+        throw EReadPosNull(QStringLiteral("BrindleError(1): Try to read at pos 0!"));
+}
+
+void TRom::CheckReadEnd(qint64 end) const
+{
+    if (FileLength < end)
+        throw EReadBehindEndOfFile(QStringLiteral("BrindleError(2): Cannot read bytes behind end of file!"));
+}
+
+void TRom::CheckChangePos(qint64 pos) const
+{
+    if (pos <= ChangePosLimit)
+        throw EChangePosNull(QStringLiteral("BrindleError(3): Cannot change bytes at pos 0!"));
+}
+
+void TRom::CheckChangeEnd(qint64 end) const
+{
+    if (FileLength < end)
+        throw EChangeBehindEndOfFile(QStringLiteral("BrindleError(4): Cannot change bytes behind end of file!"));
+}
+
+void TRom::SeekTo(qint64 pos)
+{
+    if (!File.isOpen())
+        throw EInOutError(QStringLiteral("File not open"));
+    if (pos < 0 || !File.seek(pos))
+        throw EInOutError(QStringLiteral("Cannot seek to position %1 in the ROM file").arg(pos));
+}
+
+void TRom::ReadRaw(qint64 pos, void* dest, qint64 count)
+{
+    SeekTo(pos);
+    if (File.read(static_cast<char*>(dest), count) != count)
+        throw EInOutError(QStringLiteral("Read beyond end of file"));
+}
+
+void TRom::WriteRaw(qint64 pos, const void* data, qint64 count)
+{
+    SeekTo(pos);
+    if (File.write(static_cast<const char*>(data), count) != count || !File.flush())
+        throw EInOutError(QStringLiteral("Cannot write to the ROM file: %1").arg(File.errorString()));
+}
+
+quint8 TRom::ReadByte(qint32 pos)
+{
+    CheckReadPos(pos);
+    return ReadByteRaw(pos);
+}
+
+quint32 TRom::ReadWord(qint32 pos)
+{
+    CheckReadPos(pos);
+    CheckReadEnd(qint64(pos) + 4);
+    return ReadWordRaw(pos);
+}
+
+quint8 TRom::ReadByteRaw(qint32 pos)
+{
+    quint8 b = 0;
+    ReadRaw(pos, &b, 1);
+    return b;
+}
+
+quint16 TRom::ReadHalfwordRaw(qint32 pos)
+{
+    uchar b[2];
+    ReadRaw(pos, b, 2);
+    return qFromLittleEndian<quint16>(b);
+}
+
+quint32 TRom::ReadWordRaw(qint32 pos)
+{
+    uchar b[4];
+    ReadRaw(pos, b, 4);
+    return qFromLittleEndian<quint32>(b);
+}
+
+void TRom::WriteHalfword(qint32 pos, quint16 value)
+{
+    CheckChangePos(pos);
+    CheckChangeEnd(qint64(pos) + 2);
+    uchar b[2];
+    qToLittleEndian(value, b);
+    WriteRaw(pos, b, 2);
+}
+
+void TRom::WriteWord(qint32 pos, quint32 value)
+{
+    CheckChangePos(pos);
+    CheckChangeEnd(qint64(pos) + 4);
+    uchar b[4];
+    qToLittleEndian(value, b);
+    WriteRaw(pos, b, 4);
+}
+
+void TRom::WriteBlock(qint32 pos, const void* data, qint32 count)
+{
+    if (count <= 0)
+        return;
+    CheckChangePos(pos);
+    CheckChangeEnd(qint64(pos) + count);
+    WriteRaw(pos, data, count);
+}
+
+qint32 TRom::ReadBlock(qint32 pos, std::span<quint8> dest, qint32 count, bool ClipAtEnd, bool SkipPosCheck)
+{
+    if (count <= 0)
+        return 0;
+    if (!SkipPosCheck)
+        CheckReadPos(pos);
+    if (ClipAtEnd) {
+        if (qint64(pos) + count > FileLength)
+            count = std::max<qint32>(FileLength - pos, 0);
+    } else {
+        CheckReadEnd(qint64(pos) + count);
+    }
+    count = std::min<qint64>(count, qint64(dest.size()));
+    if (count > 0)
+        ReadRaw(pos, dest.data(), count);
+    return count;
+}
+
+qint32 TRom::ReadBlock(qint32 pos, QByteArray& dest, qint32 count, bool ClipAtEnd, bool SkipPosCheck)
+{
+    return ReadBlock(pos, std::span<quint8>(reinterpret_cast<quint8*>(dest.data()), dest.size()), count,
+                     ClipAtEnd, SkipPosCheck);
+}
+
+QString TRom::ReadHexString(qint32 pos, qint32 count)
+{
+    if (count <= 0)
+        return QString();
+    CheckReadPos(pos);
+    CheckReadEnd(qint64(pos) + count);
+    if (count > MaxHexStringBytes)
+        throw EReadToMany(QStringLiteral("BrindleError(6): Try to read more than 1023 Bytes a time!"));
+    QByteArray bytes(count, '\0');
+    ReadRaw(pos, bytes.data(), count);
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+qint32 TRom::ReadPointer(qint32 pos)
+{
+    const quint32 w = ReadWord(pos);
+    if ((w & 0xF8000000u) == 0x08000000u)
+        return qint32(w & 0x07FFFFFFu);
+    throw ENotAPointer(QStringLiteral("BrindleError(5): The value at $") + HexForMessage(quint32(pos))
+                       + QStringLiteral(" is not a Pointer!"));
+}
+
+void TRom::WritePointer(qint32 pos, qint32 offset)
+{
+    WriteWord(pos, OffsetToPointer(offset, false));
+}
+
+qint32 TRom::PointerToOffset(quint32 value, bool AllowZero)
+{
+    if ((value & 0xF8000000u) == 0x08000000u || (value == 0 && AllowZero))
+        return qint32(value & 0x07FFFFFFu);
+    throw ENotAPointer(QStringLiteral("BrindleError(5): Value $") + HexForMessage(value)
+                       + QStringLiteral(" is not a Pointer!"));
+}
+
+quint32 TRom::OffsetToPointer(qint32 offset, bool AllowZero)
+{
+    if (offset != 0)
+        return (quint32(offset) & 0x07FFFFFFu) | 0x08000000u;
+    if (AllowZero)
+        return 0;
+    throw EZeroOffset(QStringLiteral("BrindleError(5): Value $") + HexForMessage(0)
+                      + QStringLiteral(" is zero but should be a non zero Offset!"));
+}

@@ -1,0 +1,37 @@
+#include "SorrelTestSupport.h"
+
+#include <stdexcept>
+
+MessageRecorder::MessageRecorder()
+{
+    previous = SetMessageSink([this](MessageKind kind, const QString& text) { Messages.append({kind, text}); });
+}
+
+MessageRecorder::~MessageRecorder() { SetMessageSink(previous); }
+
+QStringList MessageRecorder::Errors() const
+{
+    QStringList out;
+    for (const auto& m : Messages)
+        if (m.first == MessageKind::Error)
+            out << m.second;
+    return out;
+}
+
+QStringList MessageRecorder::Infos() const
+{
+    QStringList out;
+    for (const auto& m : Messages)
+        if (m.first == MessageKind::Info)
+            out << m.second;
+    return out;
+}
+
+std::optional<QString> ScriptedChooser::ChooseFileToOpen(const QString& filter, const QString& startFile)
+{
+    AskedFilters << filter;
+    AskedStartFiles << startFile;
+    if (Answers.isEmpty())
+        throw std::logic_error("ScriptedChooser: no answer left");
+    return Answers.takeFirst();
+}
