@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TRom;
+class TIniFile;
+
+// The game's offsets and numbers for the open ROM, read from the settings
+// file "Ini/Sorrel.ini" beside the program, and the language file.
+class TConfiguration {
+public:
+    // programDir: the folder of the program file; "Ini/Sorrel.ini" is read from it once, now.
+    TConfiguration(TRom& rom, const QString& programDir);
+    ~TConfiguration();
+
+    // Resolves the offset entries, derives MapBankTable and FirstTilesetHeader,
+    // reads the version integers and opens the language file. Shows the
+    // configuration messages on the way; raises the ROM image's errors.
+    void LoadConfiguration();
+
+    // Integer key of section "Version:" + GameCode, decimal or "$" hexadecimal.
+    qint32 ReadVersionInteger(const QString& key, qint32 defaultValue) const;
+
+    // Text of section "Allgemein" of the language file, or defaultText.
+    QString LanguageText(const QString& key, const QString& defaultText) const;
+
+    // Values of the offset entries (0 when an entry could not be resolved).
+    qint32 AddAnimStack = 0;
+    qint32 AnimationsRoutine_Tileset_Part1 = 0;
+    qint32 AnimationsRoutine_Tileset_Part2 = 0;
+    qint32 animate_tiles = 0;
+    qint32 MOD_R0_R1 = 0;
+    qint32 MapHeaderRAM = 0;
+
+    // Derived from the game's own tables.
+    qint32 MapBankTable = 0;
+    qint32 FirstTilesetHeader = 0;
+
+    // Version integers.
+    quint8 SuchByte = 255;
+    qint32 SuchBeginn = 0x6B0000;
+    qint32 AnzTilesets = 57;
+
+    static constexpr const char* LanguageName = "English";
+
+    TRom& Rom() const { return rom; }
+    const TIniFile& Settings() const { return *settings; }
+
+private:
+    TRom& rom;
+    QString programDir;
+    std::unique_ptr<TIniFile> settings;
+    std::unique_ptr<TIniFile> languageFile;
+};
