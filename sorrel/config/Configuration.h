@@ -5,6 +5,7 @@
 
 class TRom;
 class TIniFile;
+class TOffsetEntries;
 
 // The game's offsets and numbers for the open ROM, read from the settings
 // file "Ini/Sorrel.ini" beside the program, and the language file.
@@ -24,6 +25,13 @@ public:
 
     // Text of section "Allgemein" of the language file, or defaultText.
     QString LanguageText(const QString& key, const QString& defaultText) const;
+
+    // The offset entries of the settings file, resolved for the open ROM.
+    const TOffsetEntries& OffsetEntries() const { return *offsetEntries; }
+
+    // The tileset header that the first map of the first bank uses, walked
+    // back over every 24-byte record whose byte 7 is 0x08.
+    qint32 DeriveFirstTilesetHeader(qint32 mapBankTable) const;
 
     // Values of the offset entries (0 when an entry could not be resolved).
     qint32 AddAnimStack = 0;
@@ -52,4 +60,5 @@ private:
     QString programDir;
     std::unique_ptr<TIniFile> settings;
     std::unique_ptr<TIniFile> languageFile;
+    std::unique_ptr<TOffsetEntries> offsetEntries;
 };

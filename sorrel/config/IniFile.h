@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class INIReader;
+
+// A read-only INI file. Section and key names are compared without regard to
+// case; values are returned as written (commas included). A missing or
+// unreadable file reads like an empty one.
+class TIniFile {
+public:
+    explicit TIniFile(const QString& path);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
+    // Decimal, or hexadecimal after a leading "$"; anything else gives defaultValue.
+    qint32 ReadInteger(const QString& section, const QString& key, qint32 defaultValue) const;
+
+    bool HasValue(const QString& section, const QString& key) const;
+
+    const QString& Path() const { return path; }
+
+private:
+    QString path;
+    std::unique_ptr<INIReader> reader;
+};
+
+// The integer rule of the settings file on its own: decimal, or "$" hexadecimal
+// (up to eight digits, taken as a 32-bit pattern). Empty when text is no number.
+std::optional<qint32> ParseIniInteger(const QString& text);

@@ -1,0 +1,150 @@
+#include "OffsetEntries.h"
+
+#include "ConfigErrors.h"
+#include "IniFile.h"
+#include "PatternSearch.h"
+#include "rom/Messages.h"
+#include "rom/Rom.h"
+
+namespace {
+QString NotFoundMessage(const QString& section)
+{
+    return QStringLiteral("Die Position ") + section + QStringLiteral(" ") + QStringLiteral("konnte nicht gefunden werden!");
+}
+
+// name, name2, ..., name9, name10: a trailing digit counts up, else "2" is appended.
+QString NextCandidate(const QString& name)
+{
+    if (!name.isEmpty() && name.back().isDigit() && name.back().unicode() < 0x80)
+        return name.chopped(1) + QString::number(name.back().digitValue() + 1);
+    return name + QStringLiteral("2");
+}
+} // namespace
+
+TOffsetEntries::TOffsetEntries(TRom& rom, const TIniFile& settings) : rom(rom), settings(settings) {}
+
+QString TOffsetEntries::Value(const QString& section, const char* key) const
+{
+    return settings.ReadString(section, QLatin1String(key), QString());
+}
+
+qint32 TOffsetEntries::Integer(const QString& section, const char* key, qint32 defaultValue) const
+{
+    return settings.ReadInteger(section, QLatin1String(key), defaultValue);
+}
+
+QString TOffsetEntries::ResolveEntryName(const QString& name) const
+{
+    for (QString candidate = name;; candidate = NextCandidate(candidate)) {
+        const QString games = Value(candidate, "spiele");
+        if (games.isEmpty())
+            return QString();
+        const bool withLanguage = Value(candidate, "inkSprache").startsWith(u'1');
+        const QString key = withLanguage ? rom.GameCode + rom.LanguageCode : rom.GameCode;
+        if (games.contains(key))
+            return candidate;
+    }
+}
+
+qint32 TOffsetEntries::ResolvePosition(QString& name) const
+{
+    const QString section = ResolveEntryName(name);
+    if (section.isEmpty()) {
+        ShowError(QStringLiteral("Es wurde für diese Spielversion keinen ini Eintrag mit name ") + name
+                  + QStringLiteral(" ") + QStringLiteral("in der Brindle.ini gefunden."));
+        return 0;
+    }
+    name = section;
+
+    qint32 p = Integer(section, "position", -1);
+    if (p == -1) {
+        const std::optional<qint32> found = SearchPosition(section);
+        if (!found)
+            return 0;
+        p = *found;
+    }
+    qint32 d = Integer(section, "plus", 0);
+    if (d == 0)
+        d = -Integer(section, "minus", 0);
+    p += d;
+    if (p == 0)
+        ShowError(NotFoundMessage(section));
+    return p;
+}
+
+// Position found by the entry's pattern; nothing when the entry has no
+// pattern or it was not found (then the user has been told).
+std::optional<qint32> TOffsetEntries::SearchPosition(const QString& section) const
+{
+    enum class Mode { After, Before, At };
+    Mode mode = Mode::After;
+    QString text = Value(section, "nach");
+    if (text.isEmpty()) {
+        text = Value(section, "vor");
+        mode = Mode::Before;
+    }
+    if (text.isEmpty()) {
+        text = Value(section, "bei");
+        mode = Mode::At;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+
+    TPatternSearch search(rom);
+    qint32 p = -1;
+    try {
+        p = search.StartSearch(text);
+    } catch (const EPatternConvertError& e) {
+        throw EPatternConvertError(QStringLiteral("Settings entry ") + section + QStringLiteral(": ") + e.Message());
+    }
+    const qint32 count = Integer(section, "nummer", 1);
+    for (qint32 i = 1; i < count && p != -1; ++i)
+        p = search.FindNext();
+    if (p == -1) {
+        ShowError(NotFoundMessage(section));
+        return std::nullopt;
+    }
+    if (mode == Mode::After)
+        p += qint32(text.size() / 2);
+    else if (mode == Mode::Before)
+        p -= 4;
+    return p;
+}
+
+qint32 TOffsetEntries::ResolveOffset(QString name) const
+{
+    qint32 p = ResolvePosition(name);
+    if (p != 0 && Value(name, "art").compare(QLatin1String("pointer"), Qt::CaseInsensitive) == 0)
+        p = rom.ReadPointer(p);
+    return p;
+}
+
+qint32 TOffsetEntries::ResolvePointerSite(QString name) const
+{
+    qint32 p = ResolvePosition(name);
+    if (p == 0)
+        return 0;
+    if (Value(name, "art").compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
+        p = FindPointerTo(p);
+    if (rom.ReadByte(p + 3) != 0x08) {
+        ShowError(QStringLiteral("Die gefundene Position ") + name + QStringLiteral(" ($") + HexForMessage(quint32(p))
+                  + QStringLiteral(") ") + QStringLiteral("ist kein Pointer!"));
+        return 0;
+    }
+    return p;
+}
+
+qint32 TOffsetEntries::FindPointerTo(qint32 offset) const
+{
+    // Every GBA pointer has the form 08xxxxxx..0Fxxxxxx; offsets outside the
+    // 128 MiB pointer range cannot be pointed at.
+    if (offset < 0 || offset > 0x07FFFFFF)
+        return 0;
+    const quint32 pointer = 0x08000000u | quint32(offset);
+    QString pattern;
+    for (int i = 0; i < 4; ++i)
+        pattern += QStringLiteral("%1").arg((pointer >> (8 * i)) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    TPatternSearch search(rom);
+    const qint32 p = search.StartSearch(pattern);
+    return p == -1 ? 0 : p;
+}

@@ -1,0 +1,173 @@
+#include "PatternSearch.h"
+
+#include "ConfigErrors.h"
+#include "rom/Rom.h"
+
+#include <cstring>
+
+namespace {
+bool IsHexText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isxdigit(c.unicode()) || c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+quint32 HexValue(const QString& digits, const QString& pattern)
+{
+    if (!IsHexText(digits))
+        throw EPatternConvertError(QStringLiteral("\"%1\" is not a hexadecimal number (search pattern \"%2\").")
+                                       .arg(digits, pattern));
+    return digits.toUInt(nullptr, 16);
+}
+} // namespace
+
+bool TPatternSearch::Item::Accepts(quint8 b) const
+{
+    switch (kind) {
+    case ItemKind::Exact:
+        return b == value;
+    case ItemKind::Any:
+        return true;
+    case ItemKind::Not:
+        return b != value;
+    case ItemKind::Never:
+        break;
+    }
+    return false;
+}
+
+TPatternSearch::TPatternSearch(TRom& rom) : rom(rom) {}
+
+std::vector<TPatternSearch::Item> TPatternSearch::ParseItems(const QString& text, qint32& startPosition)
+{
+    startPosition = 0;
+    qsizetype i = 0;
+    if (text.startsWith(u'$')) {
+        const QString start = text.mid(1, 6);
+        startPosition = qint32(HexValue(start, text));
+        i = 1 + start.size();
+    }
+    std::vector<Item> items;
+    while (text.size() - i >= 2 && int(items.size()) < MaxItems) {
+        const QString pair = text.mid(i, 2);
+        if (pair == QLatin1String("XX")) {
+            items.push_back({ItemKind::Any, 0});
+            i += 2;
+        } else if (text[i] == u'!') {
+            // "!" takes the next two characters, or the one that is left.
+            const QString digits = text.mid(i + 1, 2);
+            if (digits == QLatin1String("XX"))
+                items.push_back({ItemKind::Never, 0});
+            else
+                items.push_back({ItemKind::Not, quint8(HexValue(digits, text))});
+            i += 1 + digits.size();
+        } else {
+            items.push_back({ItemKind::Exact, quint8(HexValue(pair, text))});
+            i += 2;
+        }
+    }
+    return items;
+}
+
+qint32 TPatternSearch::StartSearch(const QString& text)
+{
+    items = ParseItems(text, startPosition);
+    windowLength = 0; // the ROM may have changed since the last search
+    if (items.empty())
+        return 0;
+    ChooseAnchor();
+    nextPosition = startPosition;
+    return FindNext();
+}
+
+void TPatternSearch::ChooseAnchor()
+{
+    anchor = -1;
+    allExact = true;
+    exactBytes.clear();
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[i].kind == ItemKind::Exact) {
+            if (anchor < 0)
+                anchor = i;
+            exactBytes.append(char(items[i].value));
+        } else {
+            allExact = false;
+        }
+    }
+}
+
+bool TPatternSearch::LoadWindow(qint32 pos)
+{
+    windowStart = pos;
+    windowLength = rom.ReadBlock(pos, std::span<quint8>(window), WindowSize, true, true);
+    return windowLength > 0;
+}
+
+bool TPatternSearch::Matches(const quint8* at) const
+{
+    for (const Item& item : items) {
+        if (!item.Accepts(*at++))
+            return false;
+    }
+    return true;
+}
+
+// Lowest match start in [from, lastStart], all of whose bytes lie in the window.
+qint32 TPatternSearch::ScanWindow(qint32 from, qint32 lastStart) const
+{
+    const qsizetype n = qsizetype(items.size());
+    const quint8* base = window.data() - windowStart;
+    if (allExact) {
+        const void* hit = memmem(base + from, size_t(lastStart - from + n), exactBytes.constData(), size_t(n));
+        return hit ? qint32(static_cast<const quint8*>(hit) - base) : -1;
+    }
+    if (anchor >= 0) {
+        const quint8 value = items[anchor].value;
+        for (qint32 p = from + anchor; p <= lastStart + anchor;) {
+            const void* hit = memchr(base + p, value, size_t(lastStart + anchor - p + 1));
+            if (!hit)
+                return -1;
+            const qint32 h = qint32(static_cast<const quint8*>(hit) - base);
+            if (Matches(base + h - anchor))
+                return h - anchor;
+            p = h + 1;
+        }
+        return -1;
+    }
+    for (qint32 s = from; s <= lastStart; ++s) {
+        if (Matches(base + s))
+            return s;
+    }
+    return -1;
+}
+
+qint32 TPatternSearch::FindNext()
+{
+    if (items.empty())
+        return -1;
+    const qint32 n = qint32(items.size());
+    qint32 s = nextPosition;
+    while (qint64(s) + n <= rom.FileLength) {
+        const bool inWindow = s >= windowStart && s < windowStart + windowLength;
+        // A window begins at the examined position when that position (or a
+        // match starting there) does not fit in the current one.
+        if (!inWindow || windowStart + windowLength - s < n) {
+            if (!LoadWindow(s) || windowLength < n)
+                break;
+        }
+        const qint32 lastStart = windowStart + windowLength - n;
+        const qint32 found = ScanWindow(s, lastStart);
+        if (found >= 0) {
+            nextPosition = found + n;
+            return found;
+        }
+        s = lastStart + 1;
+    }
+    nextPosition = rom.FileLength + 1;
+    return -1;
+}

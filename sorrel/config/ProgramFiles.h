@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the settings and language files lie beside the program. The program
+// names its folder "Ini" in one place and "ini" in another; on a case-sensitive
+// file system both must find the same folder, so every step of the path is
+// matched without regard to case when the exact name does not exist.
+
+// dir joined with parts; each part that exists under another case is
+// replaced by the existing name. Parts that do not exist are kept as given.
+QString FindPathIgnoringCase(const QString& dir, const QStringList& parts);
+
+QString SettingsFilePath(const QString& programDir);
+QString LanguageFilePath(const QString& programDir, const QString& languageName);
