@@ -1,0 +1,92 @@
+#include "doors/DoorTable.h"
+
+#include "doors/RomFile.h"
+#include "support/FileErrors.h"
+
+QString ReadGameCode(RomFile& rom)
+{
+    return QString::fromLatin1(rom.Read(GameCodeOffset, 4));
+}
+
+qint64 ReadDoorTableOffset(RomFile& rom, const GameInfo& game)
+{
+    return PointerToOffset(rom.ReadWord(game.FirstPointerSite()));
+}
+
+int CountDoors(RomFile& rom, qint64 doorTable)
+{
+    // Reads past the end yield 0, so the count always stops inside the file.
+    int count = 0;
+    for (qint64 position = doorTable; rom.ReadByte(position + CountMarkerByte) == CountMarker;
+         position += DoorRecordSize)
+        ++count;
+    return count;
+}
+
+qint64 DoorEntryOffset(qint64 doorTable, int index)
+{
+    return doorTable + qint64(DoorRecordSize) * index;
+}
+
+DoorRecord ReadDoor(RomFile& rom, qint64 doorTable, int index)
+{
+    return DoorRecord::FromBytes(rom.Read(DoorEntryOffset(doorTable, index), DoorRecordSize));
+}
+
+void WriteDoor(RomFile& rom, qint64 doorTable, int index, const DoorRecord& door)
+{
+    if (index < 0)
+        throw EOutsideRomFile(QStringLiteral("No door is selected."));
+    rom.Write(DoorEntryOffset(doorTable, index), door.ToBytes());
+}
+
+QByteArray ReadPaletteIndex(RomFile& rom, quint32 paletteDataPointer)
+{
+    return rom.Read(PointerToOffset(paletteDataPointer), PaletteIndexSize);
+}
+
+void WritePaletteIndex(RomFile& rom, quint32 paletteDataPointer, const QByteArray& paletteIndex)
+{
+    rom.Write(PointerToOffset(paletteDataPointer), paletteIndex.left(PaletteIndexSize));
+}
+
+qint64 FrameOffset(quint32 graphicsPointer, int frame)
+{
+    return PointerToOffset(graphicsPointer) + qint64(FrameSize) * frame;
+}
+
+QByteArray ReadFrame(RomFile& rom, quint32 graphicsPointer, int frame)
+{
+    return rom.Read(FrameOffset(graphicsPointer, frame), FrameSize);
+}
+
+void WriteFrame(RomFile& rom, quint32 graphicsPointer, int frame, const QByteArray& tile)
+{
+    rom.Write(FrameOffset(graphicsPointer, frame), tile.left(FrameSize));
+}
+
+QByteArray ReadPreviewTiles(RomFile& rom, quint32 graphicsPointer)
+{
+    return rom.Read(PointerToOffset(graphicsPointer), PreviewSize);
+}
+
+QByteArray ReadDoorAnimation(RomFile& rom, quint32 graphicsPointer)
+{
+    return rom.Read(PointerToOffset(graphicsPointer), DoorAnimationSize);
+}
+
+void WriteDoorAnimation(RomFile& rom, quint32 graphicsPointer, const QByteArray& block)
+{
+    QByteArray padded = block.left(DoorAnimationSize);
+    padded.append(DoorAnimationSize - padded.size(), '\0');
+    rom.Write(PointerToOffset(graphicsPointer), padded);
+}
+
+void WriteDoorTablePointer(RomFile& rom, const GameInfo& game, qint64 newOffset)
+{
+    for (qint32 site : game.PointerSites)
+        if (!rom.Contains(site, 4))
+            throw EOutsideRomFile(QStringLiteral("The ROM file is too short for the door table pointers."));
+    for (qint32 site : game.PointerSites)
+        rom.WriteWord(site, OffsetToPointer(newOffset));
+}

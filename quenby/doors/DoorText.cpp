@@ -1,0 +1,53 @@
+#include "doors/DoorText.h"
+
+#include "doors/DoorRecord.h"
+
+int OffsetDigits(qint64 fileLength)
+{
+    return fileLength > 0x1000000 ? 7 : 6;
+}
+
+QString HexText(quint16 value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+QString PointerText(quint32 pointer)
+{
+    return QString::number(quint32(pointer - RomPointerBase), 16).toUpper();
+}
+
+static std::optional<quint32> ParseHex32(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 8)
+        return std::nullopt;
+    for (QChar c : text)
+        if (!QStringLiteral("0123456789abcdefABCDEF").contains(c))
+            return std::nullopt;
+    bool ok = false;
+    const quint32 value = text.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<quint16> ParseHex16(const QString& text)
+{
+    const auto value = ParseHex32(text);
+    if (!value)
+        return std::nullopt;
+    return quint16(*value & 0xFFFF);
+}
+
+std::optional<quint32> ParsePointerText(const QString& text)
+{
+    const auto value = ParseHex32(text);
+    if (!value)
+        return std::nullopt;
+    return quint32(*value + RomPointerBase);
+}
+
+QString DoorListName(int doorNumber)
+{
+    return QStringLiteral("Door #") + QString::number(doorNumber % 100).rightJustified(2, QLatin1Char('0'));
+}

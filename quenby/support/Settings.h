@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Quenby's three settings live in "Settings.ini", section "Settings", written
+// as soon as they change. The file sits beside the program when that folder
+// is writable, otherwise in the user's configuration folder.
+inline constexpr const char* SettingsSection = "Settings";
+inline constexpr const char* PaletteKey = "Palette";
+inline constexpr const char* EditorModeKey = "EditorMode";
+inline constexpr const char* GridlinesKey = "Gridlines";
+inline constexpr const char* SettingsDefault = "0";
+
+// "<programFolder>/Settings.ini" when programFolder is writable, else
+// "<configFolder>/Settings.ini".
+QString ChooseSettingsFilePath(const QString& programFolder, const QString& configFolder);
+
+// The path in use: set by SetSettingsFilePath (tests), else chosen from the
+// program's folder and QStandardPaths::AppConfigLocation.
+QString SettingsFilePath();
+void SetSettingsFilePath(const QString& path); // empty restores the default choice
+
+// The value's text; when the key is missing or empty and def is not empty,
+// def is written and returned.
+QString ReadIni(const QString& section, const QString& key, const QString& def, const QString& filePath);
+// True when the value reached the file.
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath);
+
+// Shorthands for section "Settings" of SettingsFilePath() with default "0".
+QString ReadSetting(const QString& key);
+void WriteSetting(const QString& key, const QString& value);

@@ -1,0 +1,60 @@
+#include "ui/FormHelpers.h"
+
+#include "support/ProgramInfo.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+void SetFormIcon(QWidget* window, const QString& iconName, bool setAsAppIcon)
+{
+    const QIcon icon = ResourceIcon(iconName);
+    if (!window || icon.isNull())
+        return;
+    window->setWindowIcon(icon);
+    if (!setAsAppIcon)
+        return;
+    QWidget* topMost = window->window();
+    while (topMost->parentWidget())
+        topMost = topMost->parentWidget()->window();
+    topMost->setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
+}
+
+namespace {
+std::optional<QString> StringFor(const QObject* object, const char* idProperty,
+                                 const QHash<int, QString>& stringTable)
+{
+    const int id = object->property(idProperty).toInt();
+    if (id <= 0 || !stringTable.contains(id))
+        return std::nullopt;
+    return stringTable.value(id);
+}
+
+void SetCaption(QWidget* control, const QString& caption)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(caption);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(caption);
+    else if (auto* frame = qobject_cast<QGroupBox*>(control))
+        frame->setTitle(caption);
+}
+}
+
+void LocalizeForm(QWidget* window, const QHash<int, QString>& stringTable)
+{
+    if (!window || stringTable.isEmpty())
+        return;
+    if (const auto caption = StringFor(window, "tag", stringTable))
+        window->setWindowTitle(*caption);
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (const auto caption = StringFor(control, "tag", stringTable))
+            SetCaption(control, *caption);
+    for (QAction* item : window->findChildren<QAction*>())
+        if (const auto caption = StringFor(item, "helpContextId", stringTable))
+            item->setText(*caption);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class QWidget;
+
+// Gives window the named icon resource ("AAA" is the program icon); with
+// setAsAppIcon the top-most owner and the application get it too, so the task
+// bar and task switcher show it.
+void SetFormIcon(QWidget* window, const QString& iconName, bool setAsAppIcon);
+
+// Replaces captions from a string table: the window's caption when its "tag"
+// property is a positive number, each child's caption (text) when its "tag"
+// (menu actions: "helpContextId") is a positive number that the table holds.
+// The program carries no string table, so all captions stay as designed.
+void LocalizeForm(QWidget* window, const QHash<int, QString>& stringTable = {});

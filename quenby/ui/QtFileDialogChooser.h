@@ -1,0 +1,9 @@
+#pragma once
+
+#include "support/CommonDialog.h"
+
+// Shows clsCommonDialog's requests as modal Qt file dialogs.
+class QtFileDialogChooser : public IFileDialogChooser {
+public:
+    std::optional<FileDialogChoice> Choose(const FileDialogRequest& request) override;
+};
