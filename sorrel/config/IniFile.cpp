@@ -22,6 +22,9 @@ TIniFile::TIniFile(const QString& path) : path(path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         content = file.readAll();
+    // The parser stops at a NUL byte; a damaged (or UTF-16) file should still
+    // give what can be read from it.
+    content.removeIf([](char c) { return c == '\0'; });
     reader = std::make_unique<INIReader>(content.constData(), size_t(content.size()));
 }
 

@@ -28,6 +28,11 @@ QString TOffsetEntries::Value(const QString& section, const char* key) const
     return settings.ReadString(section, QLatin1String(key), QString());
 }
 
+QString TOffsetEntries::Art(const QString& section) const
+{
+    return settings.ReadString(section, QStringLiteral("art"), QStringLiteral("pointer"));
+}
+
 qint32 TOffsetEntries::Integer(const QString& section, const char* key, qint32 defaultValue) const
 {
     return settings.ReadInteger(section, QLatin1String(key), defaultValue);
@@ -114,7 +119,7 @@ std::optional<qint32> TOffsetEntries::SearchPosition(const QString& section) con
 qint32 TOffsetEntries::ResolveOffset(QString name) const
 {
     qint32 p = ResolvePosition(name);
-    if (p != 0 && Value(name, "art").compare(QLatin1String("pointer"), Qt::CaseInsensitive) == 0)
+    if (p != 0 && Art(name).compare(QLatin1String("pointer"), Qt::CaseInsensitive) == 0)
         p = rom.ReadPointer(p);
     return p;
 }
@@ -124,7 +129,7 @@ qint32 TOffsetEntries::ResolvePointerSite(QString name) const
     qint32 p = ResolvePosition(name);
     if (p == 0)
         return 0;
-    if (Value(name, "art").compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
+    if (Art(name).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
         p = FindPointerTo(p);
     if (rom.ReadByte(p + 3) != 0x08) {
         ShowError(QStringLiteral("Die gefundene Position ") + name + QStringLiteral(" ($") + HexForMessage(quint32(p))

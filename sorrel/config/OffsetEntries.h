@@ -33,6 +33,7 @@ public:
 
 private:
     QString Value(const QString& section, const char* key) const;
+    QString Art(const QString& section) const;
     qint32 Integer(const QString& section, const char* key, qint32 defaultValue) const;
     std::optional<qint32> SearchPosition(const QString& section) const;
 

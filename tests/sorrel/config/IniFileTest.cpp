@@ -1,0 +1,81 @@
+#include "ConfigFixtures.h"
+#include "RomBuilder.h"
+#include "config/IniFile.h"
+#include "config/ProgramFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IniInteger, DecimalOrDollarHex)
+{
+    const struct {
+        const char* text;
+        std::optional<qint32> value;
+    } cases[] = {
+        {"57", 57}, {"-1", -1}, {" 16 ", 16}, {"0", 0},
+        {"$6B0000", 0x6B0000}, {"$ff", 0xFF}, {"$FFFFFFFF", -1}, {"$80000000", qint32(0x80000000u)},
+        {"", std::nullopt}, {"$", std::nullopt}, {"6B0000", std::nullopt}, {"0x10", std::nullopt},
+        {"$100000000", std::nullopt}, {"$-1", std::nullopt}, {"12abc", std::nullopt}, {"2147483648", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseIniInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(IniFile, ReadsValuesWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    WriteWholeFile(path, "; comment\n[MapBankHeader]\nspiele = BPR,BPG,BPE\nNach=00040904034A800B\nempty=\n"
+                         "[Version:BPR]\nSuchBeginn=$72C000\n");
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("mapbankheader", "SPIELE", "x"), QStringLiteral("BPR,BPG,BPE"));
+    EXPECT_EQ(ini.ReadString("MapBankHeader", "nach", "x"), QStringLiteral("00040904034A800B"));
+    EXPECT_EQ(ini.ReadString("MapBankHeader", "empty", "x"), QString());
+    EXPECT_EQ(ini.ReadString("MapBankHeader", "missing", "x"), QStringLiteral("x"));
+    EXPECT_EQ(ini.ReadString("Other", "spiele", "x"), QStringLiteral("x"));
+    EXPECT_EQ(ini.ReadInteger("VERSION:bpr", "suchbeginn", 1), 0x72C000);
+    EXPECT_EQ(ini.ReadInteger("Version:BPR", "SuchByte", 255), 255);
+    EXPECT_EQ(ini.ReadInteger("MapBankHeader", "spiele", 7), 7);
+}
+
+TEST(IniFile, MissingOrGarbledFilesReadAsEmpty)
+{
+    QTemporaryDir dir;
+    const TIniFile missing(dir.filePath("none.ini"));
+    EXPECT_EQ(missing.ReadString("A", "b", "d"), QStringLiteral("d"));
+    const TIniFile folder(dir.path()); // a directory, not a file
+    EXPECT_EQ(folder.ReadInteger("A", "b", 3), 3);
+
+    const QString garbled = dir.filePath("garbled.ini");
+    WriteWholeFile(garbled, QByteArray("\x00\xFF\x10[broken\nno equals sign\n[A]\nb=5\n", 33));
+    const TIniFile g(garbled);
+    EXPECT_EQ(g.ReadInteger("A", "b", 0), 5);
+}
+
+TEST(IniFile, Latin1Values)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("l.ini");
+    WriteWholeFile(path, "[Allgemein]\n102=Format nicht unterst\xFCtzt.\n");
+    EXPECT_EQ(TIniFile(path).ReadString("Allgemein", "102", QString()), QStringLiteral("Format nicht unterstützt."));
+}
+
+TEST(ProgramFiles, FindsTheFolderInAnyCase)
+{
+    QTemporaryDir dir;
+    const QString programDir = dir.path() + "/";
+    // Nothing there yet: the names as the program writes them.
+    EXPECT_EQ(SettingsFilePath(programDir), programDir + "Ini/Sorrel.ini");
+    EXPECT_EQ(LanguageFilePath(programDir, "English"), programDir + "ini/Sprachen/English.ini");
+
+    QDir().mkpath(programDir + "INI/sprachen");
+    WriteWholeFile(programDir + "INI/sorrel.INI", "");
+    WriteWholeFile(programDir + "INI/sprachen/english.ini", "");
+    EXPECT_EQ(SettingsFilePath(programDir), programDir + "INI/sorrel.INI");
+    EXPECT_EQ(LanguageFilePath(programDir, "English"), programDir + "INI/sprachen/english.ini");
+}
+
+} // namespace
