@@ -1,14 +1,35 @@
+#include "config/Configuration.h"
+#include "rom/Rom.h"
+#include "ui/CommandGuard.h"
+#include "ui/DialogFileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SorrelMainForm.h"
+#include "ui/StartupRomChooser.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QTimer>
 
+// sorrel [ROM]: with a ROM path, that ROM is opened at start as if chosen in Load Rom's dialog.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallMessageBoxes();
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Sorrel (Beta 14.02.2010, ver 0.8.2)"));
-    w.show();
+
+    const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    TRom rom;
+    TConfiguration configuration(rom, programDir);
+    StartupRomChooser romChooser;
+    TSorrelMainForm window(rom, configuration, romChooser);
+    DialogFileChooser dialog(&window);
+    romChooser.SetDialog(&dialog);
+    window.show();
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1) {
+        romChooser.SetPendingPath(args.at(1));
+        // Once the window is on screen, so that any message box appears over it.
+        QTimer::singleShot(0, &window, [&window] { RunGuarded(&window, [&window] { window.Cmd_LoadRomClick(); }); });
+    }
     return app.exec();
 }

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QRgb>
+#include <QWidget>
+
+class IFileChooser;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QSpinBox;
+class QTimer;
+class TConfiguration;
+class TRom;
+
+// The editor's main window. It leads the user through one ROM: Load Rom,
+// Insert Routine or Load Animations, then the option panel, the preview and
+// the tile editor of the selected animation.
+class TSorrelMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* Caption = "Sorrel (Beta 14.02.2010, ver 0.8.2)";
+    // Opened by the credits line.
+    static constexpr const char* MakersHomePage = "https://sorrel.example.org/";
+    // The signature of the installed table-driven routine at animate_tiles + 16.
+    static constexpr const char* InstalledRoutineSignature = "000001210902";
+    static constexpr int ClientWidth = 575;
+    static constexpr int ClientHeight = 475;
+
+    TSorrelMainForm(TRom& rom, TConfiguration& configuration, IFileChooser& romChooser,
+                    QWidget* parent = nullptr);
+    ~TSorrelMainForm() override;
+
+    void Cmd_LoadRomClick();
+    void SetAmountOfAnimations(int count);
+    void SetAnimOptionsEnabled(bool enabled);
+    void Label10Click();
+    void Spin_AnimationNumberChange(QSpinBox* sender);
+
+private:
+    void CreateControls();
+    void CreateMainControls();
+    void CreateOptionPanel();
+    void CreateTileEditing();
+    void CreatePreview();
+    void ConnectEvents();
+    void FormCreate();
+    void ForgetLoadedTileset();
+    // Runs a handler through the command guard, so its errors end up in the error box.
+    void Guarded(void (TSorrelMainForm::*handler)());
+
+    TRom& rom;
+    TConfiguration& configuration;
+    IFileChooser& romChooser;
+
+    // The tile the preview and the tile editor work on, and the painting colour.
+    bool PickingTile = false;
+    quint8 SelectedTileNr = 0;
+    quint8 SelectedTileX = 0;
+    quint8 SelectedTileY = 0;
+    quint8 CurrentColorNr = 0;
+    QRgb CurrentColor = 0;
+
+    // Main area.
+    QPushButton* Cmd_LoadRom = nullptr;
+    QPushButton* Cmd_InsertRoutine = nullptr;
+    QLabel* Label4 = nullptr;
+    QSpinBox* Spin_TilesetNumber = nullptr;
+    QPushButton* Cmd_LoadAnimations = nullptr;
+    QPushButton* Cmd_SaveAnimations = nullptr;
+    QLabel* Label5 = nullptr;
+    QSpinBox* Spin_AnimationNumber = nullptr;
+    QLabel* Lbl_NoAnimations = nullptr;
+    QPushButton* Cmd_Add = nullptr;
+    QPushButton* Cmd_Remove = nullptr;
+    QGroupBox* Grp_Header = nullptr;
+    QGroupBox* Grp_TileEditing = nullptr;
+    QGroupBox* Grp_AnimPreview = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QTimer* Timer_Anim = nullptr;
+
+    // Option panel, inside Grp_Header.
+    QLabel* Label1 = nullptr;
+    QLabel* Lbl_Speed = nullptr;
+    QScrollBar* SBar_Speed = nullptr;
+    QLabel* Label6 = nullptr;
+    QSpinBox* Spin_AnimStep = nullptr;
+    QLabel* Label7 = nullptr;
+    QSpinBox* Spin_AnimSlot = nullptr;
+    QLabel* Label8 = nullptr;
+    QSpinBox* Spin_StartTile = nullptr;
+    QLabel* Label9 = nullptr;
+    QSpinBox* Spin_TileAmount = nullptr;
+    QCheckBox* Chk_Rotation = nullptr;
+    QCheckBox* Chk_Palette = nullptr;
+    QCheckBox* Chk_hasSpezPart = nullptr;
+    QCheckBox* Chk_isSpezPart = nullptr;
+    QPushButton* Cmd_Apply = nullptr;
+
+    // Tile editor, inside Grp_TileEditing (the palette frame joins it at 4, 0).
+    QPushButton* Cmd_ReloadTile = nullptr;
+    QPushButton* Cmd_SaveTile = nullptr;
+    QCheckBox* Chk_Edit = nullptr;
+    QLabel* Img_Tile = nullptr;
+    QLabel* Img_Tile_Small = nullptr;
+
+    // Preview, inside Grp_AnimPreview.
+    QLabel* Label2 = nullptr;
+    QLabel* Lbl_Size = nullptr;
+    QScrollBar* SBar_Size = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Lbl_AnimStep = nullptr;
+    QScrollBar* SBar_AnimStep = nullptr;
+    QScrollArea* ScrBox_AnimPreview = nullptr;
+    QLabel* AnimImage = nullptr;
+    QWidget* Shp_SelectedTile = nullptr;
+    QPushButton* Cmd_PlayAnim = nullptr;
+    QPushButton* Cmd_Width_Minus = nullptr;
+    QPushButton* Cmd_Width_Plus = nullptr;
+    QPushButton* Cmd_SaveImage = nullptr;
+    QPushButton* Cmd_LoadImage = nullptr;
+};

@@ -1,0 +1,226 @@
+// The window's controls at their design positions, with their captions and start states.
+#include "ScrollBoxContent.h"
+#include "SorrelMainForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int ButtonWidth = 113;
+constexpr int ButtonHeight = 25;
+constexpr int RowHeight = 23;
+constexpr int SpinWidth = 69;
+
+template <class W>
+W* Place(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top,
+                    int width = ButtonWidth, int height = ButtonHeight)
+{
+    return Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+              Qt::Alignment align = Qt::AlignLeft, int height = RowHeight)
+{
+    auto* label = Place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
+QSpinBox* Spin(QWidget* parent, const char* name, int left, int top, int minimum, int maximum, int value,
+               int width = SpinWidth)
+{
+    auto* spin = Place(new QSpinBox(parent), name, left, top, width, RowHeight);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    return spin;
+}
+
+QScrollBar* ScrollBar(QWidget* parent, const char* name, int left, int top, int width, int minimum,
+                      int maximum, int position)
+{
+    auto* bar = Place(new QScrollBar(Qt::Horizontal, parent), name, left, top, width, 16);
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->setPageStep(1);
+    // Reachable from the keyboard like the other controls.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                    int height = 17)
+{
+    return Place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+}
+
+// An image that stretches its 8 x 8 picture over its size.
+QLabel* StretchedImage(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* image = Place(new QLabel(parent), name, left, top, width, height);
+    image->setScaledContents(true);
+    QPixmap picture(8, 8);
+    picture.fill(Qt::black);
+    image->setPixmap(picture);
+    return image;
+}
+
+// A group box and the area inside it that its children are placed in, so
+// that their positions count from below the caption as in the design.
+QWidget* Group(QWidget* parent, QGroupBox*& group, const char* name, const char* caption, int left, int top,
+               int width, int height)
+{
+    group = Place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(2, 0, 2, 2);
+    auto* client = new QWidget(group);
+    client->setObjectName(QLatin1String(name) + QLatin1String("_Client"));
+    layout->addWidget(client);
+    // Place the area now; the layout keeps it below the caption when the style or font changes.
+    layout->activate();
+    return client;
+}
+} // namespace
+
+void TSorrelMainForm::CreateControls()
+{
+    CreateMainControls();
+    CreateOptionPanel();
+    CreateTileEditing();
+    CreatePreview();
+    // The preview covers the "no animations" label when it is shown.
+    Grp_AnimPreview->raise();
+}
+
+void TSorrelMainForm::CreateMainControls()
+{
+    Cmd_LoadRom = Button(this, "Cmd_LoadRom", "Load Rom", 8, 8);
+    Cmd_InsertRoutine = Button(this, "Cmd_InsertRoutine", "Insert Routine", 128, 8);
+    Cmd_InsertRoutine->setEnabled(false);
+
+    Label4 = Label(this, "Label4", "Tileset No:", 8, 56, 160);
+    Spin_TilesetNumber = Spin(this, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 66);
+    Label4->setBuddy(Spin_TilesetNumber);
+    Cmd_LoadAnimations = Button(this, "Cmd_LoadAnimations", "Load Animations", 8, 81);
+    Cmd_LoadAnimations->setEnabled(false);
+    Cmd_SaveAnimations = Button(this, "Cmd_SaveAnimations", "Save Animations", 128, 81);
+    Cmd_SaveAnimations->setEnabled(false);
+
+    Label5 = Label(this, "Label5", "Animation No:", 8, 128, 160);
+    Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 66);
+    Label5->setBuddy(Spin_AnimationNumber);
+    Lbl_NoAnimations = Label(this, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
+    Cmd_Add = Button(this, "Cmd_Add", "Add", 8, 152);
+    Cmd_Add->setEnabled(false);
+    Cmd_Remove = Button(this, "Cmd_Remove", "Remove", 128, 152);
+    Cmd_Remove->setEnabled(false);
+
+    Label10 = Label(this, "Label10", "", 8, 456, 300, Qt::AlignLeft, 17);
+    Label10->setTextFormat(Qt::RichText);
+    Label10->setText(QStringLiteral("<a href=\"%1\">Sorrel, by the Sorrel team</a>").arg(QLatin1String(MakersHomePage)));
+    Label10->setToolTip(QLatin1String(MakersHomePage));
+    Label10->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    Label10->setOpenExternalLinks(false);
+    Label11 = Label(this, "Label11", "Thanks to all testers", 408, 456, 160, Qt::AlignRight, 17);
+
+    Timer_Anim = new QTimer(this);
+    Timer_Anim->setObjectName(QStringLiteral("Timer_Anim"));
+    Timer_Anim->setInterval(400);
+}
+
+void TSorrelMainForm::CreateOptionPanel()
+{
+    QWidget* panel = Group(this, Grp_Header, "Grp_Header", "Anim Options", 8, 184, 236, 266);
+
+    Label1 = Label(panel, "Label1", "Speed:", 6, 0, 100, Qt::AlignLeft, 16);
+    Lbl_Speed = Label(panel, "Lbl_Speed", "1x", 118, 1, 34, Qt::AlignRight, 16);
+    // Until the speed first changes, the limits are those of the slowest speed.
+    SBar_Speed = ScrollBar(panel, "SBar_Speed", 158, 0, 69, 1, 8, 1);
+    Label6 = Label(panel, "Label6", "Steps Amount:", 6, 24, 150);
+    Spin_AnimStep = Spin(panel, "Spin_AnimStep", 158, 24, 1, 255, 1);
+    Label7 = Label(panel, "Label7", "Anim Slot:", 6, 48, 150);
+    Spin_AnimSlot = Spin(panel, "Spin_AnimSlot", 158, 48, 0, 255, 0);
+    Label8 = Label(panel, "Label8", "StartTile:", 6, 72, 150);
+    Spin_StartTile = Spin(panel, "Spin_StartTile", 158, 72, 0, 1023, 0);
+    Label9 = Label(panel, "Label9", "Tile Amount:", 6, 96, 150);
+    Spin_TileAmount = Spin(panel, "Spin_TileAmount", 158, 96, 0, 100, 0);
+    Label6->setBuddy(Spin_AnimStep);
+    Label7->setBuddy(Spin_AnimSlot);
+    Label8->setBuddy(Spin_StartTile);
+    Label9->setBuddy(Spin_TileAmount);
+
+    Chk_Rotation = CheckBox(panel, "Chk_Rotation", "Rotation / shifted", 6, 120, 221);
+    Chk_Palette = CheckBox(panel, "Chk_Palette", "Palette animation", 6, 144, 221);
+    Chk_hasSpezPart = CheckBox(panel, "Chk_hasSpezPart", "has spezial part (substep on rotation)", 6, 168, 224);
+    Chk_isSpezPart = CheckBox(panel, "Chk_isSpezPart", "is spezial part", 6, 192, 221);
+    Cmd_Apply = Button(panel, "Cmd_Apply", "Apply changes", 6, 216, 221, 26);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{SBar_Speed, Spin_AnimStep, Spin_AnimSlot, Spin_StartTile,
+                                                      Spin_TileAmount, Chk_Rotation, Chk_Palette,
+                                                      Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply})
+        w->setEnabled(false);
+}
+
+void TSorrelMainForm::CreateTileEditing()
+{
+    QWidget* panel = Group(this, Grp_TileEditing, "Grp_TileEditing", "Tile editing", 248, 8, 320, 112);
+
+    Cmd_ReloadTile = Button(panel, "Cmd_ReloadTile", "Reload Tile", 158, 0, 88, 17);
+    Cmd_ReloadTile->setEnabled(false);
+    Cmd_SaveTile = Button(panel, "Cmd_SaveTile", "Save Tile", 158, 24, 88, 17);
+    Cmd_SaveTile->setEnabled(false);
+    Chk_Edit = CheckBox(panel, "Chk_Edit", "Edit Tile", 158, 48, 57);
+    Chk_Edit->setEnabled(false);
+    Img_Tile = StretchedImage(panel, "Img_Tile", 259, 0, 48, 48);
+    Img_Tile->hide();
+    Img_Tile_Small = StretchedImage(panel, "Img_Tile_Small", 259, 57, 8, 8);
+    Img_Tile_Small->hide();
+}
+
+void TSorrelMainForm::CreatePreview()
+{
+    QWidget* panel = Group(this, Grp_AnimPreview, "Grp_AnimPreview", "Anim Preview", 248, 120, 320, 330);
+    Grp_AnimPreview->hide();
+
+    Label2 = Label(panel, "Label2", "Display Size:", 6, 0, 140, Qt::AlignLeft, 16);
+    Lbl_Size = Label(panel, "Lbl_Size", "1x", 158, 0, 28, Qt::AlignRight, 16);
+    SBar_Size = ScrollBar(panel, "SBar_Size", 190, 0, 117, 1, 4, 1);
+    Label3 = Label(panel, "Label3", "Anim Step:", 6, 24, 140, Qt::AlignLeft, 16);
+    Lbl_AnimStep = Label(panel, "Lbl_AnimStep", "0", 158, 24, 28, Qt::AlignRight, 16);
+    SBar_AnimStep = ScrollBar(panel, "SBar_AnimStep", 190, 24, 117, 0, 100, 0);
+    // Its Enabled state tells the other handlers whether animations are loaded.
+    SBar_AnimStep->setEnabled(false);
+
+    ScrBox_AnimPreview = Place(new QScrollArea(panel), "ScrBox_AnimPreview", 6, 48, 301, 192);
+    auto* content = new TScrollBoxContent;
+    content->setObjectName(QStringLiteral("ScrBox_AnimPreview_Content"));
+    ScrBox_AnimPreview->setWidget(content);
+    AnimImage = StretchedImage(content, "AnimImage", 1, 1, 8, 8);
+    AnimImage->hide();
+    auto* shape = new QWidget(content);
+    shape->setStyleSheet(QStringLiteral("border: 1px solid red; background: transparent;"));
+    shape->setAttribute(Qt::WA_StyledBackground);
+    // Clicks go through the outline to the image below it.
+    shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shp_SelectedTile = Place(shape, "Shp_SelectedTile", 0, 0, 10, 10);
+    Shp_SelectedTile->hide();
+
+    Cmd_PlayAnim = Button(panel, "Cmd_PlayAnim", "Play Anim", 6, 248, 144, 26);
+    Cmd_Width_Minus = Button(panel, "Cmd_Width_Minus", "-", 238, 248, 32, 18);
+    Cmd_Width_Plus = Button(panel, "Cmd_Width_Plus", "+", 275, 248, 32, 18);
+    Cmd_SaveImage = Button(panel, "Cmd_SaveImage", "Save Image", 6, 280, 144, 26);
+    Cmd_LoadImage = Button(panel, "Cmd_LoadImage", "Load Image", 163, 280, 144, 26);
+}
