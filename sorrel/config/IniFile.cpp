@@ -3,6 +3,8 @@
 #include <INIReader.h>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cctype>
 
 namespace {
 // The files are plain text; an old file may be in Latin-1 rather than UTF-8.
@@ -53,7 +55,10 @@ std::optional<qint32> ParseIniInteger(const QString& text)
     bool ok = false;
     if (t.startsWith(u'$')) {
         const QString digits = t.mid(1);
-        if (digits.isEmpty() || digits.size() > 8 || digits.startsWith(u'+') || digits.startsWith(u'-'))
+        const bool allHex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c.unicode() < 0x80 && isxdigit(c.unicode());
+        });
+        if (digits.isEmpty() || digits.size() > 8 || !allHex)
             return std::nullopt;
         const quint32 value = digits.toUInt(&ok, 16);
         return ok ? std::optional<qint32>(qint32(value)) : std::nullopt;

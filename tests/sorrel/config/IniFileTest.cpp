@@ -18,7 +18,7 @@ TEST(IniInteger, DecimalOrDollarHex)
         {"57", 57}, {"-1", -1}, {" 16 ", 16}, {"0", 0},
         {"$6B0000", 0x6B0000}, {"$ff", 0xFF}, {"$FFFFFFFF", -1}, {"$80000000", qint32(0x80000000u)},
         {"", std::nullopt}, {"$", std::nullopt}, {"6B0000", std::nullopt}, {"0x10", std::nullopt},
-        {"$100000000", std::nullopt}, {"$-1", std::nullopt}, {"12abc", std::nullopt}, {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt}, {"$-1", std::nullopt}, {"$0x10", std::nullopt}, {"$ 10", std::nullopt}, {"12abc", std::nullopt}, {"2147483648", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseIniInteger(QString::fromLatin1(c.text)), c.value) << c.text;
