@@ -22,6 +22,8 @@ static void AddHelpMenu(QMainWindow& window)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quenby"));
+    QApplication::setApplicationVersion(QStringLiteral(QUENBY_VERSION));
     QtFileDialogChooser dialogs;
     SetFileDialogChooser(&dialogs);
 

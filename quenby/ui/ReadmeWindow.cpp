@@ -18,6 +18,8 @@ ReadmeWindow::ReadmeWindow(QWidget* owner)
     auto* txtReadme = new QPlainTextEdit(this);
     txtReadme->setObjectName(QStringLiteral("txtReadme"));
     txtReadme->setReadOnly(true);
+    txtReadme->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtReadme->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtReadme->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtReadme->setPlainText(UserGuideText());
 
@@ -27,7 +29,7 @@ ReadmeWindow::ReadmeWindow(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtReadme);
     layout->addWidget(buttons);
-    resize(640, 520);
+    resize(700, 540);
 }
 
 ReadmeWindow* ShowUserGuide(QWidget* owner)
