@@ -1,0 +1,27 @@
+# Assembles one THUMB source of the demo ROM at the address its layout macro
+# names, and writes the bytes as a C initializer list.
+# -D CPP AS LD OBJCOPY SOURCE LAYOUT ADDRESS_MACRO WORK OUTPUT
+get_filename_component(name ${SOURCE} NAME_WE)
+file(MAKE_DIRECTORY ${WORK})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN}\n${out}${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+# The load address comes from the layout header, the one place that holds it.
+file(WRITE ${WORK}/${name}.addr.S "${ADDRESS_MACRO}\n")
+run(${CPP} -P -undef -x assembler-with-cpp -include ${LAYOUT} ${WORK}/${name}.addr.S)
+string(STRIP "${run_output}" address)
+
+run(${CPP} -P -undef -x assembler-with-cpp -o ${WORK}/${name}.s ${SOURCE})
+run(${AS} -mcpu=arm7tdmi -mthumb --fatal-warnings -o ${WORK}/${name}.o ${WORK}/${name}.s)
+run(${LD} -e 0 -Ttext=${address} -o ${WORK}/${name}.elf ${WORK}/${name}.o)
+run(${OBJCOPY} -O binary ${WORK}/${name}.elf ${WORK}/${name}.bin)
+
+file(READ ${WORK}/${name}.bin hex HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+file(WRITE ${OUTPUT} "${bytes}\n")

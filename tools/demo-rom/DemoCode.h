@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+
+// One piece of the demo game's assembled THUMB code and where it goes.
+struct TDemoCodeBlob {
+    const char* Name;
+    quint32 Address; // GBA address
+    QByteArrayView Bytes;
+};
+
+QList<TDemoCodeBlob> DemoCodeBlobs();
