@@ -230,6 +230,12 @@ bool GBATileEditor::SaveTileData()
     return file.write(bytes) == TileBytes && file.flush();
 }
 
+void GBATileEditor::ClearTileData()
+{
+    grid = {};
+    Refresh();
+}
+
 QVariantMap GBATileEditor::WriteProperties() const
 {
     QVariantMap bag;

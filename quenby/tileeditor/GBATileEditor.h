@@ -80,6 +80,8 @@ public:
     // Writes the top eight rows as 32 bytes at ROMAddress, leaving the rest of
     // the file alone. False when nothing was written (no such file, no right to write).
     bool SaveTileData();
+    // Sets every dot to colour number 0 and shows it (for a host with no tile to show).
+    void ClearTileData();
 
     // "^_^" while a mouse button is held down, "-_-" after its release.
     QString Tag() const { return tag; }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Runs one command of a window. A file error, a refused tile editor value or
+// any other exception ends the command and is shown in an error box; Qt
+// never sees an exception. Returns false when the command failed.
+bool RunCommand(QWidget* owner, const std::function<void()>& command);

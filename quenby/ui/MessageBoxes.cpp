@@ -1,0 +1,34 @@
+#include "MessageBoxes.h"
+
+#include "support/ProgramInfo.h"
+
+#include <QMessageBox>
+
+namespace {
+void ShowModalBox(const MessageBoxRequest& request)
+{
+    const QMessageBox::Icon icon = request.Icon == MessageBoxIcon::Exclamation ? QMessageBox::Warning
+        : request.Icon == MessageBoxIcon::Critical                              ? QMessageBox::Critical
+                                                                                 : QMessageBox::Information;
+    QMessageBox box(icon, request.Title, request.Text, QMessageBox::Ok, request.Owner);
+    box.exec();
+}
+
+MessageBoxHandler& Handler()
+{
+    static MessageBoxHandler handler = ShowModalBox;
+    return handler;
+}
+} // namespace
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    MessageBoxHandler previous = Handler();
+    Handler() = handler ? std::move(handler) : MessageBoxHandler(ShowModalBox);
+    return previous;
+}
+
+void ShowMessageBox(QWidget* owner, MessageBoxIcon icon, const QString& text)
+{
+    Handler()({ owner, icon, QString::fromLatin1(ProgramName), text });
+}

@@ -1,0 +1,279 @@
+#include "frmMain.h"
+
+#include "CommandGuard.h"
+#include "FormHelpers.h"
+#include "PictureBox.h"
+#include "ShapeOutline.h"
+#include "gfx/BuiltInPalettes.h"
+#include "support/Settings.h"
+#include "tileeditor/GBATileEditor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+const QColor CursorColor(240, 15, 0);
+
+template <class Control> Control* Place(Control* control, const char* name, int x, int y)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->move(x, y);
+    return control;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int x, int y)
+{
+    auto* label = Place(new QLabel(caption, parent), name, x, y);
+    label->adjustSize();
+    return label;
+}
+
+QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* frame = Place(new QGroupBox(caption, parent), name, place.x(), place.y());
+    frame->setFixedSize(place.size());
+    return frame;
+}
+
+QLineEdit* NewTextBox(QWidget* parent, const char* name, QRect place, int maxLength)
+{
+    auto* box = Place(new QLineEdit(parent), name, place.x(), place.y());
+    box->setFixedSize(place.size());
+    box->setMaxLength(maxLength);
+    box->setTextMargins(0, 0, 0, 0);
+    box->setEnabled(false);
+    return box;
+}
+
+// The fixed "0x" beside an offset box.
+QLineEdit* NewPrefixBox(QWidget* parent, const char* name, int x, int y)
+{
+    auto* box = NewTextBox(parent, name, QRect(x, y, 17, 19), 2);
+    box->setText(QStringLiteral("0x"));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* button = Place(new QPushButton(caption, parent), name, place.x(), place.y());
+    button->setFixedSize(place.size());
+    return button;
+}
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    popupMenu = [](QMenu* menu, QPoint at) { menu->exec(at); };
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    BuildControls();
+    BuildMenus();
+    FormLoad();
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    BuildDoorControls(client);
+    BuildEditorControls(client);
+}
+
+void frmMain::BuildDoorControls(QWidget* client)
+{
+    fraDoors = NewFrame(client, "fraDoors", QStringLiteral("Doors"), { 8, 8, 153, 161 });
+    lstDoors = Place(new QListWidget(fraDoors), "lstDoors", 16, 24);
+    lstDoors->setFixedSize(121, 121);
+    lstDoors->setEnabled(false);
+    connect(lstDoors, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            lstDoorsClick();
+    });
+
+    // Transparent pixels of the preview show the window's own colour.
+    const QColor background = palette().color(QPalette::Window);
+    picDoor = Place(new PictureBox(client, background), "picDoor", 192, 8);
+    picDoor->SetPictureSize(256, 32);
+    picDoor->setEnabled(false);
+    connect(picDoor, &PictureBox::MouseDown, this, &frmMain::picDoorMouseDown);
+    shpCursor = Place(new ShapeOutline(picDoor, CursorColor), "shpCursor", 0, 0);
+    shpCursor->setFixedSize(32, 32);
+    shpCursor->hide();
+    picTemp = Place(new PictureBox(client, background), "picTemp", 120, 8);
+    picTemp->SetPictureSize(64, 16);
+    picTemp->hide();
+
+    lblTileNumber = NewLabel(client, "lblTileNumber", QStringLiteral("Tile Number"), 192, 48);
+    txtTileNumber = NewTextBox(client, "txtTileNumber", { 192, 64, 49, 19 }, 4);
+    lblDoorType = NewLabel(client, "lblDoorType", QStringLiteral("Door Type"), 280, 48);
+    txtDoorType = NewTextBox(client, "txtDoorType", { 280, 64, 49, 19 }, 4);
+
+    fraPointers = NewFrame(client, "fraPointers", QStringLiteral("Pointers"), { 168, 96, 193, 73 });
+    lblGraphics = NewLabel(fraPointers, "lblGraphics", QStringLiteral("Graphics"), 16, 24);
+    txtDesign = NewPrefixBox(fraPointers, "txtDesign", 16, 40);
+    txtGraphics = NewTextBox(fraPointers, "txtGraphics", { 32, 40, 57, 19 }, offsetDigits);
+    lblPalette = NewLabel(fraPointers, "lblPalette", QStringLiteral("Palette Data"), 104, 24);
+    txtDesign2 = NewPrefixBox(fraPointers, "txtDesign2", 104, 40);
+    txtPalette = NewTextBox(fraPointers, "txtPalette", { 120, 40, 57, 19 }, offsetDigits);
+
+    lblData = NewLabel(client, "lblData", QStringLiteral("Palette Index"), 368, 96);
+    cmbPal = Place(new QComboBox(client), "cmbPal", 368, 112);
+    cmbPal->setFixedWidth(89);
+    for (int i = 0; i < 16; ++i)
+        cmbPal->addItem(QStringLiteral("PALETTE %1").arg(i, 2, 10, QLatin1Char('0')));
+    cmbPal->setCurrentIndex(-1);
+    cmbPal->setEnabled(false);
+    connect(cmbPal, &QComboBox::activated, this, &frmMain::cmbPalClick);
+
+    cmdSave = NewButton(client, "cmdSave", QStringLiteral("Save"), { 368, 144, 89, 25 });
+    cmdSave->setEnabled(false);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { mnuSaveClick(); }); });
+
+    fraROM = NewFrame(client, "fraROM", QStringLiteral("ROM Information"), { 8, 176, 449, 57 });
+    lblROM = NewLabel(fraROM, "lblROM", QStringLiteral("ROM:"), 16, 16);
+    lblName = NewLabel(fraROM, "lblName", QStringLiteral("???"), 56, 16);
+    lblName->setFixedWidth(380);
+    lblCode = NewLabel(fraROM, "lblCode", QStringLiteral("Code:"), 16, 32);
+    lblHeader = NewLabel(fraROM, "lblHeader", QStringLiteral("???"), 56, 32);
+    lblHeader->setFixedWidth(380);
+}
+
+void frmMain::BuildEditorControls(QWidget* client)
+{
+    fraCanvas = NewFrame(client, "fraCanvas", QStringLiteral("Drawing Canvas"), { 472, 8, 129, 137 });
+    TileEdit = Place(new GBATileEditor(fraCanvas), "TileEdit", 16, 24);
+    TileEdit->SetDotSize(12);
+    TileEdit->hide();
+
+    fraNavigator = NewFrame(client, "fraNavigator", QStringLiteral("Door Navigator"), { 472, 152, 129, 81 });
+    lblFrame = NewLabel(fraNavigator, "lblFrame", QStringLiteral("Frame"), 48, 24);
+    cmdPrevious = NewButton(fraNavigator, "cmdPrevious", QStringLiteral("<"), { 16, 40, 17, 17 });
+    cmdPrevious->setEnabled(false);
+    txtFrame = NewTextBox(fraNavigator, "txtFrame", { 40, 40, 49, 19 }, 32767);
+    txtFrame->setReadOnly(true);
+    txtFrame->setAlignment(Qt::AlignCenter);
+    cmdNext = NewButton(fraNavigator, "cmdNext", QStringLiteral(">"), { 96, 40, 17, 17 });
+    cmdNext->setEnabled(false);
+    connect(cmdPrevious, &QPushButton::clicked, this, &frmMain::cmdPreviousClick);
+    connect(cmdNext, &QPushButton::clicked, this, &frmMain::cmdNextClick);
+    connect(txtFrame, &QLineEdit::textChanged, this, &frmMain::txtFrameChange);
+
+    fraPalette = NewFrame(client, "fraPalette", QStringLiteral("Palette"), { 608, 8, 73, 225 });
+    optColorsGroup = new QButtonGroup(this);
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray name = "optColors(" + QByteArray::number(i) + ")";
+        const int x = i < 8 ? 40 : 16;
+        auto* button = NewButton(fraPalette, name.constData(), QString(), { x, 24 + 24 * (i % 8), 17, 17 });
+        button->setCheckable(true);
+        button->setEnabled(false);
+        button->setToolTip(QStringLiteral("Colour %1").arg(i));
+        optColorsGroup->addButton(button, i);
+        optColors[i] = button;
+    }
+    optColors[0]->setChecked(true);
+    connect(optColorsGroup, &QButtonGroup::idClicked, this, &frmMain::optColorsClick);
+}
+
+void frmMain::BuildMenus()
+{
+    auto command = [this](void (frmMain::*step)()) { return [this, step] { RunCommand(this, [this, step] { (this->*step)(); }); }; };
+    auto add = [&](QMenu* menu, const char* name, const QString& caption, const char* shortcut, auto step) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        connect(action, &QAction::triggered, this, command(step));
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpen = add(file, "mnuOpen", QStringLiteral("Open ROM"), "Ctrl+O", &frmMain::mnuOpenClick);
+    mnuSave = add(file, "mnuSave", QStringLiteral("Save ROM"), "Ctrl+S", &frmMain::mnuSaveClick);
+    mnuSave->setEnabled(false);
+    file->addSeparator();
+    mnuQuit = file->addAction(QStringLiteral("Quit"));
+    mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
+    mnuQuit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    mnuEditorMode = add(options, "mnuEditorMode", QStringLiteral("EditorMode"), nullptr, &frmMain::mnuEditorModeClick);
+    mnuEditorMode->setCheckable(true);
+    mnuGridlines = add(options, "mnuGridlines", QStringLiteral("Gridlines"), nullptr, &frmMain::mnuGridlinesClick);
+    mnuGridlines->setCheckable(true);
+    options->addSeparator();
+    mnuPalettes = options->addMenu(QStringLiteral("Palettes"));
+    mnuPalettes->setObjectName(QStringLiteral("mnuPalettes"));
+    mnuPalGroup = new QActionGroup(this);
+    for (int item = 1; item <= BuiltInPaletteCount; ++item) {
+        QAction* action = mnuPalettes->addAction(BuiltInPaletteName(item));
+        action->setObjectName(QStringLiteral("mnuPal(%1)").arg(item));
+        action->setCheckable(true);
+        mnuPalGroup->addAction(action);
+        connect(action, &QAction::triggered, this,
+            [this, item] { RunCommand(this, [this, item] { mnuPaletteClick(item); }); });
+        mnuPal[item - 1] = action;
+    }
+
+    QMenu* doors = menuBar()->addMenu(QStringLiteral("&Doors"));
+    doors->setObjectName(QStringLiteral("mnuDoors"));
+    mnuExport = add(doors, "mnuExport", QStringLiteral("Export"), "Ctrl+E", &frmMain::mnuExportClick);
+    mnuImport = add(doors, "mnuImport", QStringLiteral("Import"), "Ctrl+I", &frmMain::mnuImportClick);
+    doors->addSeparator();
+    mnuEditDoorAmount
+        = add(doors, "mnuEditDoorAmount", QStringLiteral("Edit Door Amount"), nullptr, &frmMain::mnuEditDoorAmountClick);
+    for (QAction* action : { mnuExport, mnuImport, mnuEditDoorAmount })
+        action->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    mnuReadme = add(help, "mnuReadme", QStringLiteral("Readme"), nullptr, &frmMain::mnuReadmeClick);
+    mnuAbout = add(help, "mnuAbout", QStringLiteral("About"), "Ctrl+A", &frmMain::mnuAboutClick);
+}
+
+void frmMain::FormLoad()
+{
+    SetFormIcon(this, QStringLiteral("AAA"), true);
+    mnuPal[PaletteIdFromSetting(ReadSetting(QString::fromLatin1(PaletteKey))) - 1]->setChecked(true);
+    const bool editorMode = ReadSetting(QString::fromLatin1(EditorModeKey)).toInt() == 1;
+    mnuEditorMode->setChecked(editorMode);
+    ApplyEditorModeLayout(editorMode);
+    if (ReadSetting(QString::fromLatin1(GridlinesKey)).toInt() == 1) {
+        mnuGridlines->setChecked(true);
+        TileEdit->SetShowGrid(true);
+    }
+    LocalizeForm(this);
+}
+
+void frmMain::ApplyEditorModeLayout(bool on)
+{
+    const int width = on ? EditorModeWidth : NormalWidth;
+    centralWidget()->setFixedSize(width, ClientHeight);
+    setFixedSize(width, menuBar()->sizeHint().height() + ClientHeight);
+    setWindowTitle(on ? QStringLiteral("Quenby - Editor Mode On") : QStringLiteral("Quenby - Editor Mode Off"));
+}
+
+bool frmMain::EditorMode() const { return mnuEditorMode->isChecked(); }
+
+QString frmMain::HeaderCaption() const { return lblHeader->text(); }

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "doors/DoorRecord.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+class GBATileEditor;
+class PictureBox;
+class RomFile;
+class ShapeOutline;
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+// Quenby's main window: the door list, the selected door's entry, preview and
+// palette numbers, and in editor mode the tile canvas, navigator and colours.
+// Every command opens the ROM file, works and closes it again.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Window widths (editor groups start at x 472) and the fixed height of the client area.
+    static constexpr int EditorModeWidth = 694;
+    static constexpr int NormalWidth = 470;
+    static constexpr int ClientHeight = 241;
+
+    // Shared with the door amount dialog.
+    qint64 DoorTable() const { return doorTable; }
+    void SetDoorTable(qint64 offset) { doorTable = offset; }
+    const QString& sFilePath() const { return filePath; }
+    int iDoorAmount() const { return doorAmount; }
+    // Counts the doors at DoorTable and fills the list; no door is selected afterwards.
+    void LoadDoors(RomFile& iFile);
+    QString HeaderCaption() const;
+    // Hexadecimal digits an offset may have in the open ROM (6, or 7 above 16 MiB).
+    int OffsetDigits() const { return offsetDigits; }
+
+    // Open ROM from the point where the user has chosen path.
+    void OpenRomFile(const QString& path);
+    bool EditorMode() const;
+
+    // Shows a pop-up menu at a global position; replaceable so tests need not block on it.
+    using PopupMenuHandler = std::function<void(QMenu* menu, QPoint globalPosition)>;
+    void SetPopupMenuHandler(PopupMenuHandler handler) { popupMenu = std::move(handler); }
+
+private:
+    void BuildControls();
+    void BuildDoorControls(QWidget* client);
+    void BuildEditorControls(QWidget* client);
+    void BuildMenus();
+    void FormLoad();
+    void ApplyEditorModeLayout(bool on);
+
+    // Commands.
+    void mnuOpenClick();
+    void mnuSaveClick();
+    void mnuEditorModeClick();
+    void mnuGridlinesClick();
+    void mnuPaletteClick(int item);
+    void mnuExportClick();
+    void mnuImportClick();
+    void mnuEditDoorAmountClick();
+    void mnuReadmeClick();
+    void mnuAboutClick();
+    void lstDoorsClick();
+    void picDoorMouseDown(Qt::MouseButton button, QPoint at);
+    void cmbPalClick(int index);
+    void optColorsClick(int index);
+    void cmdPreviousClick();
+    void cmdNextClick();
+    void txtFrameChange();
+
+    // Steps the commands share.
+    void RefuseUnsupportedRom();
+    void EnableRomControls();
+    void SelectDoor();
+    void DrawDoor(const QByteArray& graphics);
+    void ShowNoPreview();
+    void MovePreviewCursor(Qt::MouseButton button, QPoint at);
+    void SetFrameText(int frame);
+    void LoadFrame(int frame);
+    int FrameNumber() const;
+    int SelectedDoor() const;
+    bool HasOpenRom() const { return !filePath.isEmpty(); }
+    void ReloadSelectedDoorAndFrame();
+    QWidget* FindInvalidEntryBox(DoorRecord& parsed) const;
+
+    // Window state.
+    qint64 doorTable = 0;
+    QString filePath;
+    int doorAmount = 0;
+    QString gameCode;
+    DoorRecord currentDoor;
+    QByteArray paletteIndex = QByteArray(PaletteIndexSize, '\0');
+    qint64 paletteOffset = 0;
+    bool paletteIndexRead = false;
+    bool frameHasGraphics = false;
+    int offsetDigits = 6;
+    PopupMenuHandler popupMenu;
+
+    // Controls, named as the user guide and the tests know them.
+    QGroupBox* fraDoors = nullptr;
+    QListWidget* lstDoors = nullptr;
+    PictureBox* picDoor = nullptr;
+    ShapeOutline* shpCursor = nullptr;
+    PictureBox* picTemp = nullptr;
+    QLabel* lblTileNumber = nullptr;
+    QLineEdit* txtTileNumber = nullptr;
+    QLabel* lblDoorType = nullptr;
+    QLineEdit* txtDoorType = nullptr;
+    QGroupBox* fraPointers = nullptr;
+    QLabel* lblGraphics = nullptr;
+    QLineEdit* txtDesign = nullptr;
+    QLineEdit* txtGraphics = nullptr;
+    QLabel* lblPalette = nullptr;
+    QLineEdit* txtDesign2 = nullptr;
+    QLineEdit* txtPalette = nullptr;
+    QLabel* lblData = nullptr;
+    QComboBox* cmbPal = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QGroupBox* fraROM = nullptr;
+    QLabel* lblROM = nullptr;
+    QLabel* lblName = nullptr;
+    QLabel* lblCode = nullptr;
+    QLabel* lblHeader = nullptr;
+    QGroupBox* fraCanvas = nullptr;
+    GBATileEditor* TileEdit = nullptr;
+    QGroupBox* fraNavigator = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QLineEdit* txtFrame = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QLabel* lblFrame = nullptr;
+    QGroupBox* fraPalette = nullptr;
+    std::array<QPushButton*, 16> optColors {};
+    QButtonGroup* optColorsGroup = nullptr;
+
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuQuit = nullptr;
+    QAction* mnuEditorMode = nullptr;
+    QAction* mnuGridlines = nullptr;
+    QMenu* mnuPalettes = nullptr;
+    std::array<QAction*, 13> mnuPal {};
+    QActionGroup* mnuPalGroup = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuImport = nullptr;
+    QAction* mnuEditDoorAmount = nullptr;
+    QAction* mnuReadme = nullptr;
+    QAction* mnuAbout = nullptr;
+};

@@ -1,0 +1,440 @@
+#include "frmMain.h"
+
+#include "CommandGuard.h"
+#include "MessageBoxes.h"
+#include "PictureBox.h"
+#include "ReadmeWindow.h"
+#include "ShapeOutline.h"
+#include "doors/DoorTable.h"
+#include "doors/DoorText.h"
+#include "doors/GameInfo.h"
+#include "doors/RomFile.h"
+#include "frmAbout.h"
+#include "frmRepoint.h"
+#include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorDrawing.h"
+#include "support/BinaryFiles.h"
+#include "support/CommonDialog.h"
+#include "support/FileErrors.h"
+#include "support/Settings.h"
+#include "tileeditor/GBATileEditor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+const QString RomFilter = QStringLiteral("Gameboy Advance ROMs (*.gba,*agb,*.bin)|*.gba;*.agb;*.bin");
+const QString BinaryFilter = QStringLiteral("Binary Files (*.bin)|*.bin");
+constexpr int PreviewTileWidth = 32;
+
+void SetButtonColor(QPushButton* button, const QColor& color)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }"
+                                         "QPushButton:checked { border: 2px solid #000000; }")
+                              .arg(color.name()));
+}
+
+// Shows a value in its box even when it is longer than the box normally allows,
+// so that saving the door writes back what was read.
+void ShowText(QLineEdit* box, const QString& text, int maxLength)
+{
+    box->setMaxLength(qMax(maxLength, int(text.size())));
+    box->setText(text);
+}
+} // namespace
+
+// ---- Open ROM ------------------------------------------------------------
+
+void frmMain::mnuOpenClick()
+{
+    clsCommonDialog dialog;
+    const QString path = dialog.ShowOpen(this, QStringLiteral("Open ROM..."), QString(), RomFilter, OpenDialogFlags);
+    if (!path.isEmpty())
+        OpenRomFile(path);
+}
+
+void frmMain::OpenRomFile(const QString& path)
+{
+    RunCommand(this, [this, &path] {
+        RomFile rom(path);
+        filePath = path;
+        gameCode = ReadGameCode(rom);
+        const GameInfo* game = FindGame(gameCode);
+        if (!game) {
+            RefuseUnsupportedRom();
+            return;
+        }
+        lblName->setText(game->Name);
+        doorTable = ReadDoorTableOffset(rom, *game);
+        LoadDoors(rom);
+        offsetDigits = ::OffsetDigits(rom.Size());
+        txtGraphics->setMaxLength(offsetDigits);
+        txtPalette->setMaxLength(offsetDigits);
+        EnableRomControls();
+    });
+}
+
+void frmMain::RefuseUnsupportedRom()
+{
+    ShowMessageBox(this, MessageBoxIcon::Exclamation, QString::fromLatin1(UnsupportedRomMessage));
+    for (QAction* action : { mnuSave, mnuExport, mnuImport, mnuEditDoorAmount })
+        action->setEnabled(false);
+    picDoor->Clear();
+    {
+        const QSignalBlocker quiet(lstDoors);
+        lstDoors->clear();
+    }
+    doorAmount = 0;
+    lblName->setText(QStringLiteral("???"));
+    for (QWidget* control : std::initializer_list<QWidget*> { cmdSave, cmdNext, lstDoors, cmdPrevious })
+        control->setEnabled(false);
+    TileEdit->hide();
+    shpCursor->hide();
+    lblHeader->setText(lblName->text());
+    gameCode.clear();
+    filePath.clear();
+}
+
+void frmMain::EnableRomControls()
+{
+    // Each step stands alone: one that fails (such as selecting the first door
+    // of an empty table) is skipped without a message.
+    auto step = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (...) {
+        }
+    };
+    step([this] {
+        for (QWidget* control : centralWidget()->findChildren<QWidget*>())
+            control->setEnabled(true);
+        for (QAction* action : findChildren<QAction*>())
+            action->setEnabled(true);
+    });
+    step([this] {
+        TileEdit->SetFilename(filePath);
+        TileEdit->SetPenColor(0);
+        optColors[0]->setChecked(true);
+        TileEdit->show();
+    });
+    step([this] {
+        if (lstDoors->count() == 0)
+            return;
+        const QSignalBlocker quiet(lstDoors);
+        lstDoors->setCurrentRow(0);
+        SelectDoor();
+    });
+    step([this] { shpCursor->show(); });
+    step([this] {
+        txtDesign->setEnabled(false);
+        txtDesign2->setEnabled(false);
+    });
+    step([this] { lblHeader->setText(gameCode); });
+}
+
+void frmMain::LoadDoors(RomFile& iFile)
+{
+    const QSignalBlocker quiet(lstDoors);
+    lstDoors->clear();
+    doorAmount = 0;
+    const int count = CountDoors(iFile, doorTable);
+    for (int door = 1; door <= count; ++door) {
+        lstDoors->addItem(DoorListName(door));
+        ++doorAmount;
+    }
+    lstDoors->setCurrentRow(-1);
+}
+
+// ---- Door selection and preview ------------------------------------------
+
+int frmMain::SelectedDoor() const { return lstDoors->currentRow(); }
+
+void frmMain::lstDoorsClick()
+{
+    RunCommand(this, [this] { SelectDoor(); });
+}
+
+void frmMain::SelectDoor()
+{
+    const int index = SelectedDoor();
+    if (index < 0 || !HasOpenRom())
+        return;
+    RomFile rom(filePath);
+    currentDoor = ReadDoor(rom, doorTable, index);
+    txtTileNumber->setText(HexText(currentDoor.TileNumber));
+    txtDoorType->setText(HexText(currentDoor.DoorType));
+    ShowText(txtGraphics, PointerText(currentDoor.GraphicsPointer), offsetDigits);
+    ShowText(txtPalette, PointerText(currentDoor.PaletteDataPointer), offsetDigits);
+
+    if (currentDoor.HasGraphics())
+        DrawDoor(ReadPreviewTiles(rom, currentDoor.GraphicsPointer));
+    else
+        ShowNoPreview();
+
+    paletteIndexRead = currentDoor.HasPaletteData();
+    if (paletteIndexRead) {
+        paletteOffset = PointerToOffset(currentDoor.PaletteDataPointer);
+        paletteIndex = rom.Read(paletteOffset, PaletteIndexSize);
+        MovePreviewCursor(Qt::LeftButton, QPoint(0, 0));
+    } else {
+        // Nothing to show or save for this door.
+        paletteIndex = QByteArray(PaletteIndexSize, '\0');
+        cmbPal->setCurrentIndex(-1);
+    }
+    if (EditorMode())
+        SetFrameText(0);
+}
+
+void frmMain::DrawDoor(const QByteArray& graphics)
+{
+    const DoorPalette palette = PrepareDoorPalette(ReadSetting(QString::fromLatin1(PaletteKey)));
+    if (EditorMode()) {
+        for (int i = 0; i < 16; ++i) {
+            TileEdit->SetColors(i, GBAToRGB(palette.Words[i]));
+            SetButtonColor(optColors[i], palette.Colors[i]);
+        }
+    }
+    picDoor->Clear();
+    DrawDoorTiles(picTemp->Image(), graphics, palette.Table);
+    picDoor->DrawImage(QPoint(0, 0), EnlargeDoorStrip(picTemp->Image()));
+    picTemp->Clear();
+}
+
+void frmMain::ShowNoPreview()
+{
+    // A door without animation must not keep showing the door selected before.
+    picDoor->Clear();
+}
+
+void frmMain::picDoorMouseDown(Qt::MouseButton button, QPoint at)
+{
+    RunCommand(this, [this, button, at] { MovePreviewCursor(button, at); });
+}
+
+void frmMain::MovePreviewCursor(Qt::MouseButton button, QPoint at)
+{
+    shpCursor->move((at.x() / PreviewTileWidth) * PreviewTileWidth, (at.y() / PreviewTileWidth) * PreviewTileWidth);
+    if (button == Qt::RightButton)
+        popupMenu(mnuPalettes, picDoor->mapToGlobal(at));
+    const int tile = shpCursor->x() / PreviewTileWidth;
+    if (tile < 0 || tile >= PreviewTileCount)
+        return;
+    const int number = quint8(paletteIndex[tile]);
+    // A number the list does not have shows as no entry and is kept as it is.
+    cmbPal->setCurrentIndex(number < cmbPal->count() ? number : -1);
+}
+
+void frmMain::cmbPalClick(int index)
+{
+    const int tile = shpCursor->x() / PreviewTileWidth;
+    if (tile >= 0 && tile < PreviewTileCount && index >= 0 && index < 16)
+        paletteIndex[tile] = char(index);
+}
+
+void frmMain::optColorsClick(int index)
+{
+    RunCommand(this, [this, index] { TileEdit->SetPenColor(quint8(index)); });
+}
+
+// ---- Navigator -----------------------------------------------------------
+
+int frmMain::FrameNumber() const { return txtFrame->text().toInt(); }
+
+void frmMain::SetFrameText(int frame)
+{
+    const QString text = QString::number(frame);
+    if (txtFrame->text() == text)
+        LoadFrame(frame);
+    else
+        txtFrame->setText(text); // the change loads the frame
+}
+
+void frmMain::txtFrameChange()
+{
+    RunCommand(this, [this] { LoadFrame(FrameNumber()); });
+}
+
+void frmMain::LoadFrame(int frame)
+{
+    frameHasGraphics = currentDoor.HasGraphics();
+    if (!frameHasGraphics) {
+        TileEdit->ClearTileData();
+        return;
+    }
+    const qint64 offset = FrameOffset(currentDoor.GraphicsPointer, frame);
+    // An offset the control cannot hold reads as nothing and is never saved.
+    TileEdit->SetROMAddress(offset >= 0 && offset <= std::numeric_limits<qint32>::max() ? qint32(offset) : -1);
+    TileEdit->LoadTileData();
+}
+
+void frmMain::cmdPreviousClick()
+{
+    RunCommand(this, [this] {
+        if (txtFrame->text() != QLatin1String("0") && FrameNumber() > 0)
+            SetFrameText(FrameNumber() - 1);
+    });
+}
+
+void frmMain::cmdNextClick()
+{
+    RunCommand(this, [this] {
+        if (FrameNumber() != LastNavigatorFrameFor(gameCode) && FrameNumber() < LastNavigatorFrameFor(gameCode))
+            SetFrameText(FrameNumber() + 1);
+    });
+}
+
+// ---- Save ----------------------------------------------------------------
+
+QWidget* frmMain::FindInvalidEntryBox(DoorRecord& parsed) const
+{
+    const auto tileNumber = ParseHex16(txtTileNumber->text());
+    const auto doorType = ParseHex16(txtDoorType->text());
+    const auto graphics = ParsePointerText(txtGraphics->text());
+    const auto paletteData = ParsePointerText(txtPalette->text());
+    if (!tileNumber)
+        return txtTileNumber;
+    if (!doorType)
+        return txtDoorType;
+    if (!graphics)
+        return txtGraphics;
+    if (!paletteData)
+        return txtPalette;
+    parsed = { *tileNumber, *doorType, *graphics, *paletteData };
+    return nullptr;
+}
+
+void frmMain::mnuSaveClick()
+{
+    const int index = SelectedDoor();
+    if (index < 0 || !HasOpenRom())
+        return;
+    DoorRecord parsed;
+    if (QWidget* wrong = FindInvalidEntryBox(parsed)) {
+        const QString name = wrong == txtTileNumber ? lblTileNumber->text()
+            : wrong == txtDoorType                  ? lblDoorType->text()
+            : wrong == txtGraphics                  ? lblGraphics->text()
+                                                    : lblPalette->text();
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("The \"%1\" box must hold a hexadecimal number (digits 0-9 and A-F). Nothing was saved.")
+                .arg(name));
+        wrong->setFocus();
+        return;
+    }
+
+    RomFile rom(filePath);
+    const bool saveFrame = EditorMode() && frameHasGraphics;
+    const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
+        && (!paletteIndexRead || rom.Contains(paletteOffset, PaletteIndexSize))
+        && (!saveFrame || (TileEdit->ROMAddress() >= 0 && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
+    if (!inside) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file. Nothing was saved."));
+        return;
+    }
+
+    currentDoor = parsed;
+    if (saveFrame && !TileEdit->SaveTileData())
+        throw EQuenbyFileError(QStringLiteral("The frame could not be written to \"%1\".").arg(filePath));
+    WriteDoor(rom, doorTable, index, currentDoor);
+    if (paletteIndexRead)
+        rom.Write(paletteOffset, paletteIndex);
+}
+
+// ---- Options -------------------------------------------------------------
+
+void frmMain::mnuEditorModeClick()
+{
+    // The menu item has already changed its check mark.
+    const bool on = mnuEditorMode->isChecked();
+    WriteSetting(QString::fromLatin1(EditorModeKey), on ? QStringLiteral("1") : QStringLiteral("0"));
+    ApplyEditorModeLayout(on);
+    if (HasOpenRom())
+        ReloadSelectedDoorAndFrame();
+}
+
+void frmMain::ReloadSelectedDoorAndFrame()
+{
+    if (SelectedDoor() < 0)
+        return;
+    SelectDoor();
+    SetFrameText(0);
+}
+
+void frmMain::mnuGridlinesClick()
+{
+    const bool on = mnuGridlines->isChecked();
+    TileEdit->SetShowGrid(on);
+    WriteSetting(QString::fromLatin1(GridlinesKey), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (HasOpenRom() && SelectedDoor() >= 0)
+        SetFrameText(0);
+}
+
+void frmMain::mnuPaletteClick(int item)
+{
+    const int previous = PaletteIdFromSetting(ReadSetting(QString::fromLatin1(PaletteKey)));
+    mnuPal[previous - 1]->setChecked(false);
+    WriteSetting(QString::fromLatin1(PaletteKey), QString::number(item));
+    mnuPal[item - 1]->setChecked(true);
+    if (HasOpenRom())
+        SelectDoor();
+}
+
+// ---- Doors ---------------------------------------------------------------
+
+void frmMain::mnuExportClick()
+{
+    const int index = SelectedDoor();
+    if (!HasOpenRom() || index < 0 || !currentDoor.HasGraphics())
+        return;
+    clsCommonDialog dialog;
+    QString initDir;
+    const QString path = dialog.ShowSave(
+        this, QStringLiteral("Save As"), QStringLiteral("Door %1").arg(index + 1), initDir, BinaryFilter, ExportDialogFlags);
+    if (path.isEmpty())
+        return;
+    QByteArray block;
+    {
+        RomFile rom(filePath);
+        block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
+    }
+    WriteBinary(path, block, 0);
+}
+
+void frmMain::mnuImportClick()
+{
+    if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics())
+        return;
+    clsCommonDialog dialog;
+    const QString path = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), BinaryFilter, OpenDialogFlags);
+    if (path.isEmpty())
+        return;
+    const QByteArray block = ReadBinary(path, 0, DoorAnimationSize);
+    {
+        RomFile rom(filePath);
+        WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block);
+    }
+    SelectDoor();
+}
+
+void frmMain::mnuEditDoorAmountClick()
+{
+    if (!HasOpenRom())
+        return;
+    frmRepoint dialog(this);
+    dialog.exec();
+}
+
+// ---- Help ----------------------------------------------------------------
+
+void frmMain::mnuReadmeClick() { ShowUserGuide(this); }
+
+void frmMain::mnuAboutClick()
+{
+    frmAbout about(this);
+    about.exec();
+}

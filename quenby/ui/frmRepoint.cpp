@@ -1,0 +1,199 @@
+#include "frmRepoint.h"
+
+#include "CommandGuard.h"
+#include "DoorTableRelocation.h"
+#include "FormHelpers.h"
+#include "MessageBoxes.h"
+#include "doors/DoorRecord.h"
+#include "doors/DoorText.h"
+#include "doors/GameInfo.h"
+#include "doors/RomFile.h"
+#include "frmMain.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+constexpr int BackspaceCode = 8;
+
+template <class Control> Control* Place(Control* control, const char* name, QRect place)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->move(place.topLeft());
+    if (!place.size().isEmpty())
+        control->setFixedSize(place.size());
+    return control;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int x, int y)
+{
+    auto* label = Place(new QLabel(caption, parent), name, QRect(x, y, 0, 0));
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* NewTextBox(QWidget* parent, const char* name, QRect place)
+{
+    auto* box = Place(new QLineEdit(parent), name, place);
+    box->setTextMargins(0, 0, 0, 0);
+    return box;
+}
+
+// Read-only boxes show their value in grey.
+void MakeReadOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    QPalette grey = box->palette();
+    grey.setColor(QPalette::Text, QColor(128, 128, 128));
+    box->setPalette(grey);
+}
+
+QLineEdit* NewPrefixBox(QWidget* parent, const char* name, int x, int y)
+{
+    auto* box = NewTextBox(parent, name, QRect(x, y, 17, 19));
+    box->setText(QStringLiteral("0x"));
+    box->setEnabled(false);
+    return box;
+}
+
+// The leading number of a text, as a person reads "12" or "1.5"; 0 when there is none.
+double LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d*(?:\\.\\d*)?)"));
+    const QString digits = number.match(text).captured(1);
+    return digits.isEmpty() || digits == QLatin1String(".") ? 0.0 : digits.toDouble();
+}
+
+bool AcceptedInAmount(QChar c) { return c.isDigit() || c == QLatin1Char('.') || c.unicode() == BackspaceCode; }
+} // namespace
+
+frmRepoint::frmRepoint(frmMain* owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , mainWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Edit Door Amount"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(ClientWidth, ClientHeight);
+    BuildControls();
+    FormLoad();
+}
+
+void frmRepoint::BuildControls()
+{
+    fraAmount = Place(new QGroupBox(QStringLiteral("Amount"), this), "fraAmount", { 8, 8, 169, 65 });
+    lblOldAmount = NewLabel(fraAmount, "lblOldAmount", QStringLiteral("Old"), 16, 16);
+    txtOldAmount = NewTextBox(fraAmount, "txtOldAmount", { 16, 32, 41, 19 });
+    MakeReadOnly(txtOldAmount);
+    lblNewAmount = NewLabel(fraAmount, "lblNewAmount", QStringLiteral("New"), 88, 16);
+    txtNewAmount = NewTextBox(fraAmount, "txtNewAmount", { 88, 32, 41, 19 });
+    txtNewAmount->setMaxLength(3);
+    txtNewAmount->installEventFilter(this);
+
+    fraOffset = Place(new QGroupBox(QStringLiteral("Offsets"), this), "fraOffset", { 8, 80, 169, 65 });
+    lblOldOffset = NewLabel(fraOffset, "lblOldOffset", QStringLiteral("Old"), 16, 16);
+    txt1 = NewPrefixBox(fraOffset, "txt1", 16, 32);
+    txtOldOffset = NewTextBox(fraOffset, "txtOldOffset", { 32, 32, 49, 19 });
+    MakeReadOnly(txtOldOffset);
+    lblNewOffset = NewLabel(fraOffset, "lblNewOffset", QStringLiteral("New"), 88, 16);
+    txt2 = NewPrefixBox(fraOffset, "txt2", 88, 32);
+    txtNewOffset = NewTextBox(fraOffset, "txtNewOffset", { 104, 32, 49, 19 });
+    connect(txtNewOffset, &QLineEdit::textChanged, this, [this] { RunCommand(this, [this] { txtNewOffsetChange(); }); });
+
+    lblNeededBytes = NewLabel(this, "lblNeededBytes", QStringLiteral("Needed Bytes"), 192, 16);
+    lbl1 = NewLabel(this, "lbl1", QStringLiteral("Dec:"), 192, 32);
+    lblDec = NewLabel(this, "lblDec", QStringLiteral("???"), 224, 32);
+    lblDec->setFixedWidth(44);
+    lbl2 = NewLabel(this, "lbl2", QStringLiteral("Hex:"), 192, 48);
+    lblHex = NewLabel(this, "lblHex", QStringLiteral("???"), 224, 48);
+    lblHex->setFixedWidth(44);
+
+    cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", { 184, 88, 81, 25 });
+    cmdOK->setEnabled(false);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { cmdOKClick(); }); });
+    cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", { 184, 120, 81, 25 });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmRepoint::FormLoad()
+{
+    LocalizeForm(this);
+    sGameCode = mainWindow->HeaderCaption();
+    txtNewOffset->setMaxLength(mainWindow->OffsetDigits());
+    txtOldOffset->setMaxLength(mainWindow->OffsetDigits());
+    txtOldOffset->setText(QString::number(mainWindow->DoorTable(), 16).toUpper());
+    txtOldAmount->setText(QString::number(mainWindow->iDoorAmount()));
+    txtNewAmount->setText(txtOldAmount->text());
+}
+
+bool frmRepoint::eventFilter(QObject* watched, QEvent* event)
+{
+    // The new amount takes digits, "." and backspace; other typed characters are dropped.
+    if (watched == txtNewAmount && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const bool typed = text.size() == 1 && (text[0].isPrint() || text[0].unicode() == BackspaceCode);
+        if (typed && !AcceptedInAmount(text[0]))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRepoint::txtNewOffsetChange()
+{
+    // The needed bytes follow edits of the offset only, as the user fills the boxes top to bottom.
+    const double amount = LeadingNumber(txtNewAmount->text());
+    if (amount == 0)
+        return;
+    cmdOK->setEnabled(true);
+    const double needed = amount * DoorRecordSize;
+    lblDec->setText(QString::number(needed, 'g', 12));
+    lblHex->setText(QStringLiteral("0x") + QString::number(qRound64(needed), 16).toUpper());
+}
+
+void frmRepoint::cmdOKClick()
+{
+    if (txtNewOffset->text().isEmpty())
+        return;
+    if (Relocate())
+        accept();
+}
+
+bool frmRepoint::Relocate()
+{
+    auto refuse = [this](QLineEdit* box, const QString& why) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, why + QStringLiteral(" Nothing was written."));
+        if (box)
+            box->setFocus();
+        return false;
+    };
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,3}$"));
+    if (!wholeNumber.match(txtNewAmount->text()).hasMatch())
+        return refuse(txtNewAmount, QStringLiteral("The new amount must be a whole number of doors (0 to 999)."));
+    const auto newPointer = ParsePointerText(txtNewOffset->text());
+    if (!newPointer)
+        return refuse(txtNewOffset, QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
+    const GameInfo* game = FindGame(sGameCode);
+    if (!game || mainWindow->sFilePath().isEmpty())
+        return refuse(nullptr, QStringLiteral("No supported ROM is open."));
+
+    DoorTableMove move;
+    move.OldOffset = mainWindow->DoorTable();
+    move.OldAmount = mainWindow->iDoorAmount();
+    move.NewOffset = PointerToOffset(*newPointer) & 0xFFFFFFFF;
+    move.NewAmount = txtNewAmount->text().toInt();
+
+    RomFile rom(mainWindow->sFilePath());
+    const QString problem = CheckDoorTableMove(rom, *game, move);
+    if (!problem.isEmpty())
+        return refuse(txtNewOffset, problem);
+    MoveDoorTable(rom, *game, move);
+    mainWindow->SetDoorTable(move.NewOffset);
+    mainWindow->LoadDoors(rom);
+    return true;
+}
