@@ -93,7 +93,8 @@ int main()
     memset(image.data() + chain + 0x1000 - 24, 0, 24);
     Put(image, ImageSize - 0x20000, MapLookup);
     PutPointer(image, ImageSize - 0x20000 + MapLookup.size(), chain);
-    PutPointer(image, ImageSize - 0x100, e);          // the only pointer to the anchor
+    const qint32 pointed = 0xABCDEF;
+    PutPointer(image, ImageSize - 0x100, pointed);    // a pointer near the end
     const QString romPath = Dir + "bench.gba";
     {
         QFile f(romPath);
@@ -107,7 +108,7 @@ int main()
     rom.FileName = romPath;
     rom.OpenFile();
     const double bytes = ImageSize;
-    const int runs = 7;
+    const int runs = 30;
     std::printf("Image: %s, %d MiB, matches in the last MiB\n\n", qPrintable(romPath), ImageSize >> 20);
 
     volatile const void* sink = nullptr;
@@ -155,15 +156,26 @@ int main()
         {"starts with XX", "XXB5FFF78BFF144A"},
         {"map lookup + nach", "00040904034A800B80180068890B091808687047"},
         {"not present", "10B5FFF78BFF144A1088013010801348"},
+        {"worst case: only 00 and FF, not present", "FFFFFFFFFF00FF00FF00"},
     };
     for (const auto& s : searches) {
+        const QString text = QString::fromLatin1(s.pattern);
         TPatternSearch search(rom);
         qint32 found = -2;
-        const double t = BestSeconds(runs, [&] { found = search.StartSearch(QString::fromLatin1(s.pattern)); });
+        const double t = BestSeconds(runs, [&] { found = search.StartSearch(text); });
+        // A pattern of exact bytes is compared with memmem of the same bytes.
+        double baseline = memmemTime;
+        if (!text.contains(u'X') && !text.contains(u'!')) {
+            const QByteArray needle = QByteArray::fromHex(text.toLatin1());
+            baseline = BestSeconds(runs, [&] {
+                sink = memmem(image.constData(), size_t(image.size()), needle.constData(), size_t(needle.size()));
+            });
+        }
         char label[128];
         std::snprintf(label, sizeof label, "%s -> %X", s.what, unsigned(found));
-        Row(label, bytes, t, memmemTime);
+        Row(label, bytes, t, baseline);
     }
+    std::printf("  (rows of exact bytes: time against memmem of the same bytes; others: against the 16-byte memmem)\n");
 
     // LoadConfiguration: seven entries, six of them searched for near the end.
     QFile settings(Dir + "Ini/Sorrel.ini");
@@ -185,10 +197,10 @@ int main()
 
     const TOffsetEntries& entries = config.OffsetEntries();
     qint32 site = 0;
-    const double pointerTime = BestSeconds(runs, [&] { site = entries.FindPointerTo(e); });
+    const double pointerTime = BestSeconds(runs, [&] { site = entries.FindPointerTo(pointed); });
     std::printf("\nFindPointerTo:\n");
     char label[128];
-    std::snprintf(label, sizeof label, "pointer to %X -> %X", unsigned(e), unsigned(site));
+    std::snprintf(label, sizeof label, "pointer to %X -> %X", unsigned(pointed), unsigned(site));
     Row(label, bytes, pointerTime, memmemTime);
     rom.CloseFile();
     return 0;

@@ -85,20 +85,35 @@ qint32 TPatternSearch::StartSearch(const QString& text)
     return FindNext();
 }
 
+// Candidates come from memchr on one exact item. 0x00 and 0xFF fill large
+// parts of a ROM, so another byte is preferred; a pattern made of those two
+// alone is found by memmem on its longest run of exact items.
 void TPatternSearch::ChooseAnchor()
 {
     anchor = -1;
-    allExact = true;
-    exactBytes.clear();
+    runBytes.clear();
+    int runStart = -1;
     for (int i = 0; i < int(items.size()); ++i) {
-        if (items[i].kind == ItemKind::Exact) {
-            if (anchor < 0)
-                anchor = i;
-            exactBytes.append(char(items[i].value));
-        } else {
-            allExact = false;
+        if (items[i].kind != ItemKind::Exact) {
+            runStart = -1;
+            continue;
         }
+        if (runStart < 0)
+            runStart = i;
+        if (i - runStart + 1 > runBytes.size()) {
+            runOffset = runStart;
+            runBytes.resize(i - runStart + 1);
+            for (int k = runStart; k <= i; ++k)
+                runBytes[k - runStart] = char(items[k].value);
+        }
+        const bool common = items[i].value == 0x00 || items[i].value == 0xFF;
+        if (!common && (anchor < 0 || items[anchor].value == 0x00 || items[anchor].value == 0xFF))
+            anchor = i;
     }
+    if (anchor < 0 && runBytes.size() == 1)
+        anchor = runOffset;
+    if (anchor >= 0)
+        runBytes.clear();
 }
 
 bool TPatternSearch::LoadWindow(qint32 pos)
@@ -120,11 +135,19 @@ bool TPatternSearch::Matches(const quint8* at) const
 // Lowest match start in [from, lastStart], all of whose bytes lie in the window.
 qint32 TPatternSearch::ScanWindow(qint32 from, qint32 lastStart) const
 {
-    const qsizetype n = qsizetype(items.size());
     const quint8* base = window.data() - windowStart;
-    if (allExact) {
-        const void* hit = memmem(base + from, size_t(lastStart - from + n), exactBytes.constData(), size_t(n));
-        return hit ? qint32(static_cast<const quint8*>(hit) - base) : -1;
+    if (!runBytes.isEmpty()) {
+        const qint32 last = lastStart + runOffset; // last start of the run inside candidates
+        for (qint32 p = from + runOffset; p <= last;) {
+            const void* hit = memmem(base + p, size_t(last - p + runBytes.size()), runBytes.constData(), size_t(runBytes.size()));
+            if (!hit)
+                return -1;
+            const qint32 h = qint32(static_cast<const quint8*>(hit) - base);
+            if (Matches(base + h - runOffset))
+                return h - runOffset;
+            p = h + 1;
+        }
+        return -1;
     }
     if (anchor >= 0) {
         const quint8 value = items[anchor].value;

@@ -48,11 +48,11 @@ private:
     qint32 startPosition = 0;
     qint32 nextPosition = 0;
 
-    // The fastest safe way to find candidates: the first exact item (memchr),
-    // or the whole pattern when every item is exact (memmem).
+    // The exact item whose byte memchr looks for; -1 when there is none.
     int anchor = -1;
-    bool allExact = false;
-    QByteArray exactBytes;
+    // Else the longest run of exact items, for memmem; empty when not used.
+    QByteArray runBytes;
+    int runOffset = 0;
 
     std::array<quint8, WindowSize> window{};
     qint32 windowStart = 0;

@@ -156,7 +156,7 @@ TEST_F(PatternSearch, AgreesWithAPlainScanAcrossWindows)
     QRandomGenerator random(7);
     RomBuilder image(3 * TPatternSearch::WindowSize + 777);
     for (qint32 i = 0; i < image.Size(); ++i)
-        image.Image()[i] = char(random.bounded(4) * 0x11); // few values: many partial matches
+        image.Image()[i] = "\x00\x11\x22\x33\xFF"[random.bounded(5)]; // few values: many partial matches
     const QByteArray needle = QByteArray::fromHex("11223300");
     for (qint32 at : {TPatternSearch::WindowSize - 2, 2 * TPatternSearch::WindowSize - 1, image.Size() - 4})
         image.Bytes(at, needle);
@@ -164,7 +164,8 @@ TEST_F(PatternSearch, AgreesWithAPlainScanAcrossWindows)
     Open(image);
     const QByteArray bytes = image.Image();
 
-    const char* patterns[] = {"11223300", "1122", "XX2233", "11!0033", "!11!22!33", "0000000000", "33XXXX11", "$002800113300"};
+    const char* patterns[] = {"11223300", "1122", "XX2233", "11!0033", "!11!22!33", "0000000000", "33XXXX11", "$002800113300",
+                             "FF00", "FFXX00", "0000!00FF", "XXFFFF!00XX00", "!FF!00", "11"};
     for (const char* text : patterns) {
         qint32 start = 0;
         const auto items = TPatternSearch::ParseItems(QString::fromLatin1(text), start);
