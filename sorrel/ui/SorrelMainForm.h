@@ -46,6 +46,7 @@ private:
     void CreateOptionPanel();
     void CreateTileEditing();
     void CreatePreview();
+    void CreateCredits();
     void ConnectEvents();
     void FormCreate();
     void ForgetLoadedTileset();

@@ -18,6 +18,26 @@ constexpr int ButtonHeight = 25;
 constexpr int RowHeight = 23;
 constexpr int SpinWidth = 69;
 
+// Width the widget needs to show its caption or value whole. A push button's
+// size hint asks for a minimum width, so only its text counts there.
+int NeededWidth(const QWidget* widget)
+{
+    if (auto* button = qobject_cast<const QPushButton*>(widget))
+        return button->fontMetrics().horizontalAdvance(button->text()) + 8;
+    return widget->sizeHint().width();
+}
+
+// The design's sizes suit a narrow dialog font; with a wider one, a caption
+// that would be cut gets a slightly smaller font instead.
+void FitCaption(QWidget* widget)
+{
+    QFont font = widget->font();
+    while (NeededWidth(widget) > widget->width() && font.pointSizeF() > 6.5) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        widget->setFont(font);
+    }
+}
+
 template <class W>
 W* Place(W* widget, const char* name, int left, int top, int width, int height)
 {
@@ -29,7 +49,9 @@ W* Place(W* widget, const char* name, int left, int top, int width, int height)
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top,
                     int width = ButtonWidth, int height = ButtonHeight)
 {
-    return Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    FitCaption(button);
+    return button;
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
@@ -64,7 +86,9 @@ QScrollBar* ScrollBar(QWidget* parent, const char* name, int left, int top, int 
 QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                     int height = 17)
 {
-    return Place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    auto* box = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    FitCaption(box);
+    return box;
 }
 
 // An image that stretches its 8 x 8 picture over its size.
@@ -85,7 +109,7 @@ QWidget* Group(QWidget* parent, QGroupBox*& group, const char* name, const char*
 {
     group = Place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
     auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(2, 0, 2, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* client = new QWidget(group);
     client->setObjectName(QLatin1String(name) + QLatin1String("_Client"));
     layout->addWidget(client);
@@ -101,6 +125,7 @@ void TSorrelMainForm::CreateControls()
     CreateOptionPanel();
     CreateTileEditing();
     CreatePreview();
+    CreateCredits();
     // The preview covers the "no animations" label when it is shown.
     Grp_AnimPreview->raise();
 }
@@ -112,7 +137,8 @@ void TSorrelMainForm::CreateMainControls()
     Cmd_InsertRoutine->setEnabled(false);
 
     Label4 = Label(this, "Label4", "Tileset No:", 8, 56, 160);
-    Spin_TilesetNumber = Spin(this, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 66);
+    Spin_TilesetNumber = Spin(this, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 73);
+    FitCaption(Spin_TilesetNumber);
     Label4->setBuddy(Spin_TilesetNumber);
     Cmd_LoadAnimations = Button(this, "Cmd_LoadAnimations", "Load Animations", 8, 81);
     Cmd_LoadAnimations->setEnabled(false);
@@ -120,7 +146,7 @@ void TSorrelMainForm::CreateMainControls()
     Cmd_SaveAnimations->setEnabled(false);
 
     Label5 = Label(this, "Label5", "Animation No:", 8, 128, 160);
-    Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 66);
+    Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 73);
     Label5->setBuddy(Spin_AnimationNumber);
     Lbl_NoAnimations = Label(this, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
     Cmd_Add = Button(this, "Cmd_Add", "Add", 8, 152);
@@ -128,6 +154,14 @@ void TSorrelMainForm::CreateMainControls()
     Cmd_Remove = Button(this, "Cmd_Remove", "Remove", 128, 152);
     Cmd_Remove->setEnabled(false);
 
+    Timer_Anim = new QTimer(this);
+    Timer_Anim->setObjectName(QStringLiteral("Timer_Anim"));
+    Timer_Anim->setInterval(400);
+}
+
+// Last, so that the keyboard reaches the credits line after every other control.
+void TSorrelMainForm::CreateCredits()
+{
     Label10 = Label(this, "Label10", "", 8, 456, 300, Qt::AlignLeft, 17);
     Label10->setTextFormat(Qt::RichText);
     Label10->setText(QStringLiteral("<a href=\"%1\">Sorrel, by the Sorrel team</a>").arg(QLatin1String(MakersHomePage)));
@@ -135,10 +169,6 @@ void TSorrelMainForm::CreateMainControls()
     Label10->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Label10->setOpenExternalLinks(false);
     Label11 = Label(this, "Label11", "Thanks to all testers", 408, 456, 160, Qt::AlignRight, 17);
-
-    Timer_Anim = new QTimer(this);
-    Timer_Anim->setObjectName(QStringLiteral("Timer_Anim"));
-    Timer_Anim->setInterval(400);
 }
 
 void TSorrelMainForm::CreateOptionPanel()
@@ -182,7 +212,8 @@ void TSorrelMainForm::CreateTileEditing()
     Cmd_ReloadTile->setEnabled(false);
     Cmd_SaveTile = Button(panel, "Cmd_SaveTile", "Save Tile", 158, 24, 88, 17);
     Cmd_SaveTile->setEnabled(false);
-    Chk_Edit = CheckBox(panel, "Chk_Edit", "Edit Tile", 158, 48, 57);
+    // Wider than designed where the font needs it; the tile image starts at 259.
+    Chk_Edit = CheckBox(panel, "Chk_Edit", "Edit Tile", 158, 48, 96);
     Chk_Edit->setEnabled(false);
     Img_Tile = StretchedImage(panel, "Img_Tile", 259, 0, 48, 48);
     Img_Tile->hide();
@@ -221,6 +252,6 @@ void TSorrelMainForm::CreatePreview()
     Cmd_PlayAnim = Button(panel, "Cmd_PlayAnim", "Play Anim", 6, 248, 144, 26);
     Cmd_Width_Minus = Button(panel, "Cmd_Width_Minus", "-", 238, 248, 32, 18);
     Cmd_Width_Plus = Button(panel, "Cmd_Width_Plus", "+", 275, 248, 32, 18);
-    Cmd_SaveImage = Button(panel, "Cmd_SaveImage", "Save Image", 6, 280, 144, 26);
-    Cmd_LoadImage = Button(panel, "Cmd_LoadImage", "Load Image", 163, 280, 144, 26);
+    Cmd_SaveImage = Button(panel, "Cmd_SaveImage", "Save Image", 6, 278, 144, 26);
+    Cmd_LoadImage = Button(panel, "Cmd_LoadImage", "Load Image", 163, 278, 144, 26);
 }

@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -101,8 +103,8 @@ TEST_F(MainWindowLayout, EveryControlStartsWhereAndHowItShould)
         {"Cmd_PlayAnim", "Grp_AnimPreview", 6, 248, "Play Anim", true, true},
         {"Cmd_Width_Minus", "Grp_AnimPreview", 238, 248, "-", true, true},
         {"Cmd_Width_Plus", "Grp_AnimPreview", 275, 248, "+", true, true},
-        {"Cmd_SaveImage", "Grp_AnimPreview", 6, 280, "Save Image", true, true},
-        {"Cmd_LoadImage", "Grp_AnimPreview", 163, 280, "Load Image", true, true},
+        {"Cmd_SaveImage", "Grp_AnimPreview", 6, 278, "Save Image", true, true},
+        {"Cmd_LoadImage", "Grp_AnimPreview", 163, 278, "Load Image", true, true},
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -212,6 +214,39 @@ TEST_F(MainWindowLayout, FormCreateSetsUpGamesTileImagesAndDib)
     EXPECT_EQ(back.pixel(3, 3), qRgb(248, 0, 8));
 }
 
+TEST_F(MainWindowLayout, CaptionsFitAndControlsNeitherOverlapNorStickOut)
+{
+    window->show();
+    QList<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+            && !w->objectName().endsWith(QLatin1String("_Client")) && !w->objectName().endsWith(QLatin1String("_Content")))
+            controls << w;
+    ASSERT_GE(controls.size(), 50);
+
+    // Shown in turn, never together, or drawn on top of each other by design.
+    const QSet<QSet<QString>> together = {{"Lbl_NoAnimations", "Grp_AnimPreview"}, {"AnimImage", "Shp_SelectedTile"}};
+    for (QWidget* a : controls) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        if (auto* button = qobject_cast<QPushButton*>(a)) {
+            // Qt's size hint asks for a minimum width; the text itself must fit.
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width()) << "caption cut";
+        } else if (qobject_cast<QCheckBox*>(a) || qobject_cast<QSpinBox*>(a)
+                   || (qobject_cast<QLabel*>(a) && qobject_cast<QLabel*>(a)->pixmap().isNull()
+                       && qobject_cast<QLabel*>(a)->textFormat() != Qt::RichText)) {
+            EXPECT_LE(a->sizeHint().width(), a->width()) << "caption cut";
+        }
+        if (!a->parentWidget()->objectName().endsWith(QLatin1String("_Content")))
+            EXPECT_TRUE(a->parentWidget()->rect().contains(a->geometry())) << "sticks out of its parent";
+        for (QWidget* b : controls) {
+            if (a == b || a->parentWidget() != b->parentWidget()
+                || together.contains({a->objectName(), b->objectName()}))
+                continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry())) << "overlaps " << b->objectName().toStdString();
+        }
+    }
+}
+
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:
@@ -228,11 +263,23 @@ TEST_F(MainWindowLayout, CreditsLineOpensTheHomePage)
     window->show();
     auto* credits = Control<QLabel>("Label10");
     QTest::mouseClick(credits, Qt::LeftButton, {}, QPoint(10, credits->height() / 2));
+    // From the keyboard: the credits line follows the last control of the window.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* before = credits->previousInFocusChain();
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), credits);
+    QTest::keyClick(credits, Qt::Key_Tab); // onto its link, as in any Qt link label
+    EXPECT_EQ(QApplication::focusWidget(), credits);
+    QTest::keyClick(credits, Qt::Key_Return);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
-    ASSERT_EQ(urls.Opened.size(), 1);
-    EXPECT_EQ(urls.Opened.first(), QUrl(QLatin1String(TSorrelMainForm::MakersHomePage)));
+    ASSERT_EQ(urls.Opened.size(), 2);
+    for (const QUrl& url : urls.Opened)
+        EXPECT_EQ(url, QUrl(QLatin1String(TSorrelMainForm::MakersHomePage)));
     EXPECT_TRUE(ErrorBoxes.isEmpty());
 }
 
