@@ -28,11 +28,17 @@ RomBuilder BenchRom()
         QList<qint32> frames;
         for (int s = 0; s < Frames; ++s)
             frames << f.Frame(PatternBytes(tiles * 32, a * Frames + s));
-        anims << FixtureAnim { .framesTable = f.FramePointerTable(frames), .steps = Frames - 1, .tileAmount = tiles };
+        anims << FixtureAnim {
+            .framesTable = f.FramePointerTable(frames), .steps = Frames - 1, .tileAmount = tiles
+        };
     }
     QByteArray tiles = PatternBytes(0x1000, 99).repeated(4);
-    f.TilesetHeader(TableAt, { .compressed = 1, .tiles = f.Tiles(tiles, true), .palettes = f.PaletteBlock(),
-                               .blocks = 0x1000, .anim = f.AnimTable(anims) });
+    f.TilesetHeader(TableAt,
+        { .compressed = 1,
+            .tiles = f.Tiles(tiles, true),
+            .palettes = f.PaletteBlock(),
+            .blocks = 0x1000,
+            .anim = f.AnimTable(anims) });
     return image;
 }
 
@@ -62,7 +68,7 @@ int main()
             load(again);
         const double ms = double(timer.nsecsElapsed()) / 1e6 / Loads;
         std::printf("%s: %.3f ms per load (%d animations x %d frames, LZ77 tiles; goal < 5 ms)\n",
-                    again ? "same tileset again (table and frames only)" : "full load", ms, Animations, Frames);
+            again ? "same tileset again (table and frames only)" : "full load", ms, Animations, Frames);
     }
     return 0;
 }

@@ -4,8 +4,7 @@
 
 namespace {
 // The ROM layout of an animation header, field by field.
-template <class Header, class Visit>
-void ForEachField(Header& h, Visit&& visit)
+template <class Header, class Visit> void ForEachField(Header& h, Visit&& visit)
 {
     visit(0, h.FramesPtr);
     visit(4, h.Speed);

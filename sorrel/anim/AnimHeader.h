@@ -7,11 +7,11 @@
 
 // Bits of TAnimHeader::Flags.
 namespace AnimFlag {
-constexpr quint8 isModular = 0x01;   // Steps is the step count and the divisor, else count - 1 and an AND mask
-constexpr quint8 isPalette = 0x02;   // frames are palettes copied to palette memory
-constexpr quint8 isRotation = 0x04;  // descriptive only
+constexpr quint8 isModular = 0x01; // Steps is the step count and the divisor, else count - 1 and an AND mask
+constexpr quint8 isPalette = 0x02; // frames are palettes copied to palette memory
+constexpr quint8 isRotation = 0x04; // descriptive only
 constexpr quint8 hasSpezPart = 0x08; // the next header runs for step counter values above SpecialStep
-constexpr quint8 isSpezPart = 0x10;  // used only through the header before it
+constexpr quint8 isSpezPart = 0x10; // used only through the header before it
 } // namespace AnimFlag
 
 // One animation of a tileset: 16 bytes, the same layout in the ROM and in
@@ -20,16 +20,16 @@ constexpr quint8 isSpezPart = 0x10;  // used only through the header before it
 struct TAnimHeader {
     static constexpr qint32 Size = 16;
 
-    quint32 FramesPtr = 0;  // frame pointer table, one u32 GBA pointer per step
-    quint8 Speed = 0;       // step counter = timer >> Speed
+    quint32 FramesPtr = 0; // frame pointer table, one u32 GBA pointer per step
+    quint8 Speed = 0; // step counter = timer >> Speed
     quint8 SpecialStep = 0; // with hasSpezPart: counter values above this use the next header
-    quint8 SpeedMask = 0;   // runs when (timer AND SpeedMask) = Slot
+    quint8 SpeedMask = 0; // runs when (timer AND SpeedMask) = Slot
     quint8 Slot = 0;
-    quint16 StartTile = 0;  // first VRAM tile replaced, or first palette for a palette animation
-    quint16 Steps = 0;      // see AnimFlag::isModular
+    quint16 StartTile = 0; // first VRAM tile replaced, or first palette for a palette animation
+    quint16 Steps = 0; // see AnimFlag::isModular
     quint16 TileAmount = 0; // tiles (or palettes) per frame, 32 bytes each
     quint8 Flags = 0;
-    quint8 AnimAmount = 0;  // headers in the tileset's table; the same in every header
+    quint8 AnimAmount = 0; // headers in the tileset's table; the same in every header
 
     bool Has(quint8 flag) const { return (Flags & flag) != 0; }
     void Set(quint8 flag, bool on) { Flags = on ? quint8(Flags | flag) : quint8(Flags & ~flag); }

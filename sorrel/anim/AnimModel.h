@@ -16,7 +16,7 @@ struct TTilesetSlot {
     TTilesetHeader Header;
     qint32 AttrOffset = 0;
     qint32 AnimOffset = 0; // 0 = no animation table
-    TGFX Tiles;            // created once and reused
+    TGFX Tiles; // created once and reused
     qint32 Part1Blocks = 512;
 };
 
@@ -26,9 +26,9 @@ using TFrame = std::shared_ptr<QByteArray>;
 // What one animation holds besides its header.
 struct TAnimData {
     QList<quint32> FramePtrs; // GBA pointers, one per step
-    QList<TFrame> Frames;     // FrameSize bytes each; equal pointers share the array
-    quint32 VramAddress = 0;  // 0x06000000 + StartTile * 32
-    quint8 Height = 0;        // preview size in tiles
+    QList<TFrame> Frames; // FrameSize bytes each; equal pointers share the array
+    quint32 VramAddress = 0; // 0x06000000 + StartTile * 32
+    quint8 Height = 0; // preview size in tiles
     quint8 Width = 0;
     qint32 FrameSize = 0; // TileAmount * 32
     bool ImagesChanged = false;
@@ -42,10 +42,10 @@ struct TAnimData {
 struct TTilesetAnimData {
     TTilesetAnimData();
 
-    quint16 Count = 0;    // animations of the loaded tileset; governs over the lengths below
+    quint16 Count = 0; // animations of the loaded tileset; governs over the lengths below
     quint16 Selected = 0; // animation shown in the options panel
-    qint32 Step = 0;      // step shown in the preview
-    qint32 Capacity = 0;  // used while the conversion collects headers
+    qint32 Step = 0; // step shown in the preview
+    qint32 Capacity = 0; // used while the conversion collects headers
     qint32 Last = -1;
     TAnimHeaderArray Headers; // may be one longer than Count after loading
     QList<TAnimData> Anims;

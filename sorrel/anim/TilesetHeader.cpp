@@ -13,8 +13,7 @@ constexpr qint32 EmeraldShift = 8;
 enum class TFieldKind { Plain, Pointer, PointerOrZero };
 
 // The ROM layout of a tileset header, field by field.
-template <class Header, class Visit>
-void ForEachField(Header& h, Visit&& visit)
+template <class Header, class Visit> void ForEachField(Header& h, Visit&& visit)
 {
     visit(0, h.Compressed, TFieldKind::Plain);
     visit(1, h.Secondary, TFieldKind::Plain);
@@ -34,8 +33,14 @@ qint32 TilesetHeaderOffset(qint32 firstTilesetHeader, qint32 romType, qint32 n)
     return firstTilesetHeader + TTilesetHeader::Size * n + shift;
 }
 
-qint32 AnimPtrPosition(qint32 romType) { return romType == GameFireRedLeafGreen ? 16 : 20; }
-qint32 AttrPtrPosition(qint32 romType) { return romType == GameFireRedLeafGreen ? 20 : 16; }
+qint32 AnimPtrPosition(qint32 romType)
+{
+    return romType == GameFireRedLeafGreen ? 16 : 20;
+}
+qint32 AttrPtrPosition(qint32 romType)
+{
+    return romType == GameFireRedLeafGreen ? 20 : 16;
+}
 
 qint32 AnimOffsetOf(const TTilesetHeader& header, qint32 romType)
 {

@@ -12,8 +12,8 @@ struct TTilesetHeader {
     static constexpr qint32 Size = 24;
 
     quint8 Compressed = 0; // 1 = tile graphics are LZ77-compressed
-    quint8 Secondary = 0;  // 0 = primary tileset
-    quint16 Reserved = 0;  // bytes 2-3, carried along unchanged
+    quint8 Secondary = 0; // 0 = primary tileset
+    quint16 Reserved = 0; // bytes 2-3, carried along unchanged
     qint32 TilesPtr = 0;
     qint32 PalettesPtr = 0; // 16 palettes of 16 GBA colours
     qint32 BlocksPtr = 0;

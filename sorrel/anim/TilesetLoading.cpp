@@ -104,8 +104,8 @@ quint8 ReadAnimHeaders(TRom& rom, TAnimHeaderArray& headers, const TTilesetSlot&
     rom.ReadBlock(off, table, qint32(table.size()));
     TAnimHeaderArray all(amount + 1);
     for (int i = 0; i < amount; ++i)
-        all[i] = DecodeAnimHeader(std::span<const quint8, TAnimHeader::Size>(&table[size_t(i) * TAnimHeader::Size],
-                                                                             TAnimHeader::Size));
+        all[i] = DecodeAnimHeader(std::span<const quint8, TAnimHeader::Size>(
+            &table[size_t(i) * TAnimHeader::Size], TAnimHeader::Size));
     headers = all;
     return headers[0].AnimAmount;
 }

@@ -16,5 +16,11 @@ quint16 RgbToGba(TRgb32 rgb);
 
 // QImage's Format_RGB32 pixels have the same channel layout with 0xFF in the
 // top byte; these convert without touching the channels.
-inline QRgb ToQRgb(TRgb32 color) { return 0xFF000000u | color; }
-inline TRgb32 FromQRgb(QRgb pixel) { return pixel & 0x00FFFFFFu; }
+inline QRgb ToQRgb(TRgb32 color)
+{
+    return 0xFF000000u | color;
+}
+inline TRgb32 FromQRgb(QRgb pixel)
+{
+    return pixel & 0x00FFFFFFu;
+}

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <memory>
 
-TGFX::TGFX() { TileBitmap.fill(Qt::black); }
+TGFX::TGFX()
+{
+    TileBitmap.fill(Qt::black);
+}
 
 void TGFX::Unpack(const TLanguageText& text)
 {
@@ -38,7 +41,8 @@ quint8 TGFX::PixelValue(int tileNr, int row, int column) const
     return column % 2 == 0 ? (b & 0x0F) : (b >> 4);
 }
 
-void TGFX::PaintTile(QImage& target, int left, int top, int tileNr, const std::array<TRgb32, 16>& colors) const
+void TGFX::PaintTile(
+    QImage& target, int left, int top, int tileNr, const std::array<TRgb32, 16>& colors) const
 {
     for (int r = 0; r < TilePixels; ++r) {
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(top + r)) + left;
@@ -128,12 +132,16 @@ void TGFX::LoadFromBitmap(int paletteNr, const TPalette& palette)
                     // Data holds 2048 tiles; the rest of a larger image is dropped.
                     if (index >= DataSize)
                         return;
-                    Data[index++] = MatchColor(line[c], colors, true) | MatchColor(line[c + 1], colors, false) << 4;
+                    Data[index++]
+                        = MatchColor(line[c], colors, true) | MatchColor(line[c + 1], colors, false) << 4;
                 }
             }
 }
 
-QString TGFX::PaletteFileOf(const QString& imageName) { return imageName.left(imageName.size() - 4) + ".pal"; }
+QString TGFX::PaletteFileOf(const QString& imageName)
+{
+    return imageName.left(imageName.size() - 4) + ".pal";
+}
 
 bool TGFX::LoadFromImageFile(const QString& name, const TLanguageText& text)
 {

@@ -18,13 +18,13 @@ public:
     std::array<quint8, DataSize> Data {};
     qint32 WidthInTiles = 16;
     qint32 HeightInTiles = 32;
-    QImage Bitmap;                                  // target of Render, source of LoadFromBitmap
+    QImage Bitmap; // target of Render, source of LoadFromBitmap
     QImage TileBitmap { 8, 8, QImage::Format_RGB32 }; // target of DrawTile
     qint32 CachedTileX = -1;
     qint32 CachedTileY = -1;
     qint32 CachedPaletteNr = -1;
     bool ForceRedraw = false; // set it after changing Data or palette colours behind the tile cache
-    bool Compressed = false;  // Data holds LZ77 data that Unpack expands
+    bool Compressed = false; // Data holds LZ77 data that Unpack expands
 
     TGFX();
 

@@ -10,7 +10,10 @@
 using TLanguageText = std::function<QString(const QString& key, const QString& defaultText)>;
 
 // The built-in texts alone, for callers without a language file.
-inline QString BuiltInText(const QString&, const QString& defaultText) { return defaultText; }
+inline QString BuiltInText(const QString&, const QString& defaultText)
+{
+    return defaultText;
+}
 
 // The language file of the loaded configuration; config must outlive the result.
 inline TLanguageText LanguageTextOf(const TConfiguration& config)

@@ -15,7 +15,7 @@ public:
 
     std::vector<quint8> Input = std::vector<quint8>(BufferSize); // the stream, header included
     std::vector<quint8> Output = std::vector<quint8>(BufferSize);
-    qint32 Size = 0;     // bytes of Output that hold the result
+    qint32 Size = 0; // bytes of Output that hold the result
     qint32 Position = 0; // next byte of Input to read
 
     // Expands Input into Output. The type byte is not examined; a size above

@@ -15,7 +15,10 @@ enum class TPaletteFormat { Pal, Act, Tpl, Gpl, Unknown };
 struct TKeyedText {
     const char* Key;
     const char16_t* Default;
-    QString In(const TLanguageText& text) const { return text(QString::fromLatin1(Key), QString::fromUtf16(Default)); }
+    QString In(const TLanguageText& text) const
+    {
+        return text(QString::fromLatin1(Key), QString::fromUtf16(Default));
+    }
 };
 
 const TKeyedText SaveFailed { "47", u"Fehler beim Speichern der Datei." };
@@ -43,7 +46,10 @@ TPaletteFormat FormatOf(const QString& name)
     return TPaletteFormat::Unknown;
 }
 
-int BytesPerColor(TPaletteFormat format) { return format == TPaletteFormat::Pal ? 4 : 3; }
+int BytesPerColor(TPaletteFormat format)
+{
+    return format == TPaletteFormat::Pal ? 4 : 3;
+}
 
 // ".pal" stores blue, green, red, 0; ".act" and ".tpl" red, green, blue.
 TRgb32 DecodeColor(TPaletteFormat format, const uchar* b)
@@ -66,10 +72,16 @@ struct TRange {
     int First, Last;
 };
 
-TRange Clamped(int first, int last) { return { std::max(first, 0), std::min(last, TPalette::PaletteCount - 1) }; }
+TRange Clamped(int first, int last)
+{
+    return { std::max(first, 0), std::min(last, TPalette::PaletteCount - 1) };
+}
 
 // The gpl number of a colour is its GBA word with the two bytes swapped.
-quint16 SwapBytes(quint16 v) { return quint16(v << 8 | v >> 8); }
+quint16 SwapBytes(quint16 v)
+{
+    return quint16(v << 8 | v >> 8);
+}
 
 quint16 ParseGplLine(const QByteArray& line)
 {
@@ -79,7 +91,8 @@ quint16 ParseGplLine(const QByteArray& line)
     bool ok = false;
     const qlonglong value = number.toLongLong(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(line)));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(line)));
     return SwapBytes(quint16(value & 0xFFFF));
 }
 
@@ -91,7 +104,8 @@ QByteArray ReadTextLine(QFile& file)
     return line;
 }
 
-void LoadBinary(TPalette& palette, QFile& file, TPaletteFormat format, TRange range, const TLanguageText& text)
+void LoadBinary(
+    TPalette& palette, QFile& file, TPaletteFormat format, TRange range, const TLanguageText& text)
 {
     if (format == TPaletteFormat::Tpl && file.read(4) != TplHeader) {
         ShowError(WrongHeader.In(text));
@@ -103,7 +117,8 @@ void LoadBinary(TPalette& palette, QFile& file, TPaletteFormat format, TRange ra
         // A short file leaves the colours it does not hold as they were.
         const int colors = int(bytes.size()) / colorBytes;
         for (int n = 0; n < colors; ++n)
-            palette.Colors[p][n] = DecodeColor(format, reinterpret_cast<const uchar*>(bytes.constData()) + n * colorBytes);
+            palette.Colors[p][n]
+                = DecodeColor(format, reinterpret_cast<const uchar*>(bytes.constData()) + n * colorBytes);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "AnimLoadTestSupport.h"
 #include "anim/AnimDrawing.h"
+#include "AnimLoadTestSupport.h"
 #include "gfx/Colors.h"
 
 namespace {
@@ -19,10 +19,15 @@ protected:
         Begin("AXVE");
         frame = PatternBytes(12 * 32, 21);
         const qint32 at = fixture->Frame(frame);
-        const FixtureAnim anim { .framesTable = fixture->FramePointerTable({ at }), .steps = 0, .tileAmount = 12 };
-        fixture->TilesetHeader(HeaderAt(2), { .secondary = 1, .tiles = fixture->Tiles(PatternBytes(0x4000, 1), true),
-                                              .palettes = fixture->PaletteBlock(4), .blocks = 0x1000,
-                                              .anim = fixture->AnimTable({ anim }) });
+        const FixtureAnim anim {
+            .framesTable = fixture->FramePointerTable({ at }), .steps = 0, .tileAmount = 12
+        };
+        fixture->TilesetHeader(HeaderAt(2),
+            { .secondary = 1,
+                .tiles = fixture->Tiles(PatternBytes(0x4000, 1), true),
+                .palettes = fixture->PaletteBlock(4),
+                .blocks = 0x1000,
+                .anim = fixture->AnimTable({ anim }) });
         Open();
         LoadAll(2);
         CopyStepToFrameGfx(*state, 0, 0);

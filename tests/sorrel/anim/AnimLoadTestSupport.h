@@ -23,7 +23,10 @@ protected:
         fixture = std::make_unique<AnimFixtureBuilder>(image, RomTypeOf(code));
     }
 
-    static qint32 RomTypeOf(const QByteArray& code) { return code == "BPEE" ? 1 : code.startsWith("BP") ? 2 : 0; }
+    static qint32 RomTypeOf(const QByteArray& code)
+    {
+        return code == "BPEE" ? 1 : code.startsWith("BP") ? 2 : 0;
+    }
 
     qint32 HeaderAt(qint32 n) const { return TilesetHeaderOffset(TableAt, RomTypeOf(gameCode), n); }
 

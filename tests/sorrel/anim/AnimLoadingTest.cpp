@@ -8,16 +8,19 @@ protected:
     // Tileset 0 of a FireRed ROM with the given animation table (0 = none).
     void PlaceTileset(qint32 animTable)
     {
-        fixture->TilesetHeader(HeaderAt(0), { .tiles = fixture->Tiles(PatternBytes(0x4000, 1), false),
-                                              .palettes = fixture->PaletteBlock(), .blocks = 0x1000,
-                                              .anim = animTable });
+        fixture->TilesetHeader(HeaderAt(0),
+            { .tiles = fixture->Tiles(PatternBytes(0x4000, 1), false),
+                .palettes = fixture->PaletteBlock(),
+                .blocks = 0x1000,
+                .anim = animTable });
     }
 
     // An animation of tileAmount-tile frames at the given frame offsets.
     FixtureAnim Anim(const QList<qint32>& frames, quint16 tileAmount = 4)
     {
-        return { .framesTable = fixture->FramePointerTable(frames), .steps = quint16(frames.size() - 1),
-                 .tileAmount = tileAmount };
+        return { .framesTable = fixture->FramePointerTable(frames),
+            .steps = quint16(frames.size() - 1),
+            .tileAmount = tileAmount };
     }
 };
 

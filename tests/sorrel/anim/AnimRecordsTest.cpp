@@ -16,8 +16,13 @@ TEST(TilesetHeaderOffset, EmeraldShiftsTilesetsAbove57)
         qint32 romType, n, offset;
     };
     const Case cases[] = {
-        { 1, 0, 0 }, { 1, 57, 1368 }, { 1, 58, 1400 }, { 1, 100, 2408 },
-        { 0, 58, 1392 }, { 2, 58, 1392 }, { 2, 57, 1368 },
+        { 1, 0, 0 },
+        { 1, 57, 1368 },
+        { 1, 58, 1400 },
+        { 1, 100, 2408 },
+        { 0, 58, 1392 },
+        { 2, 58, 1392 },
+        { 2, 57, 1368 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TilesetHeaderOffset(0x1000, c.romType, c.n), 0x1000 + c.offset) << c.romType << "/" << c.n;
@@ -26,8 +31,14 @@ TEST(TilesetHeaderOffset, EmeraldShiftsTilesetsAbove57)
 TEST(AnimShape, Table)
 {
     const QList<QPair<quint16, TAnimSize>> cases = {
-        { 4, { 2, 2 } }, { 8, { 8, 1 } }, { 16, { 8, 2 } }, { 12, { 4, 3 } },
-        { 6, { 6, 1 } }, { 1, { 1, 1 } }, { 20, { 4, 5 } }, { 64, { 8, 8 } },
+        { 4, { 2, 2 } },
+        { 8, { 8, 1 } },
+        { 16, { 8, 2 } },
+        { 12, { 4, 3 } },
+        { 6, { 6, 1 } },
+        { 1, { 1, 1 } },
+        { 20, { 4, 5 } },
+        { 64, { 8, 8 } },
     };
     for (const auto& [amount, size] : cases)
         EXPECT_EQ(AnimShape(amount), size) << amount;
@@ -70,7 +81,8 @@ protected:
     {
         RomBuilder image(0x8000);
         image.GameCode(gameCode);
-        AnimFixtureBuilder(image, gameCode.startsWith("BP") && gameCode != "BPEE" ? 2 : 0).TilesetHeader(At, t);
+        AnimFixtureBuilder(image, gameCode.startsWith("BP") && gameCode != "BPEE" ? 2 : 0)
+            .TilesetHeader(At, t);
         image.Bytes(At, { 1, 2, 0xCD, 0xAB });
         dir.OpenRom(rom, image);
     }

@@ -1,4 +1,6 @@
 #include "AnimLoadTestSupport.h"
+#include "Lz77Compressor.h"
+#include "SorrelTestSupport.h"
 #include "gfx/Colors.h"
 #include "rom/Errors.h"
 
@@ -8,7 +10,10 @@ constexpr TRgb32 Untouched = 0x123456;
 
 // 16 KiB of tiles that compress to less than 16 KiB, as real tilesets do:
 // the loader reads 16 KiB of the stream.
-QByteArray TilesOf(int seed) { return PatternBytes(0x1000, seed).repeated(4); }
+QByteArray TilesOf(int seed)
+{
+    return PatternBytes(0x1000, seed).repeated(4);
+}
 
 class TilesetLoading : public AnimRomTest {
 protected:
@@ -21,10 +26,14 @@ protected:
     // Tileset n with palette block seed and tiles of seed, raw or LZ77.
     void PlaceTileset(qint32 n, int seed, bool lz77, quint8 secondary = 0, qint32 anim = 0)
     {
-        fixture->TilesetHeader(HeaderAt(n), { .compressed = quint8(lz77 ? 1 : 0), .secondary = secondary,
-                                              .tiles = fixture->Tiles(TilesOf(seed), lz77),
-                                              .palettes = fixture->PaletteBlock(seed),
-                                              .blocks = 0x1000, .anim = anim, .attr = 0x1800 });
+        fixture->TilesetHeader(HeaderAt(n),
+            { .compressed = quint8(lz77 ? 1 : 0),
+                .secondary = secondary,
+                .tiles = fixture->Tiles(TilesOf(seed), lz77),
+                .palettes = fixture->PaletteBlock(seed),
+                .blocks = 0x1000,
+                .anim = anim,
+                .attr = 0x1800 });
     }
 
     void ExpectPalettes(int first, int last, int seed)
@@ -45,8 +54,12 @@ TEST_F(TilesetLoading, PaletteRangesPerGameAndKind)
         int first, last;
     };
     const Case cases[] = {
-        { "BPRE", 0, 0, 6 }, { "BPRE", 1, 7, 15 }, { "BPEE", 0, 0, 5 },
-        { "BPEE", 9, 6, 15 }, { "AXVE", 0, 0, 5 }, { "AXVE", 1, 6, 15 },
+        { "BPRE", 0, 0, 6 },
+        { "BPRE", 1, 7, 15 },
+        { "BPEE", 0, 0, 5 },
+        { "BPEE", 9, 6, 15 },
+        { "AXVE", 0, 0, 5 },
+        { "AXVE", 1, 6, 15 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " secondary " + std::to_string(c.secondary));
@@ -98,7 +111,8 @@ TEST_F(TilesetLoading, EmeraldHeadersAbove57AreShifted)
 {
     Begin("BPEE");
     PlaceTileset(57, 3, false);
-    fixture->TilesetHeader(TableAt + 24 * 58, { .tiles = 0x100 }); // where tileset 58 would be unshifted: no valid pointers
+    fixture->TilesetHeader(
+        TableAt + 24 * 58, { .tiles = 0x100 }); // where tileset 58 would be unshifted: no valid pointers
     PlaceTileset(58, 4, true);
     ASSERT_EQ(HeaderAt(58), TableAt + 1400);
     Open();
@@ -124,6 +138,26 @@ TEST_F(TilesetLoading, SameNumberIsNotReadAgainButANegativeOneIs)
     state->Tileset.Number = -1;
     EXPECT_THROW(LoadTileset(*config, 5, state->Tileset, state->Palette), ENotAPointer);
     EXPECT_EQ(state->Tileset.Number, 5) << "the slot already holds the new number";
+}
+
+TEST_F(TilesetLoading, BrokenTileStreamShowsTheLanguageFilesText)
+{
+    Begin("BPRE");
+    BuildMapChain(image); // its tileset table lies at TableAt
+    image.Pointer(0x3000, MapChainLayout().mapBankTable);
+    const qint32 stream = fixture->Place(Lz77Stream(0xFFFFFF).Literals("abcdefgh").Bytes());
+    fixture->TilesetHeader(HeaderAt(1),
+        { .compressed = 1, .tiles = stream, .palettes = fixture->PaletteBlock(), .blocks = 0x1000 });
+    dir.WriteSettings({ { "MapBankHeader", { { "spiele", "BPR" }, { "position", "$3000" } } } });
+    dir.WriteLanguageFile({ { "Allgemein", { { "101", "Broken size" } } } });
+    Open();
+    MessageRecorder messages;
+    config->LoadConfiguration();
+    ASSERT_EQ(config->FirstTilesetHeader, TableAt);
+    messages.Messages.clear();
+    LoadTileset(*config, 1, state->Tileset, state->Palette);
+    EXPECT_EQ(messages.Errors(), QStringList({ "Broken size" }));
+    EXPECT_EQ(Bytes(state->Tileset.Tiles, 0x4000), QByteArray(0x4000, '\0'));
 }
 
 TEST_F(TilesetLoading, BadTilesetNumberRaisesNotAPointer)

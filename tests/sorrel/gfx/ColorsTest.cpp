@@ -1,5 +1,5 @@
-#include "GfxTestSupport.h"
 #include "gfx/Colors.h"
+#include "GfxTestSupport.h"
 #include "gfx/Palette.h"
 #include "rom/Errors.h"
 
@@ -10,8 +10,13 @@ namespace {
 TEST(Colors, GbaToRgbMultipliesByEightAndIgnoresBit15)
 {
     const QList<QPair<quint16, TRgb32>> cases = {
-        { 0x7FFF, 0xF8F8F8 }, { 0x001F, 0xF80000 }, { 0x7C00, 0x0000F8 }, { 0x03E0, 0x00F800 },
-        { 0x8000, 0x000000 }, { 0xFFFF, 0xF8F8F8 }, { 0x0421, 0x080808 },
+        { 0x7FFF, 0xF8F8F8 },
+        { 0x001F, 0xF80000 },
+        { 0x7C00, 0x0000F8 },
+        { 0x03E0, 0x00F800 },
+        { 0x8000, 0x000000 },
+        { 0xFFFF, 0xF8F8F8 },
+        { 0x0421, 0x080808 },
     };
     for (const auto& [gba, rgb] : cases)
         EXPECT_EQ(GbaToRgb(gba), rgb) << std::hex << gba;
@@ -20,8 +25,12 @@ TEST(Colors, GbaToRgbMultipliesByEightAndIgnoresBit15)
 TEST(Colors, RgbToGbaKeepsTopFiveBits)
 {
     const QList<QPair<TRgb32, quint16>> cases = {
-        { 0xFFFFFF, 0x7FFF }, { 0x070707, 0x0000 }, { 0xF80000, 0x001F },
-        { 0x0000FF, 0x7C00 }, { 0x00FF00, 0x03E0 }, { 0x0C0D0E, 0x0421 },
+        { 0xFFFFFF, 0x7FFF },
+        { 0x070707, 0x0000 },
+        { 0xF80000, 0x001F },
+        { 0x0000FF, 0x7C00 },
+        { 0x00FF00, 0x03E0 },
+        { 0x0C0D0E, 0x0421 },
     };
     for (const auto& [rgb, gba] : cases)
         EXPECT_EQ(RgbToGba(rgb), gba) << std::hex << rgb;

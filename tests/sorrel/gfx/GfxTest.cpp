@@ -1,6 +1,6 @@
+#include "gfx/Gfx.h"
 #include "AnimFixtures.h"
 #include "GfxTestSupport.h"
-#include "gfx/Gfx.h"
 #include "rom/Errors.h"
 
 #include <QImage>
@@ -15,7 +15,8 @@ TPalette DistinctPalette()
     TPalette palette;
     for (int p = 0; p < 16; ++p)
         for (int n = 0; n < 16; ++n)
-            palette.Colors[p][n] = (0x102030u * quint32(n + 1) + 0x010101u * quint32(p) + 0x050003u) & 0xFFFFFF;
+            palette.Colors[p][n]
+                = (0x102030u * quint32(n + 1) + 0x010101u * quint32(p) + 0x050003u) & 0xFFFFFF;
     return palette;
 }
 
@@ -44,9 +45,9 @@ TEST_F(TileImage, RenderPlacesNibblesTilesAndPalette)
 {
     gfx->WidthInTiles = 2;
     gfx->HeightInTiles = 2;
-    gfx->Data[0] = 0x21;           // tile 0, row 0: pixel 0 = 1, pixel 1 = 2
+    gfx->Data[0] = 0x21; // tile 0, row 0: pixel 0 = 1, pixel 1 = 2
     gfx->Data[32 + 4 * 3 + 3] = 0xE0; // tile 1, row 3: pixel 7 = 14
-    gfx->Data[96 + 31] = 0x5F;     // tile 3, row 7: pixel 6 = 15, pixel 7 = 5
+    gfx->Data[96 + 31] = 0x5F; // tile 3, row 7: pixel 6 = 15, pixel 7 = 5
     gfx->Render(3, palette);
     const QImage& img = gfx->Bitmap;
     ASSERT_EQ(img.size(), QSize(16, 16));
@@ -105,7 +106,8 @@ TEST_F(TileImage, TilesBeyondTheBufferStayInside)
     gfx->Data.fill(0x11);
     gfx->Render(0, palette);
     EXPECT_EQ(FromQRgb(gfx->Bitmap.pixel(63, 255 * 8 + 7)), palette.Colors[0][1]);
-    EXPECT_EQ(FromQRgb(gfx->Bitmap.pixel(0, 256 * 8)), palette.Colors[0][0]) << "tiles beyond Data draw as colour 0";
+    EXPECT_EQ(FromQRgb(gfx->Bitmap.pixel(0, 256 * 8)), palette.Colors[0][0])
+        << "tiles beyond Data draw as colour 0";
     gfx->DrawTile(0, 299, palette, 0);
     EXPECT_EQ(FromQRgb(gfx->TileBitmap.pixel(0, 0)), palette.Colors[0][0]);
     std::array<quint8, 32> tile {};
@@ -230,7 +232,8 @@ TEST_F(ImageExchange, MissingPaletteFileChangesNothing)
     QFile::remove(TGFX::PaletteFileOf(path));
     const QByteArray before = DataBytes(*gfx, 65536);
     EXPECT_FALSE(gfx->LoadFromImageFile(path, BuiltInText));
-    EXPECT_EQ(messages.Errors(), QStringList({ "The Palette file is missing.\n\r" + dir.filePath("frame.pal") }));
+    EXPECT_EQ(
+        messages.Errors(), QStringList({ "The Palette file is missing.\n\r" + dir.filePath("frame.pal") }));
     EXPECT_EQ(DataBytes(*gfx, 65536), before);
     EXPECT_EQ(gfx->WidthInTiles, 4);
 }

@@ -1,8 +1,8 @@
+#include "gfx/Lz77.h"
 #include "AnimFixtures.h"
 #include "GfxTestSupport.h"
 #include "Lz77Compressor.h"
 #include "gfx/Gfx.h"
-#include "gfx/Lz77.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -84,7 +84,8 @@ TEST(Lz77, SizeFFFFFFShowsMessage101AndGivesNothing)
     EXPECT_EQ(work->Output[0], 0);
     EXPECT_EQ(messages.Errors(), QStringList({ "lang:101" }));
     EXPECT_EQ(lookups.Asked.value(0),
-              qMakePair(QString("101"), QStringLiteral("Error in den komprimierten Daten (Datengrösse = $FFFFFF).")));
+        qMakePair(
+            QString("101"), QStringLiteral("Error in den komprimierten Daten (Datengrösse = $FFFFFF).")));
 }
 
 TEST(Lz77, ReferenceBeforeTheFirstByteCopiesZeros)
@@ -131,7 +132,8 @@ TEST_F(Unpacking, ZeroesTheImageAreaBehindAShortResult)
     gfx->Unpack(BuiltInText);
     EXPECT_FALSE(gfx->Compressed);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(gfx->Data.data()), 0x2000), tiles);
-    EXPECT_TRUE(std::all_of(gfx->Data.begin() + 0x2000, gfx->Data.begin() + 0x4000, [](quint8 b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(gfx->Data.begin() + 0x2000, gfx->Data.begin() + 0x4000, [](quint8 b) { return b == 0; }));
     EXPECT_EQ(gfx->Data[0x4000], 0x77) << "only the 16 x 32 image area is cleared";
 }
 
@@ -149,7 +151,8 @@ TEST_F(Unpacking, BrokenSizeZeroesTheImageArea)
     gfx->WidthInTiles = 2;
     gfx->HeightInTiles = 3;
     gfx->Unpack(BuiltInText);
-    EXPECT_EQ(messages.Errors(), QStringList({ QStringLiteral("Error in den komprimierten Daten (Datengrösse = $FFFFFF).") }));
+    EXPECT_EQ(messages.Errors(),
+        QStringList({ QStringLiteral("Error in den komprimierten Daten (Datengrösse = $FFFFFF).") }));
     EXPECT_TRUE(std::all_of(gfx->Data.begin(), gfx->Data.begin() + 192, [](quint8 b) { return b == 0; }));
     EXPECT_EQ(gfx->Data[192], 0x77);
 }

@@ -63,7 +63,8 @@ TEST_F(PaletteFiles, BinaryRoundTripsKeepAllEightBits)
         target.LoadFromFile(Path(name), 0, 1, lookups.Text());
         EXPECT_EQ(target.Colors[0], source.Colors[2]) << name;
         EXPECT_EQ(target.Colors[1], source.Colors[3]) << name;
-        EXPECT_EQ(target.Colors[2][0], 0xABCDEFu) << name << ": palettes outside the range keep their colours";
+        EXPECT_EQ(target.Colors[2][0], 0xABCDEFu)
+            << name << ": palettes outside the range keep their colours";
     }
     EXPECT_TRUE(messages.Messages.isEmpty());
 }
@@ -122,10 +123,11 @@ TEST_F(PaletteFiles, UpperCaseExtensionIsUnsupportedInBothWordings)
     EXPECT_FALSE(QFile::exists(Path("palette.PAL")));
     WriteWholeFile(Path("other.PAL"), QByteArray(64, '\0'));
     target.LoadFromFile(Path("other.PAL"), 0, 0, lookups.Text());
-    EXPECT_EQ(lookups.Asked, (QList<QPair<QString, QString>> {
-                                 { "102", QStringLiteral("Format nicht unterstützt.") },
-                                 { "102", QStringLiteral("Format not supported.") },
-                             }));
+    EXPECT_EQ(lookups.Asked,
+        (QList<QPair<QString, QString>> {
+            { "102", QStringLiteral("Format nicht unterstützt.") },
+            { "102", QStringLiteral("Format not supported.") },
+        }));
     EXPECT_EQ(messages.Errors(), QStringList({ "lang:102", "lang:102" }));
     EXPECT_EQ(target.Colors[0][0], 0xABCDEFu);
 }
@@ -142,7 +144,8 @@ TEST_F(PaletteFiles, UncreatableFiles)
     const QString noFolder = Path("missing/x");
     source.SaveToFile(noFolder + ".act", 0, 0, lookups.Text());
     EXPECT_EQ(messages.Errors(), QStringList({ "lang:47" }));
-    EXPECT_EQ(lookups.Asked.value(0), qMakePair(QString("47"), QStringLiteral("Fehler beim Speichern der Datei.")));
+    EXPECT_EQ(
+        lookups.Asked.value(0), qMakePair(QString("47"), QStringLiteral("Fehler beim Speichern der Datei.")));
     EXPECT_THROW(source.SaveToFile(noFolder + ".gpl", 0, 0, lookups.Text()), EInOutError);
     EXPECT_THROW(target.LoadFromFile(noFolder + ".gpl", 0, 0, lookups.Text()), EInOutError);
 }

@@ -3,7 +3,9 @@
 #include "Lz77Compressor.h"
 
 AnimFixtureBuilder::AnimFixtureBuilder(RomBuilder& rom, qint32 romType, qint32 freeStart)
-    : rom(rom), romType(romType), next(freeStart)
+    : rom(rom)
+    , romType(romType)
+    , next(freeStart)
 {
 }
 
@@ -26,7 +28,10 @@ qint32 AnimFixtureBuilder::PaletteBlock(int seed)
     return Place(block);
 }
 
-qint32 AnimFixtureBuilder::Tiles(const QByteArray& tiles, bool lz77) { return Place(lz77 ? Lz77Compress(tiles) : tiles); }
+qint32 AnimFixtureBuilder::Tiles(const QByteArray& tiles, bool lz77)
+{
+    return Place(lz77 ? Lz77Compress(tiles) : tiles);
+}
 
 qint32 AnimFixtureBuilder::FramePointerTable(const QList<qint32>& frameOffsets)
 {

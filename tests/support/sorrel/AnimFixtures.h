@@ -37,15 +37,16 @@ struct FixtureAnim {
 // here, independent of the program's own record layouts.
 //   AnimFixtureBuilder f(rom, 2);
 //   qint32 frame = f.Frame(PatternBytes(128, 1));
-//   qint32 table = f.AnimTable({{.framesTable = f.FramePointerTable({frame, frame}), .steps = 1, .tileAmount = 4}});
-//   f.TilesetHeader(at, {.tiles = f.Tiles(PatternBytes(0x4000, 2), true), .palettes = f.PaletteBlock(), ...});
+//   qint32 table = f.AnimTable({{.framesTable = f.FramePointerTable({frame, frame}), .steps = 1, .tileAmount
+//   = 4}}); f.TilesetHeader(at, {.tiles = f.Tiles(PatternBytes(0x4000, 2), true), .palettes =
+//   f.PaletteBlock(), ...});
 class AnimFixtureBuilder {
 public:
     AnimFixtureBuilder(RomBuilder& rom, qint32 romType, qint32 freeStart = 0x10000);
 
     qint32 Place(const QByteArray& bytes);
-    qint32 PaletteBlock(int seed = 0);                 // 16 palettes of FixtureGbaColor
-    qint32 Tiles(const QByteArray& tiles, bool lz77);  // raw, or compressed with Lz77Compress
+    qint32 PaletteBlock(int seed = 0); // 16 palettes of FixtureGbaColor
+    qint32 Tiles(const QByteArray& tiles, bool lz77); // raw, or compressed with Lz77Compress
     qint32 Frame(const QByteArray& bytes) { return Place(bytes); }
     qint32 FramePointerTable(const QList<qint32>& frameOffsets);
     qint32 AnimTable(const QList<FixtureAnim>& anims);

@@ -68,7 +68,8 @@ QByteArray Lz77Compress(const QByteArray& data, quint8 type)
     const int n = int(data.size());
     // Earlier positions by their first three bytes, newest last.
     QHash<quint32, QList<int>> starts;
-    auto key = [&](int pos) { return quint32(bytes[pos]) << 16 | quint32(bytes[pos + 1]) << 8 | bytes[pos + 2]; };
+    auto key
+        = [&](int pos) { return quint32(bytes[pos]) << 16 | quint32(bytes[pos + 1]) << 8 | bytes[pos + 2]; };
     auto remember = [&](int from, int to) {
         for (int p = from; p < to && p + 2 < n; ++p)
             starts[key(p)].append(p);
