@@ -1,24 +1,10 @@
 #include "support/CommonDialog.h"
-#include "ui/FormHelpers.h"
 #include "ui/QtFileDialogChooser.h"
-#include "ui/ReadmeWindow.h"
-#include "ui/frmAbout.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
 
-// Until the main window arrives, a plain window carries the Help menu.
-static void AddHelpMenu(QMainWindow& window)
-{
-    QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("Readme"), &window, [&window] { ShowUserGuide(&window); });
-    help->addAction(QStringLiteral("About"), QKeySequence(QStringLiteral("Ctrl+A")), &window, [&window] {
-        frmAbout about(&window);
-        about.exec();
-    });
-}
-
+// Shows the main window; a ROM named on the command line opens as if chosen in Open ROM.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -27,12 +13,11 @@ int main(int argc, char** argv)
     QtFileDialogChooser dialogs;
     SetFileDialogChooser(&dialogs);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quenby"));
-    window.resize(470, 240);
-    SetFormIcon(&window, QStringLiteral("AAA"), true);
-    AddHelpMenu(window);
+    frmMain window;
     window.show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        window.OpenRomFile(arguments.at(1));
     const int result = app.exec();
     SetFileDialogChooser(nullptr);
     return result;

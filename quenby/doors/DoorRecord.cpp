@@ -1,6 +1,5 @@
 #include "doors/DoorRecord.h"
 
-
 qint64 PointerToOffset(quint32 pointer)
 {
     return qint64(pointer) - RomPointerBase;

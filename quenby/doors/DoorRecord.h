@@ -14,11 +14,11 @@ quint32 OffsetToPointer(qint64 offset);
 
 // Sizes of the blocks a door entry points to.
 inline constexpr qint32 DoorRecordSize = 12;
-inline constexpr qint32 PaletteIndexSize = 8;       // palette numbers of preview tiles 0..7
-inline constexpr qint32 FrameSize = 32;             // one 4bpp tile = one navigator frame
+inline constexpr qint32 PaletteIndexSize = 8; // palette numbers of preview tiles 0..7
+inline constexpr qint32 FrameSize = 32; // one 4bpp tile = one navigator frame
 inline constexpr qint32 PreviewTileCount = 8;
 inline constexpr qint32 PreviewSize = PreviewTileCount * FrameSize; // 256
-inline constexpr qint32 DoorAnimationSize = 0x300;  // 768 bytes, 24 tiles: export/import block
+inline constexpr qint32 DoorAnimationSize = 0x300; // 768 bytes, 24 tiles: export/import block
 
 // One entry of the door animation table, 12 bytes, little-endian:
 //   +0  u16 TileNumber          block (metatile) that opens as a door
@@ -34,7 +34,7 @@ struct DoorRecord {
     bool HasGraphics() const { return GraphicsPointer != EmptyPointer; }
     bool HasPaletteData() const { return PaletteDataPointer != EmptyPointer; }
 
-    // bytes holds at least 12 bytes (missing bytes read as 0).
+    // From the 12 bytes of an entry; missing bytes read as 0.
     static DoorRecord FromBytes(const QByteArray& bytes);
     QByteArray ToBytes() const;
 

@@ -9,12 +9,12 @@
 // Offset boxes allow 6 digits, or 7 for files longer than 0x1000000 bytes.
 int OffsetDigits(qint64 fileLength);
 
-QString HexText(quint16 value);            // TileNumber, DoorType: "FFFF"
-QString PointerText(quint32 pointer);      // the offset (pointer − 0x08000000), 32-bit wrap-around
+QString HexText(quint16 value); // TileNumber, DoorType: "FFFF"
+QString PointerText(quint32 pointer); // the offset (pointer − 0x08000000), 32-bit wrap-around
 
 // Parsing gives nullopt for an empty text or one that is not hexadecimal
 // (at most 8 digits); such text must not be written.
-std::optional<quint16> ParseHex16(const QString& text);      // keeps the low 16 bits
+std::optional<quint16> ParseHex16(const QString& text); // keeps the low 16 bits
 std::optional<quint32> ParsePointerText(const QString& text); // adds 0x08000000
 
 // "Door #01" for door 1 (1-based); only the last two digits show: door 100 is "Door #00".

@@ -5,10 +5,10 @@
 
 // The games Quenby accepts, with where each keeps its door table pointer.
 struct GameInfo {
-    QString GameCode;        // the 4 characters at 0xAC
-    QString Name;            // shown in the main window ("Pokémon Fire Red")
+    QString GameCode; // the 4 characters at 0xAC
+    QString Name; // shown in the main window ("Pokémon Fire Red")
     QList<qint32> PointerSites; // file offsets of the words holding the table pointer; the first is read
-    int LastNavigatorFrame;  // highest tile number the navigator may reach
+    int LastNavigatorFrame; // highest tile number the navigator may reach
 
     qint32 FirstPointerSite() const { return PointerSites.front(); }
 };

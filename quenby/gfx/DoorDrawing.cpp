@@ -23,7 +23,7 @@ QImage EnlargeDoorStrip(const QImage& scratch)
 {
     return scratch.copy(0, 0, DoorStripWidth, DoorStripHeight)
         .scaled(DoorStripWidth * DoorPreviewScale, DoorStripHeight * DoorPreviewScale, Qt::IgnoreAspectRatio,
-                Qt::FastTransformation);
+            Qt::FastTransformation);
 }
 
 QImage NewScratchPicture(const QColor& background, int width, int height)

@@ -12,16 +12,16 @@
 // and the editor-mode steps (tile editor colours, colour buttons).
 
 struct DoorPalette {
-    int Id = 1;                          // built-in palette id chosen by the setting
-    std::array<quint16, 16> Words {};    // its 16 GBA colour words
-    std::array<QColor, 16> Colors;       // GBAToRGB of each word, for the tile editor and colour buttons
-    ColorTable Table;                    // row 0 holds the palette, the other rows are black
+    int Id = 1; // built-in palette id chosen by the setting
+    std::array<quint16, 16> Words {}; // its 16 GBA colour words
+    std::array<QColor, 16> Colors; // GBAToRGB of each word, for the tile editor and colour buttons
+    ColorTable Table; // row 0 holds the palette, the other rows are black
 };
 
 // From the "Palette" setting's text ("0" or missing means id 1).
 DoorPalette PrepareDoorPalette(const QString& paletteSetting);
 
-inline constexpr int DoorStripWidth = 64;  // 8 tiles side by side
+inline constexpr int DoorStripWidth = 64; // 8 tiles side by side
 inline constexpr int DoorStripHeight = 8;
 inline constexpr int DoorPreviewScale = 4; // 256 × 32 on screen
 

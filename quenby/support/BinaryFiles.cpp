@@ -9,7 +9,8 @@ namespace {
 void OpenOrThrow(QFile& file, QIODevice::OpenMode mode)
 {
     if (!file.open(mode))
-        throw EQuenbyFileError(QStringLiteral("Cannot open \"%1\": %2").arg(file.fileName(), file.errorString()));
+        throw EQuenbyFileError(
+            QStringLiteral("Cannot open \"%1\": %2").arg(file.fileName(), file.errorString()));
 }
 
 void WriteAt(const QString& path, const QByteArray& bytes, qint64 offset)

@@ -55,8 +55,8 @@ QString clsCommonDialog::Run(FileDialogRequest request)
     return choice->Path;
 }
 
-QString clsCommonDialog::ShowOpen(QObject* hWnd, const QString& Title, const QString& InitDir,
-                                  const QString& Filter, int flags)
+QString clsCommonDialog::ShowOpen(
+    QObject* hWnd, const QString& Title, const QString& InitDir, const QString& Filter, int flags)
 {
     FileDialogRequest request;
     request.DialogKind = FileDialogRequest::Open;
@@ -69,7 +69,7 @@ QString clsCommonDialog::ShowOpen(QObject* hWnd, const QString& Title, const QSt
 }
 
 QString clsCommonDialog::ShowSave(QObject* hWnd, const QString& Title, const QString& sFileName,
-                                  QString& InitDir, const QString& Filter, int flags)
+    QString& InitDir, const QString& Filter, int flags)
 {
     if (InitDir.isEmpty())
         InitDir = lastPath;

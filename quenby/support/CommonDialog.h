@@ -14,7 +14,7 @@ inline constexpr int OFN_OVERWRITEPROMPT = 0x2;
 inline constexpr int OFN_HIDEREADONLY = 0x4;
 inline constexpr int OFN_PATHMUSTEXIST = 0x800;
 inline constexpr int OFN_FILEMUSTEXIST = 0x1000;
-inline constexpr int OpenDialogFlags = 6148;   // 0x1804
+inline constexpr int OpenDialogFlags = 6148; // 0x1804
 inline constexpr int ExportDialogFlags = 6146; // 0x1802
 
 // "A|*.a|B|*.b" → "A\0*.a\0B\0*.b\0": every "|" becomes NUL, and a NUL ends it.
@@ -25,13 +25,13 @@ QString FilterToQtForm(const QString& filter);
 struct FileDialogRequest {
     enum Kind { Open, Save };
     Kind DialogKind = Open;
-    QObject* Owner = nullptr;   // the owning window
+    QObject* Owner = nullptr; // the owning window
     QString Title;
-    QString InitDir;            // folder (or earlier path) to start in
-    QString FileName;           // proposed name (save)
-    QString Filter;             // as given, "Description|patterns|…"
-    QString QtFilter;           // FilterToQtForm(Filter)
-    QString DefaultExtension;   // ".rbc" on save, empty on open
+    QString InitDir; // folder (or earlier path) to start in
+    QString FileName; // proposed name (save)
+    QString Filter; // as given, "Description|patterns|…"
+    QString QtFilter; // FilterToQtForm(Filter)
+    QString DefaultExtension; // ".rbc" on save, empty on open
     int Flags = 0;
 };
 
@@ -55,12 +55,12 @@ class clsCommonDialog {
 public:
     // Returns the chosen path, or empty when cancelled. An empty InitDir
     // starts at the path chosen last through this object.
-    QString ShowOpen(QObject* hWnd, const QString& Title, const QString& InitDir, const QString& Filter,
-                     int flags);
+    QString ShowOpen(
+        QObject* hWnd, const QString& Title, const QString& InitDir, const QString& Filter, int flags);
     // As ShowOpen; sFileName is the proposed name, and an empty InitDir is
     // replaced by the last path (the caller's variable receives it).
     QString ShowSave(QObject* hWnd, const QString& Title, const QString& sFileName, QString& InitDir,
-                     const QString& Filter, int flags);
+        const QString& Filter, int flags);
     int FilterIndex() const { return filterIndex; }
     const QString& LastPath() const { return lastPath; }
 

@@ -9,7 +9,9 @@
 class EQuenbyFileError : public std::runtime_error {
 public:
     explicit EQuenbyFileError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString Message() const { return QString::fromStdString(what()); }
 };
 

@@ -19,7 +19,10 @@ void EnsureQuenbyResources()
 QString VersionLabelText(const QString& version)
 {
     const QVersionNumber number = QVersionNumber::fromString(version);
-    return QStringLiteral("Version %1.%2.%3").arg(number.majorVersion()).arg(number.minorVersion()).arg(number.microVersion());
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(number.majorVersion())
+        .arg(number.minorVersion())
+        .arg(number.microVersion());
 }
 
 QString VersionLabelText()

@@ -30,8 +30,8 @@ QString ValueText(const QVariant& value)
 QString ChooseSettingsFilePath(const QString& programFolder, const QString& configFolder)
 {
     const QFileInfo folder(programFolder);
-    const QString base = !programFolder.isEmpty() && folder.isDir() && folder.isWritable() ? programFolder
-                                                                                           : configFolder;
+    const QString base
+        = !programFolder.isEmpty() && folder.isDir() && folder.isWritable() ? programFolder : configFolder;
     return QDir(base).filePath(QStringLiteral("Settings.ini"));
 }
 
@@ -71,8 +71,8 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
 
 QString ReadSetting(const QString& key)
 {
-    return ReadIni(QString::fromLatin1(SettingsSection), key, QString::fromLatin1(SettingsDefault),
-                   SettingsFilePath());
+    return ReadIni(
+        QString::fromLatin1(SettingsSection), key, QString::fromLatin1(SettingsDefault), SettingsFilePath());
 }
 
 void WriteSetting(const QString& key, const QString& value)

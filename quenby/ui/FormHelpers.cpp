@@ -25,8 +25,8 @@ void SetFormIcon(QWidget* window, const QString& iconName, bool setAsAppIcon)
 }
 
 namespace {
-std::optional<QString> StringFor(const QObject* object, const char* idProperty,
-                                 const QHash<int, QString>& stringTable)
+std::optional<QString> StringFor(
+    const QObject* object, const char* idProperty, const QHash<int, QString>& stringTable)
 {
     const int id = object->property(idProperty).toInt();
     if (id <= 0 || !stringTable.contains(id))

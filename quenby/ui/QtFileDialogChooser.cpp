@@ -23,17 +23,19 @@ std::optional<FileDialogChoice> QtFileDialogChooser::Choose(const FileDialogRequ
     if (request.DialogKind == FileDialogRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(request.DefaultExtension.mid(request.DefaultExtension.startsWith('.') ? 1 : 0));
+        dialog.setDefaultSuffix(
+            request.DefaultExtension.mid(request.DefaultExtension.startsWith('.') ? 1 : 0));
         if (!(request.Flags & OFN_OVERWRITEPROMPT))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!request.FileName.isEmpty())
             dialog.selectFile(request.FileName);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.Flags & OFN_FILEMUSTEXIST ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(
+            request.Flags & OFN_FILEMUSTEXIST ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileDialogChoice { dialog.selectedFiles().first(),
-                              int(qMax<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())) + 1) };
+        int(qMax<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())) + 1) };
 }

@@ -26,8 +26,8 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
 }
 
 frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -45,7 +45,8 @@ void frmAbout::BuildControls()
     auto* shpBanner = new QFrame(this);
     shpBanner->setObjectName(QStringLiteral("shpBanner"));
     shpBanner->setGeometry(0, 0, 65, 209);
-    shpBanner->setStyleSheet(QStringLiteral("#shpBanner { background: #2a4d8f; border: 2px solid #142850; }"));
+    shpBanner->setStyleSheet(
+        QStringLiteral("#shpBanner { background: #2a4d8f; border: 2px solid #142850; }"));
 
     imgIcon = AddLabel(this, "imgIcon", {}, QRect(16, IconTop, 32, 32));
     imgIcon->setPixmap(ProgramIcon().pixmap(32, 32));
@@ -73,8 +74,8 @@ void frmAbout::BuildControls()
     linSeparator->setFrameShadow(QFrame::Sunken);
     linSeparator->setGeometry(72, 191, 88, 2);
 
-    QLabel* lblCredits = AddLabel(this, "lblCredits", QStringLiteral("Thanks to all testers"),
-                                  QRect(168, 184, 132, 14));
+    QLabel* lblCredits
+        = AddLabel(this, "lblCredits", QStringLiteral("Thanks to all testers"), QRect(168, 184, 132, 14));
     lblCredits->setFont(SmallFont(font()));
 
     auto* cmdOkay = new QPushButton(QStringLiteral("OK"), this);

@@ -80,7 +80,7 @@ TEST(UserGuide, ReadOnlyWindowWithTheGuideText)
     const QString guideText = text->toPlainText();
     EXPECT_EQ(guideText, UserGuideText());
     for (const char* topic : { "Tile Number", "Door Type", "Pointers", "Palette Index", "Editor mode",
-                               "Edit Door Amount", "0x300" })
+             "Edit Door Amount", "0x300" })
         EXPECT_TRUE(guideText.contains(QLatin1String(topic))) << topic;
     QPointer<ReadmeWindow> watched(guide);
     guide->close();

@@ -1,5 +1,5 @@
-#include "QuenbyTestSupport.h"
 #include "doors/DoorTable.h"
+#include "QuenbyTestSupport.h"
 #include "doors/DoorText.h"
 #include "doors/RomFile.h"
 #include "support/FileErrors.h"
@@ -14,7 +14,7 @@ struct RecognitionCase {
     int lastFrame;
 };
 
-class GameRecognition : public testing::TestWithParam<RecognitionCase> {};
+class GameRecognition : public testing::TestWithParam<RecognitionCase> { };
 
 TEST_P(GameRecognition, AcceptsOnlyTheExactCodesWithTheirSitesAndLastFrame)
 {
@@ -29,14 +29,11 @@ TEST_P(GameRecognition, AcceptsOnlyTheExactCodesWithTheirSitesAndLastFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, GameRecognition,
-                         testing::Values(RecognitionCase { "AXVE", true, 0x586B0, 23 },
-                                         RecognitionCase { "BPRE", true, 0x5B298, 11 },
-                                         RecognitionCase { "BPEE", true, 0x8A850, 23 },
-                                         RecognitionCase { "AXPE", false, 0, 0 },
-                                         RecognitionCase { "BPGE", false, 0, 0 },
-                                         RecognitionCase { "bpre", false, 0, 0 },
-                                         RecognitionCase { "BPR", false, 0, 0 },
-                                         RecognitionCase { "BPREX", false, 0, 0 }));
+    testing::Values(RecognitionCase { "AXVE", true, 0x586B0, 23 },
+        RecognitionCase { "BPRE", true, 0x5B298, 11 }, RecognitionCase { "BPEE", true, 0x8A850, 23 },
+        RecognitionCase { "AXPE", false, 0, 0 }, RecognitionCase { "BPGE", false, 0, 0 },
+        RecognitionCase { "bpre", false, 0, 0 }, RecognitionCase { "BPR", false, 0, 0 },
+        RecognitionCase { "BPREX", false, 0, 0 }));
 
 TEST(GameInfoTable, NamesAndSiteCountsPerGame)
 {
@@ -103,8 +100,8 @@ TEST(DoorTableFile, AppendedBlankEntriesAreCounted)
     RomFile rom(WriteRom(builder, dir));
     WriteDoor(rom, builder.Table(), 10, DoorRecord::Blank());
     WriteDoor(rom, builder.Table(), 11, DoorRecord::Blank());
-    EXPECT_EQ(rom.Read(DoorEntryOffset(builder.Table(), 10), 12),
-              QByteArray::fromHex("000000000000000800000008"));
+    EXPECT_EQ(
+        rom.Read(DoorEntryOffset(builder.Table(), 10), 12), QByteArray::fromHex("000000000000000800000008"));
     EXPECT_EQ(CountDoors(rom, builder.Table()), 12);
 }
 
@@ -231,8 +228,8 @@ TEST(DoorText, HexadecimalFormsAndParsing)
     EXPECT_EQ(PointerText(EmptyPointer), "0");
     EXPECT_EQ(PointerText(0x09000010), "1000010");
 
-    const std::pair<const char*, quint16> parsed[] = { { "8000", 0x8000 }, { "FFFF", 0xFFFF }, { "ffff", 0xFFFF },
-                                                       { "0", 0 }, { "001A", 0x1A } };
+    const std::pair<const char*, quint16> parsed[]
+        = { { "8000", 0x8000 }, { "FFFF", 0xFFFF }, { "ffff", 0xFFFF }, { "0", 0 }, { "001A", 0x1A } };
     for (const auto& [text, value] : parsed) {
         EXPECT_EQ(ParseHex16(text), value) << text;
         EXPECT_EQ(ParseHex16(HexText(value)), value) << text;

@@ -13,8 +13,14 @@ struct ColorCase {
 TEST(GBAToRGBTest, EachComponentTimesEight)
 {
     const ColorCase cases[] = {
-        { 0x7FFF, 0xF8F8F8 }, { 0x001F, 0x0000F8 }, { 0x0000, 0 },      { 0x03E0, 0x00F800 },
-        { 0x7C00, 0xF80000 }, { 0xFFFF, 0xF8F8F8 }, { 0x7CC7, 0xF83038 }, { 0x0421, 0x080808 },
+        { 0x7FFF, 0xF8F8F8 },
+        { 0x001F, 0x0000F8 },
+        { 0x0000, 0 },
+        { 0x03E0, 0x00F800 },
+        { 0x7C00, 0xF80000 },
+        { 0xFFFF, 0xF8F8F8 },
+        { 0x7CC7, 0xF83038 },
+        { 0x0421, 0x080808 },
     };
     for (const ColorCase& c : cases)
         EXPECT_EQ(GBAToRGB(c.gba), c.screen) << std::hex << c.gba;
@@ -72,7 +78,7 @@ TEST(DrawTileTest, TilesLieEightToARowAndRowsFollowByteOrder)
 {
     QByteArray data(32 * 10, '\0');
     data[32 * 9 + 31] = char(0xF0); // tile 9, row 7, right pixel of its last pair
-    data[32 * 2 + 5] = char(0x03);  // tile 2, row 1, column 2
+    data[32 * 2 + 5] = char(0x03); // tile 2, row 1, column 2
     QImage surface = Surface(64, 16);
     DrawTile(surface, 9, data, DistinctColors());
     DrawTile(surface, 2, data, DistinctColors());
@@ -84,7 +90,8 @@ TEST(DrawTileTest, TilesLieEightToARowAndRowsFollowByteOrder)
 TEST(DrawTileTest, ShortDataAndSmallSurfacesAreSafe)
 {
     QImage surface = Surface(8, 8);
-    DrawTile(surface, 5, QByteArray(10, char(0x11)), DistinctColors()); // outside the surface, beyond the data
+    DrawTile(
+        surface, 5, QByteArray(10, char(0x11)), DistinctColors()); // outside the surface, beyond the data
     DrawTile(surface, 1023, QByteArray(), DistinctColors());
     EXPECT_EQ(surface, Surface(8, 8));
 }
@@ -117,8 +124,8 @@ TEST(BuiltInPalettesTest, MenuNames)
 
 TEST(BuiltInPalettesTest, SettingTextGivesThePaletteId)
 {
-    const std::pair<const char*, int> cases[] = { { "0", 1 }, { "", 1 },   { "1", 1 },  { "7", 7 },
-                                                  { "13", 13 }, { "14", 1 }, { "-3", 1 }, { "abc", 1 } };
+    const std::pair<const char*, int> cases[] = { { "0", 1 }, { "", 1 }, { "1", 1 }, { "7", 7 }, { "13", 13 },
+        { "14", 1 }, { "-3", 1 }, { "abc", 1 } };
     for (const auto& [text, id] : cases)
         EXPECT_EQ(PaletteIdFromSetting(text), id) << text;
 }
@@ -143,7 +150,7 @@ TEST(DoorDrawingTest, EightTilesSideBySideThenEnlargedFourTimes)
     QByteArray graphics(24 * 32, '\0');
     for (int t = 0; t < 8; ++t)
         graphics[32 * t] = char(t + 1); // top-left pixel of tile t in colour t + 1
-    graphics[32 * 8] = char(0x55);     // tile 8 is not part of the preview
+    graphics[32 * 8] = char(0x55); // tile 8 is not part of the preview
     const DoorPalette palette = PrepareDoorPalette("13");
     const QColor background(200, 100, 50);
     QImage scratch = NewScratchPicture(background, 64, 16);

@@ -1,5 +1,5 @@
-#include "QuenbyTestSupport.h"
 #include "support/BinaryFiles.h"
+#include "QuenbyTestSupport.h"
 #include "support/FileErrors.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "QuenbyTestSupport.h"
 #include "support/CommonDialog.h"
+#include "QuenbyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace {
 TEST(DialogFilters, BarsBecomeNulsWithATrailingNul)
 {
     EXPECT_EQ(FilterToPlatformForm("Binary Files (*.bin)|*.bin"),
-              QString("Binary Files (*.bin)") + QChar(0) + "*.bin" + QChar(0));
+        QString("Binary Files (*.bin)") + QChar(0) + "*.bin" + QChar(0));
     EXPECT_EQ(FilterToPlatformForm(QString("A|*.a") + QChar(0)), QString("A") + QChar(0) + "*.a" + QChar(0));
     EXPECT_EQ(FilterToPlatformForm("A|*.a|"), QString("A") + QChar(0) + "*.a" + QChar(0));
 }
@@ -16,7 +16,7 @@ TEST(DialogFilters, QtFormCarriesThePatternsOfEachEntry)
 {
     EXPECT_EQ(FilterToQtForm("Binary Files (*.bin)|*.bin"), "Binary Files (*.bin) (*.bin)");
     EXPECT_EQ(FilterToQtForm("Gameboy Advance ROMs (*.gba,*agb,*.bin)|*.gba;*.agb;*.bin"),
-              "Gameboy Advance ROMs (*.gba,*agb,*.bin) (*.gba *.agb *.bin)");
+        "Gameboy Advance ROMs (*.gba,*agb,*.bin) (*.gba *.agb *.bin)");
     EXPECT_EQ(FilterToQtForm("A|*.a|B|*.b"), "A (*.a);;B (*.b)");
 }
 
@@ -60,11 +60,13 @@ TEST(CommonDialog, CancelReturnsEmptyAndKeepsTheLastPath)
 TEST(CommonDialog, SaveProposesTheNameWithDefaultExtensionAndFillsInitDir)
 {
     ScriptedFileDialogs dialogs;
-    dialogs.Answers = { FileDialogChoice { "/out/Door 3.bin", 1 }, FileDialogChoice { "/out/Door 4.bin", 1 } };
+    dialogs.Answers
+        = { FileDialogChoice { "/out/Door 3.bin", 1 }, FileDialogChoice { "/out/Door 4.bin", 1 } };
     clsCommonDialog dialog;
     QString initDir;
-    EXPECT_EQ(dialog.ShowSave(nullptr, "Save As", "Door 3", initDir, "Binary Files (*.bin)|*.bin", ExportDialogFlags),
-              "/out/Door 3.bin");
+    EXPECT_EQ(dialog.ShowSave(
+                  nullptr, "Save As", "Door 3", initDir, "Binary Files (*.bin)|*.bin", ExportDialogFlags),
+        "/out/Door 3.bin");
     const FileDialogRequest& request = dialogs.Requests[0];
     EXPECT_EQ(request.DialogKind, FileDialogRequest::Save);
     EXPECT_EQ(request.FileName, "Door 3");

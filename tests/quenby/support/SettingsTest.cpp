@@ -1,5 +1,5 @@
-#include "QuenbyTestSupport.h"
 #include "support/Settings.h"
+#include "QuenbyTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,14 +71,15 @@ TEST(SettingsLocation, BesideTheProgramWhenWritableElseConfigFolder)
 {
     QTemporaryDir program;
     QTemporaryDir config;
-    EXPECT_EQ(ChooseSettingsFilePath(program.path(), config.path()), QDir(program.path()).filePath("Settings.ini"));
+    EXPECT_EQ(
+        ChooseSettingsFilePath(program.path(), config.path()), QDir(program.path()).filePath("Settings.ini"));
     ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool stillWritable = QFileInfo(program.path()).isWritable(); // true when running as root
     EXPECT_EQ(ChooseSettingsFilePath(program.path(), config.path()),
-              QDir(stillWritable ? program.path() : config.path()).filePath("Settings.ini"));
+        QDir(stillWritable ? program.path() : config.path()).filePath("Settings.ini"));
     QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(ChooseSettingsFilePath(program.filePath("missing"), config.path()),
-              QDir(config.path()).filePath("Settings.ini"));
+        QDir(config.path()).filePath("Settings.ini"));
 }
 
 TEST(SettingsLocation, InjectedPathWinsUntilCleared)

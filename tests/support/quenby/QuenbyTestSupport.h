@@ -16,8 +16,8 @@ public:
     static constexpr qint32 DefaultTable = 0x90000;
     static constexpr qint32 DefaultSize = 0xA0000;
 
-    explicit DoorRomBuilder(const QByteArray& gameCode, qint32 tableOffset = DefaultTable,
-                            qint32 size = DefaultSize);
+    explicit DoorRomBuilder(
+        const QByteArray& gameCode, qint32 tableOffset = DefaultTable, qint32 size = DefaultSize);
 
     qint32 Table() const { return table; }
     DoorRomBuilder& Door(int index, const DoorRecord& door);
@@ -33,7 +33,8 @@ private:
 };
 
 // Writes the builder's image into dir and returns its path.
-QString WriteRom(const RomBuilder& rom, const QTemporaryDir& dir, const QString& name = QStringLiteral("rom.gba"));
+QString WriteRom(
+    const RomBuilder& rom, const QTemporaryDir& dir, const QString& name = QStringLiteral("rom.gba"));
 
 // Answers clsCommonDialog's questions from a queue while alive: a choice, or
 // std::nullopt for cancel. Every request is recorded.
