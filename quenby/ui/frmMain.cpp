@@ -77,9 +77,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     popupMenu = [](QMenu* menu, QPoint at) { menu->exec(at); };
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(WindowFont());
     BuildControls();
     BuildMenus();
     FormLoad();
@@ -88,6 +86,15 @@ frmMain::frmMain(QWidget* parent)
 }
 
 frmMain::~frmMain() = default;
+
+QFont frmMain::WindowFont()
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed") });
+    font.setPointSizeF(8.25);
+    return font;
+}
 
 void frmMain::BuildControls()
 {

@@ -51,6 +51,9 @@ public:
     void OpenRomFile(const QString& path);
     bool EditorMode() const;
 
+    // Tahoma 8.25, or the closest narrow font the system has.
+    static QFont WindowFont();
+
     // Shows a pop-up menu at a global position; replaceable so tests need not block on it.
     using PopupMenuHandler = std::function<void(QMenu* menu, QPoint globalPosition)>;
     void SetPopupMenuHandler(PopupMenuHandler handler) { popupMenu = std::move(handler); }

@@ -76,9 +76,7 @@ frmRepoint::frmRepoint(frmMain* owner)
     , mainWindow(owner)
 {
     setWindowTitle(QStringLiteral("Edit Door Amount"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(frmMain::WindowFont());
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls();
     FormLoad();

@@ -156,7 +156,7 @@ TEST_F(QuenbyWindowTest, UnsupportedRomAfterASupportedOneIsRefused)
 TEST_F(QuenbyWindowTest, CancelledOrMissingRomChangesNothing)
 {
     OpenRom(DoorRom("BPEE", 3));
-    dialogs.Answers << std::nullopt;
+    Cancel();
     Trigger("mnuOpen");
     EXPECT_EQ(Doors()->count(), 3);
     EXPECT_TRUE(boxes.isEmpty());

@@ -4,6 +4,7 @@
 // games' real pointer sites, scripted file dialogs, recorded message boxes,
 // and a settings file of the test's own.
 
+#include "QuenbyTestSupport.h"
 #include "RomBuilder.h"
 #include "support/CommonDialog.h"
 #include "support/Settings.h"
@@ -84,38 +85,19 @@ inline RomBuilder DoorRom(const QByteArray& code, int doors, qint32 table = Tabl
     return rom;
 }
 
-// Answers the file dialogs from a queue (nullopt = cancel) and keeps the requests.
-class ScriptedDialogs : public IFileDialogChooser {
-public:
-    QList<std::optional<QString>> Answers;
-    QList<FileDialogRequest> Requests;
-
-    std::optional<FileDialogChoice> Choose(const FileDialogRequest& request) override
-    {
-        Requests << request;
-        if (Answers.isEmpty())
-            return std::nullopt;
-        const std::optional<QString> answer = Answers.takeFirst();
-        if (!answer)
-            return std::nullopt;
-        return FileDialogChoice { *answer, 1 };
-    }
-};
-
 // Base for window tests: settings in a temporary folder, dialogs scripted,
 // boxes recorded.
 class QuenbyWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    ScriptedDialogs dialogs;
+    TemporarySettingsFile settings;
+    ScriptedFileDialogs dialogs;
     QList<MessageBoxRequest> boxes;
     MessageBoxHandler previousBoxes;
     std::unique_ptr<frmMain> window;
 
     void SetUp() override
     {
-        SetSettingsFilePath(dir.filePath("Settings.ini"));
-        SetFileDialogChooser(&dialogs);
         previousBoxes = SetMessageBoxHandler([this](const MessageBoxRequest& r) { boxes << r; });
     }
 
@@ -123,12 +105,10 @@ protected:
     {
         window.reset();
         SetMessageBoxHandler(previousBoxes);
-        SetFileDialogChooser(nullptr);
-        SetSettingsFilePath(QString());
     }
 
     QString RomPath() const { return dir.filePath("rom.gba"); }
-    QString SettingsPath() const { return dir.filePath("Settings.ini"); }
+    QString SettingsPath() const { return settings.Path(); }
 
     frmMain& Window()
     {
@@ -146,10 +126,13 @@ protected:
 
     frmMain& OpenRomPath(const QString& path)
     {
-        dialogs.Answers << path;
+        Answer(path);
         Trigger("mnuOpen");
         return Window();
     }
+
+    void Answer(const QString& path) { dialogs.Answers << FileDialogChoice { path, 1 }; }
+    void Cancel() { dialogs.Answers << std::nullopt; }
 
     template <class T> T* Find(const QString& name)
     {
