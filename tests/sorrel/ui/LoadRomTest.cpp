@@ -2,6 +2,8 @@
 #include "ui/StartupRomChooser.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSpinBox>
 
@@ -187,6 +189,24 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
     EXPECT_EQ(Current(), (Buttons{false, true}));
 }
 
+TEST_F(LoadRomButtons, ReadOnlyRomGivesTheInputOutputError)
+{
+    LoadRom(Game("installed.gba", InstalledSignature));
+    const QString path = Game("readonly.gba", OwnRoutineSignature);
+    const QByteArray before = ReadWholeFile(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user may write read-only files";
+
+    LoadRom(path);
+    ASSERT_EQ(ErrorBoxes.size(), 1);
+    EXPECT_TRUE(ErrorBoxes.first().contains(QLatin1String("readonly.gba"))) << ErrorBoxes.first().toStdString();
+    EXPECT_FALSE(rom.Opened);
+    EXPECT_EQ(Current(), (Buttons{false, true}));
+    EXPECT_EQ(ReadWholeFile(path), before);
+}
+
 TEST_F(LoadRomButtons, ArchiveIsRefused)
 {
     const QString zip = TestGame(InstalledSignature).WriteTo(programDir.Dir() + "game.zip");
@@ -201,12 +221,19 @@ TEST_F(LoadRomButtons, CommandLineRomOpensAsIfChosenThenTheDialogTakesOver)
 {
     const QString path = Game("own.gba", OwnRoutineSignature);
     StartupRomChooser startup(&chooser);
-    startup.SetPendingPath(QDir(programDir.Dir()).relativeFilePath(path).prepend(programDir.Dir() + "./"));
+    {
+        // A path relative to the folder the program was started in.
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(programDir.Dir());
+        startup.SetPendingPath(QStringLiteral("own.gba"));
+        QDir::setCurrent(started);
+    }
     TSorrelMainForm startWindow(rom, *configuration, startup);
 
     startWindow.Cmd_LoadRomClick();
     EXPECT_TRUE(rom.Opened);
-    EXPECT_EQ(rom.FileName, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(rom.FileName).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(rom.FileName).isAbsolute());
     EXPECT_TRUE(startWindow.findChild<QWidget*>("Cmd_InsertRoutine")->isEnabled());
     EXPECT_FALSE(startWindow.findChild<QWidget*>("Cmd_LoadAnimations")->isEnabled());
     EXPECT_TRUE(chooser.AskedFilters.isEmpty()) << "no dialog for the command-line ROM";
