@@ -1,6 +1,5 @@
 #include "IniFile.h"
 
-#include <INIReader.h>
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -8,40 +7,66 @@
 
 namespace {
 // The files are plain text; an old file may be in Latin-1 rather than UTF-8.
-QString DecodeValue(const std::string& raw)
+QString Decode(QByteArray content)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(QByteArrayView(raw.data(), qsizetype(raw.size())));
+    // A damaged (or UTF-16) file should still give what can be read from it.
+    content.removeIf([](char c) { return c == '\0'; });
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(content);
     if (utf8.hasError())
-        return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+        text = QString::fromLatin1(content);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     return text;
 }
+
+QString Folded(const QString& name) { return name.trimmed().toCaseFolded(); }
 } // namespace
 
+// Section lines "[name]", key lines "key=value" (white space around both
+// trimmed), comment lines starting with ";" or "#". Lines of any length; the
+// first of several equal keys counts, as with the program's old reader.
 TIniFile::TIniFile(const QString& path) : path(path)
 {
-    QByteArray content;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    // The parser stops at a NUL byte; a damaged (or UTF-16) file should still
-    // give what can be read from it.
-    content.removeIf([](char c) { return c == '\0'; });
-    reader = std::make_unique<INIReader>(content.constData(), size_t(content.size()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QString section;
+    const QString text = Decode(file.readAll());
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype end = line.indexOf(u']');
+            if (end > 0)
+                section = Folded(line.mid(1, end - 1).toString());
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        values[section].try_emplace(Folded(line.left(equals).toString()), line.mid(equals + 1).trimmed().toString());
+    }
 }
 
 TIniFile::~TIniFile() = default;
 
-bool TIniFile::HasValue(const QString& section, const QString& key) const
+const QString* TIniFile::Find(const QString& section, const QString& key) const
 {
-    return reader->HasValue(section.toStdString(), key.toStdString());
+    const auto s = values.find(Folded(section));
+    if (s == values.end())
+        return nullptr;
+    const auto k = s->second.find(Folded(key));
+    return k == s->second.end() ? nullptr : &k->second;
 }
+
+bool TIniFile::HasValue(const QString& section, const QString& key) const { return Find(section, key) != nullptr; }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    if (!HasValue(section, key))
-        return defaultValue;
-    return DecodeValue(reader->Get(section.toStdString(), key.toStdString(), std::string()));
+    const QString* value = Find(section, key);
+    return value ? *value : defaultValue;
 }
 
 qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 defaultValue) const

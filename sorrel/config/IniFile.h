@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <memory>
+#include <map>
 #include <optional>
-
-class INIReader;
 
 // A read-only INI file. Section and key names are compared without regard to
 // case; values are returned as written (commas included). A missing or
@@ -26,8 +24,11 @@ public:
     const QString& Path() const { return path; }
 
 private:
+    const QString* Find(const QString& section, const QString& key) const;
+
     QString path;
-    std::unique_ptr<INIReader> reader;
+    // Case-folded section -> case-folded key -> value.
+    std::map<QString, std::map<QString, QString>> values;
 };
 
 // The integer rule of the settings file on its own: decimal, or "$" hexadecimal

@@ -55,6 +55,23 @@ TEST(IniFile, MissingOrGarbledFilesReadAsEmpty)
     EXPECT_EQ(g.ReadInteger("A", "b", 0), 5);
 }
 
+TEST(IniFile, LinesAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("l.ini");
+    const QByteArray longPattern = QByteArray("$6B0000") + QByteArray(300, 'F');
+    WriteWholeFile(path, "\xEF\xBB\xBF[A]\r\nnach=" + longPattern + "\r\nb=1\nb=2\nc=x ; y\n#d=3\n=4\n"
+                         "[ B ]\ne = \"q\" \n[A]\nb=5\nf=6\n");
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("A", "nach", QString()), QString::fromLatin1(longPattern)) << "no line length limit";
+    EXPECT_EQ(ini.ReadInteger("A", "b", 0), 1) << "the first of equal keys counts";
+    EXPECT_EQ(ini.ReadString("A", "c", QString()), QStringLiteral("x ; y")) << "no comments after a value";
+    EXPECT_FALSE(ini.HasValue("A", "#d"));
+    EXPECT_FALSE(ini.HasValue("A", "d"));
+    EXPECT_EQ(ini.ReadString("B", "e", QString()), QStringLiteral("\"q\""));
+    EXPECT_EQ(ini.ReadInteger("A", "f", 0), 6) << "a section may continue further down";
+}
+
 TEST(IniFile, Latin1Values)
 {
     QTemporaryDir dir;
