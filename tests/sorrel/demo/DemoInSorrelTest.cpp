@@ -1,0 +1,125 @@
+// The demo ROM in Sorrel, with the settings file as it ships.
+#include "DemoDrawings.h"
+#include "DemoLayout.h"
+#include "DemoRomImage.h"
+#include "RomBuilder.h"
+#include "SorrelTestSupport.h"
+#include "config/Configuration.h"
+#include "gfx/Lz77.h"
+#include "rom/Rom.h"
+#include "ui/CommandGuard.h"
+#include "ui/SorrelMainForm.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString ProgramDir = QStringLiteral(SORREL_PROGRAM_DIR);
+
+constexpr qint32 Offset(quint32 address)
+{
+    return qint32(address & 0x01FFFFFF);
+}
+
+class DemoInSorrel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        path = tmp.filePath(QStringLiteral("demo-firered.gba"));
+        WriteWholeFile(path, DemoRom());
+    }
+    void Open()
+    {
+        rom.FileName = path;
+        rom.OpenFile();
+        ASSERT_TRUE(rom.Opened);
+    }
+
+    QTemporaryDir tmp;
+    QString path;
+    TRom rom;
+    MessageRecorder messages;
+};
+
+TEST_F(DemoInSorrel, TheShippedSettingsFindTheDemoGameWhereFireRedHasIt)
+{
+    Open();
+    TConfiguration config(rom, ProgramDir);
+    config.LoadConfiguration();
+
+    EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(rom.GameCode, QStringLiteral("BPR"));
+    EXPECT_EQ(rom.RomType, 2);
+    EXPECT_EQ(config.animate_tiles, Offset(DEMO_UPDATE_TILESET_ANIMS));
+    EXPECT_EQ(config.AddAnimStack, Offset(DEMO_APPEND_ANIM));
+    EXPECT_EQ(config.AnimationsRoutine_Tileset_Part1, Offset(DEMO_INIT_PRIMARY_CALLBACK) + 0x22);
+    EXPECT_EQ(config.AnimationsRoutine_Tileset_Part2, Offset(DEMO_INIT_SECONDARY_CALLBACK) + 0x22);
+    EXPECT_EQ(config.MOD_R0_R1, Offset(DEMO_UMODSI3));
+    EXPECT_EQ(rom.ReadWord(config.MapHeaderRAM), quint32(DEMO_RAM_MAP_HEADER));
+    EXPECT_EQ(config.MapBankTable, Offset(DEMO_MAP_GROUPS));
+    EXPECT_EQ(config.FirstTilesetHeader, Offset(DEMO_TILESET_TABLE));
+    EXPECT_EQ(config.AnzTilesets, DEMO_TILESET_COUNT - 1);
+    EXPECT_EQ(rom.ReadHexString(config.animate_tiles + 16, 6), QStringLiteral("0004000C0988"));
+
+    // Insert Routine looks for free space from SuchBeginn on.
+    EXPECT_EQ(config.SuchByte, 0xFF);
+    QByteArray free(0x10000, '\0');
+    rom.ReadBlock(config.SuchBeginn, free, 0x10000);
+    EXPECT_EQ(free, QByteArray(0x10000, char(0xFF)));
+}
+
+TEST_F(DemoInSorrel, TilesetGraphicsUnpackToTheDrawnTiles)
+{
+    Open();
+    const struct {
+        int tileset;
+        QByteArray tiles;
+    } cases[] = { { 0, DemoPrimaryTiles() }, { 1, DemoSecondaryTiles() } };
+    for (const auto& c : cases) {
+        const qint32 header = Offset(DEMO_TILESET_TABLE) + 24 * c.tileset;
+        EXPECT_EQ(rom.ReadByte(header), 1) << "compressed";
+        TCompDaten lz;
+        const qint32 tiles = rom.ReadPointer(header + 4);
+        rom.ReadBlock(tiles, std::span<quint8>(lz.Input), TCompDaten::BufferSize, true);
+        lz.Decompress([](const QString&, const QString& text) { return text; });
+        ASSERT_EQ(lz.Size, c.tiles.size()) << c.tileset;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(lz.Output.data()), lz.Size), c.tiles) << c.tileset;
+    }
+}
+
+void EnsureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "sorrel_demo_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication app(argc, argv);
+}
+
+TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
+{
+    EnsureApplication();
+    QStringList errorBoxes;
+    const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
+    {
+        TConfiguration config(rom, ProgramDir);
+        ScriptedChooser chooser;
+        TSorrelMainForm window(rom, config, chooser);
+        chooser.Answers << path;
+        window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadRom"))->click();
+
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(rom.Opened);
+        EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Cmd_InsertRoutine"))->isEnabled());
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadAnimations"))->isEnabled());
+    }
+    SetErrorBoxHandler(previous);
+    rom.CloseFile();
+    EXPECT_EQ(ReadWholeFile(path), DemoRom()) << "Load Rom only reads";
+}
+} // namespace

@@ -1,0 +1,9 @@
+#include "DemoRomImage.h"
+
+#include "DemoRom.h"
+
+const QByteArray& DemoRom()
+{
+    static const QByteArray rom = MakeDemoRom();
+    return rom;
+}
