@@ -80,6 +80,23 @@ TEST_F(Configuration, LoadsEveryValue)
     EXPECT_EQ(c.ReadVersionInteger(QStringLiteral("Teil1Bloecke"), 512), 640);
 }
 
+TEST_F(Configuration, FixtureForOtherTests)
+{
+    RomBuilder image(0x10000);
+    image.GameCode("BPGE");
+    BuildConfiguredRom(image);
+    TConfiguration& c = Make(FixedEntries("BPR,BPG"), image);
+    MessageRecorder messages;
+    c.LoadConfiguration();
+    EXPECT_TRUE(messages.Messages.isEmpty());
+    const EntryPositions p;
+    EXPECT_EQ(c.MapBankTable, MapChainLayout().mapBankTable);
+    EXPECT_EQ(c.FirstTilesetHeader, MapChainLayout().tilesetTable);
+    EXPECT_EQ((QList<qint32>{c.AddAnimStack, c.AnimationsRoutine_Tileset_Part1, c.AnimationsRoutine_Tileset_Part2,
+                             c.animate_tiles, c.MOD_R0_R1, c.MapHeaderRAM}),
+              (QList<qint32>{p.addAnimStack, p.tilesetPart1, p.tilesetPart2, p.animateTiles, p.modR0R1, p.mapHeaderRam}));
+}
+
 // Entries that do not apply to the game: Part1 of FireRed falls through to the
 // next numbered section, which is Part2; MOD_R0_R1 has no section at all.
 TEST_F(Configuration, EntriesOfOtherGames)

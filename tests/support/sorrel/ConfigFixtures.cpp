@@ -58,3 +58,26 @@ void BuildMapChain(RomBuilder& image, const MapChainLayout& l)
     for (qint32 n = 0; n < l.tilesetCount; ++n)
         image.Pointer(TilesetHeaderAt(l, n) + 4, l.tileData + 0x100 * n);
 }
+
+IniSections FixedEntries(const QString& games, const EntryPositions& p)
+{
+    const auto hex = [](qint32 v) { return QStringLiteral("$%1").arg(v, 0, 16).toUpper(); };
+    const auto offsetEntry = [&](const char* name, qint32 position) {
+        return IniSection{QString::fromLatin1(name), {{"spiele", games}, {"position", hex(position)}, {"art", "offset"}}};
+    };
+    return {
+        {"MapBankHeader", {{"spiele", games}, {"position", hex(p.mapBankHeader)}}},
+        offsetEntry("AddAnimStack", p.addAnimStack),
+        offsetEntry("AnimationsRoutine_Tileset_Part1", p.tilesetPart1),
+        offsetEntry("AnimationsRoutine_Tileset_Part2", p.tilesetPart2),
+        offsetEntry("animate_tiles", p.animateTiles),
+        offsetEntry("MOD_R0_R1", p.modR0R1),
+        offsetEntry("MapHeaderRAM", p.mapHeaderRam),
+    };
+}
+
+void BuildConfiguredRom(RomBuilder& image, const EntryPositions& positions, const MapChainLayout& chain)
+{
+    BuildMapChain(image, chain);
+    image.Pointer(positions.mapBankHeader, chain.mapBankTable);
+}

@@ -59,3 +59,29 @@ void BuildMapChain(RomBuilder& image, const MapChainLayout& layout = MapChainLay
 
 // Offset of tileset header n in a table built by BuildMapChain.
 inline qint32 TilesetHeaderAt(const MapChainLayout& layout, qint32 n) { return layout.tilesetTable + 24 * n; }
+
+// A complete, resolvable configuration for a test ROM: every entry that
+// LoadConfiguration reads, at a fixed position.
+//   RomBuilder image(0x10000);
+//   image.GameCode("BPRE");
+//   BuildConfiguredRom(image);
+//   dir.WriteSettings(FixedEntries("BPR,BPG"));
+// Then LoadConfiguration gives MapBankTable = chain.mapBankTable,
+// FirstTilesetHeader = chain.tilesetTable and animate_tiles = positions.animateTiles.
+struct EntryPositions {
+    qint32 mapBankHeader = 0x3000; // the word there points to the map bank table
+    qint32 addAnimStack = 0x4000;
+    qint32 tilesetPart1 = 0x4100;
+    qint32 tilesetPart2 = 0x4200;
+    qint32 animateTiles = 0x4300;  // the routine signature lies at +16
+    qint32 modR0R1 = 0x4400;
+    qint32 mapHeaderRam = 0x4500;
+};
+
+// Sections for every entry, with "spiele" = games; all but MapBankHeader
+// have "art" offset, so the values are the positions themselves.
+IniSections FixedEntries(const QString& games, const EntryPositions& positions = EntryPositions());
+
+// BuildMapChain plus the pointer at positions.mapBankHeader.
+void BuildConfiguredRom(RomBuilder& image, const EntryPositions& positions = EntryPositions(),
+                        const MapChainLayout& chain = MapChainLayout());
