@@ -47,7 +47,8 @@ void TShape::mousePressEvent(QMouseEvent* event)
 
 void TShape::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click
+        = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed = false;
     if (click)
         emit Clicked();
@@ -63,9 +64,22 @@ constexpr int ColorsPerRow = 8;
 
 // What the fields show until a palette is shown.
 const QColor PlaceholderColors[TFrame_Palette::ColorCount] = {
-    {255, 255, 255}, {0, 0, 0},     {0, 0, 255},     {0, 255, 0},   {255, 0, 0}, {255, 255, 0},
-    {0, 255, 255},   {255, 0, 255}, {127, 127, 127}, {0, 127, 127}, {127, 0, 127}, {127, 127, 0},
-    {0, 0, 127},     {127, 0, 0},   {0, 127, 0},     {192, 192, 192},
+    { 255, 255, 255 },
+    { 0, 0, 0 },
+    { 0, 0, 255 },
+    { 0, 255, 0 },
+    { 255, 0, 0 },
+    { 255, 255, 0 },
+    { 0, 255, 255 },
+    { 255, 0, 255 },
+    { 127, 127, 127 },
+    { 0, 127, 127 },
+    { 127, 0, 127 },
+    { 127, 127, 0 },
+    { 0, 0, 127 },
+    { 127, 0, 0 },
+    { 0, 127, 0 },
+    { 192, 192, 192 },
 };
 } // namespace
 
@@ -84,7 +98,7 @@ void TFrame_Palette::CreateColorFields()
         auto* field = new TShape(this);
         field->setObjectName(ColorFieldPrefix + QString::number(n));
         field->setGeometry(ColorFieldLeft + ColorFieldPitch * (n % ColorsPerRow),
-                           ColorFieldTop + ColorFieldPitch * (n / ColorsPerRow), ColorFieldSize, ColorFieldSize);
+            ColorFieldTop + ColorFieldPitch * (n / ColorsPerRow), ColorFieldSize, ColorFieldSize);
         field->SetPenColor(Qt::red);
         field->SetBrushColor(PlaceholderColors[n]);
         connect(field, &TShape::Clicked, this, [this, field] { ColorClick(field); });
@@ -145,7 +159,10 @@ void TFrame_Palette::SetPaletteNr(quint8 n)
     Cbo_Palette->setCurrentIndex(n);
 }
 
-void TFrame_Palette::UpdateColors() { Cbo_PaletteChange(this); }
+void TFrame_Palette::UpdateColors()
+{
+    Cbo_PaletteChange(this);
+}
 
 void TFrame_Palette::ColorClick(QObject* sender)
 {

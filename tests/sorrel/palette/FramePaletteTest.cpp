@@ -1,5 +1,5 @@
-#include "gfx/Palette.h"
 #include "ui/FramePalette.h"
+#include "gfx/Palette.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,24 +16,42 @@ void EnsureApplication()
         return;
     static int argc = 1;
     static char name[] = "sorrel_palette_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QApplication app(argc, argv);
 }
 
 // Every colour of every palette differs: red tells the palette, green the colour.
-TRgb32 TestColor(int p, int n) { return TRgb32((p * 8) << 16 | (n * 8) << 8 | 0x88); }
+TRgb32 TestColor(int p, int n)
+{
+    return TRgb32((p * 8) << 16 | (n * 8) << 8 | 0x88);
+}
 
-QString ColorText(TRgb32 c) { return QString::number(c, 16).rightJustified(6, '0'); }
+QString ColorText(TRgb32 c)
+{
+    return QString::number(c, 16).rightJustified(6, '0');
+}
 
 struct PlaceholderCase {
     int n;
     int r, g, b;
 };
 const PlaceholderCase Placeholders[] = {
-    {0, 255, 255, 255}, {1, 0, 0, 0},       {2, 0, 0, 255},      {3, 0, 255, 0},
-    {4, 255, 0, 0},     {5, 255, 255, 0},   {6, 0, 255, 255},    {7, 255, 0, 255},
-    {8, 127, 127, 127}, {9, 0, 127, 127},   {10, 127, 0, 127},   {11, 127, 127, 0},
-    {12, 0, 0, 127},    {13, 127, 0, 0},    {14, 0, 127, 0},     {15, 192, 192, 192},
+    { 0, 255, 255, 255 },
+    { 1, 0, 0, 0 },
+    { 2, 0, 0, 255 },
+    { 3, 0, 255, 0 },
+    { 4, 255, 0, 0 },
+    { 5, 255, 255, 0 },
+    { 6, 0, 255, 255 },
+    { 7, 255, 0, 255 },
+    { 8, 127, 127, 127 },
+    { 9, 0, 127, 127 },
+    { 10, 127, 0, 127 },
+    { 11, 127, 127, 0 },
+    { 12, 0, 0, 127 },
+    { 13, 127, 0, 0 },
+    { 14, 0, 127, 0 },
+    { 15, 192, 192, 192 },
 };
 
 // Widgets need the application before they are built.
@@ -52,7 +70,7 @@ protected:
             events << QStringLiteral("color %1>%2 %3").arg(o).arg(n).arg(ColorText(c));
         });
         QObject::connect(&frame, &TFrame_Palette::OnPaletteChange,
-                         [this](quint8 o, quint8 n) { events << QStringLiteral("palette %1>%2").arg(o).arg(n); });
+            [this](quint8 o, quint8 n) { events << QStringLiteral("palette %1>%2").arg(o).arg(n); });
     }
 
     TShape* Field(int n) const
@@ -114,7 +132,8 @@ TEST_F(FramePalette, BuildsItsControlsWhereTheyBelong)
         ASSERT_NE(field, nullptr) << n;
         EXPECT_EQ(field->objectName(), QStringLiteral("Shp_Color%1").arg(n));
         EXPECT_EQ(field->PenColor(), QColor(Qt::red)) << n;
-        const QRect expected = n == 0 ? QRect(7, 31, 16, 16) : QRect(8 + 16 * (n % 8), 32 + 16 * (n / 8), 15, 15);
+        const QRect expected
+            = n == 0 ? QRect(7, 31, 16, 16) : QRect(8 + 16 * (n % 8), 32 + 16 * (n / 8), 15, 15);
         EXPECT_EQ(field->geometry(), expected) << n;
         EXPECT_EQ(field->Framed(), n == 0) << n;
     }
@@ -144,7 +163,7 @@ TEST_F(FramePalette, UpdateColorsShowsTheBoundPaletteAndReportsBoth)
     frame.SetColorNr(4);
     events.clear();
     frame.UpdateColors();
-    EXPECT_EQ(events, QStringList({"palette 0>0", "color 4>4 " + ColorText(TestColor(0, 4))}));
+    EXPECT_EQ(events, QStringList({ "palette 0>0", "color 4>4 " + ColorText(TestColor(0, 4)) }));
 
     const QImage shot = frame.grab().toImage();
     shot.save(QStringLiteral("/tmp/frame_palette_palette0.png"));
@@ -171,7 +190,7 @@ TEST_F(FramePalette, ClickingField12SelectsIt)
     EXPECT_EQ(Field(12)->geometry(), QRect(71, 47, 16, 16));
     EXPECT_TRUE(Field(12)->Framed());
     EXPECT_EQ(frame.ColorNr(), 12);
-    EXPECT_EQ(events, QStringList({"color 0>12 " + ColorText(TestColor(2, 12))}));
+    EXPECT_EQ(events, QStringList({ "color 0>12 " + ColorText(TestColor(2, 12)) }));
 
     const QImage shot = frame.grab().toImage();
     shot.save(QStringLiteral("/tmp/frame_palette_color12.png"));
@@ -210,8 +229,9 @@ TEST_F(FramePalette, SetColorNrMovesTheFrameAndIgnoresBadNumbers)
 
     frame.SetColorNr(15);
     frame.SetColorNr(8);
-    EXPECT_EQ(events, QStringList({"color 0>15 " + ColorText(TestColor(0, 15)),
-                                   "color 15>8 " + ColorText(TestColor(0, 8))}));
+    EXPECT_EQ(events,
+        QStringList(
+            { "color 0>15 " + ColorText(TestColor(0, 15)), "color 15>8 " + ColorText(TestColor(0, 8)) }));
     EXPECT_EQ(Field(15)->geometry(), QRect(120, 48, 15, 15));
     EXPECT_EQ(Field(8)->geometry(), QRect(7, 47, 16, 16));
     EXPECT_EQ(Field(0)->geometry(), QRect(8, 32, 15, 15));
@@ -234,7 +254,7 @@ TEST_F(FramePalette, ChoosingPalette3InTheDropDownReportsPaletteThenColour)
     EXPECT_EQ(frame.PaletteNr(), 3);
     ASSERT_GE(events.size(), 2);
     EXPECT_EQ(events.mid(events.size() - 2),
-              QStringList({"palette 2>3", "color 7>7 " + ColorText(TestColor(3, 7))}));
+        QStringList({ "palette 2>3", "color 7>7 " + ColorText(TestColor(3, 7)) }));
     const QImage shot = frame.grab().toImage();
     shot.save(QStringLiteral("/tmp/frame_palette_palette3.png"));
     for (int n = 0; n < 16; ++n)
@@ -251,7 +271,7 @@ TEST_F(FramePalette, SetPaletteNrShowsThePaletteAndIgnoresBadNumbers)
     EXPECT_EQ(frame.PaletteNr(), 0);
 
     frame.SetPaletteNr(15);
-    EXPECT_EQ(events, QStringList({"palette 0>15", "color 0>0 " + ColorText(TestColor(15, 0))}));
+    EXPECT_EQ(events, QStringList({ "palette 0>15", "color 0>0 " + ColorText(TestColor(15, 0)) }));
     EXPECT_EQ(frame.PaletteNr(), 15);
     EXPECT_EQ(frame.Cbo_Palette->currentIndex(), 15);
     EXPECT_EQ(ShownColor(frame.grab().toImage(), 11), TestColor(15, 11));
