@@ -1,0 +1,479 @@
+#include "RoutineConversion.h"
+
+#include "GameType.h"
+#include "TilesetHeader.h"
+
+#include "config/Configuration.h"
+#include "rom/Errors.h"
+#include "rom/Rom.h"
+
+#include <QSet>
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace {
+
+constexpr qint32 InitSearchBytes = 1000;
+constexpr qint32 PaletteTileset = 61;
+constexpr qint32 CapacityStep = 10;
+constexpr quint32 PaletteBufferBase = 0x37714; // palette 0 of the game's palette buffer, low 24 bits
+
+// An operand text that is not a number.
+class EOperandText : public std::runtime_error {
+public:
+    explicit EOperandText(const QString& text) : std::runtime_error("not a number: " + text.toStdString()) { }
+};
+
+bool IsRomPointer(quint32 value) { return (value & 0xF8000000) == 0x08000000; }
+bool IsVram(quint32 value) { return (value & 0xFF000000) == 0x06000000; }
+bool IsWorkRam(quint32 value) { return (value & 0xFF000000) == 0x02000000; }
+
+qint32 PartKind(const TASMCommandValue& v, size_t index)
+{
+    return index < v.Parts.size() ? v.Parts[index].Kind : -1;
+}
+
+const QString& PartValue(const TASMCommandValue& v, size_t index)
+{
+    if (index >= v.Parts.size())
+        throw EOperandText(QStringLiteral("(missing operand)"));
+    return v.Parts[index].Value;
+}
+
+// Decimal, or hexadecimal after "$".
+quint32 TextNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.startsWith(QLatin1Char('$')) ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok, 10);
+    if (!ok)
+        throw EOperandText(text);
+    return quint32(n);
+}
+
+quint32 PartNumber(const TASMCommandValue& v, size_t index) { return TextNumber(PartValue(v, index)); }
+
+// The literal of a PC-relative load: the text after "=" of "$address=$literal".
+quint32 PartLiteral(const TASMCommandValue& v, size_t index)
+{
+    const QString& text = PartValue(v, index);
+    const qsizetype at = text.indexOf(QLatin1Char('='));
+    if (at < 0)
+        throw EOperandText(text);
+    return TextNumber(text.mid(at + 1));
+}
+
+bool IsPcRelativeLoad(const TASMCommandValue& v)
+{
+    return v.Kind == AsmKind::Ldr && PartKind(v, 1) == AsmPart::PcRelative;
+}
+
+// BX, B or POP {..., PC}: the routine returns or leaves here.
+bool EndsRoutine(const TASMCommandValue& v)
+{
+    const bool popWithPc = v.Kind == AsmKind::Pop && v.Parts.size() > 1 && v.Parts[1].Value == QLatin1String("1");
+    return v.Command == nullptr || v.Kind == AsmKind::Bx || v.Kind == AsmKind::Branch || popWithPc;
+}
+
+// A literal word that cannot be read or an operand text that is no number
+// ends the reading loop it happens in; what was collected stays.
+template <class Loop>
+void ReadQuietly(Loop&& loop)
+{
+    try {
+        loop();
+    } catch (const EOperandText&) {
+    } catch (const EVarkoError&) {
+    } catch (const EInOutError&) {
+    }
+}
+
+} // namespace
+
+void AppendConvertedHeader(TTilesetAnimData& state, const TAnimHeader& h)
+{
+    ++state.Last;
+    if (state.Last >= state.Capacity)
+        state.Capacity += CapacityStep;
+    if (state.Headers.size() < state.Capacity)
+        state.Headers.resize(state.Capacity);
+    state.Headers[state.Last] = h;
+}
+
+TRoutineConversion::TRoutineConversion(TRom& rom, const TConfiguration& config)
+    : rom(rom), config(config), decoder(rom)
+{
+}
+
+void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts)
+{
+    state.Headers = TAnimHeaderArray(CapacityStep);
+    state.Capacity = CapacityStep;
+    state.Last = -1;
+    tilesetCounts = QList<qint32>(std::max(config.AnzTilesets + 1, 0), 0);
+    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
+        state.Tileset.Number = t;
+        state.Tileset.Header = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t));
+        if (t == PaletteTileset && rom.RomType != GameFireRedLeafGreen) {
+            AppendConvertedHeader(state, PaletteAnimHeader(FindPaletteFrames(state.Tileset.Header.Field20)));
+            tilesetCounts[t] = 1;
+        } else {
+            tilesetCounts[t] = ConvertTileset(state);
+        }
+    }
+}
+
+TAnimHeader TRoutineConversion::PaletteAnimHeader(quint32 framesPtr)
+{
+    TAnimHeader h;
+    h.FramesPtr = framesPtr;
+    h.Speed = 2;
+    h.SpecialStep = 0;
+    h.SpeedMask = 3;
+    h.Slot = 0;
+    h.StartTile = 8; // palette 8
+    h.Steps = 3;
+    h.TileAmount = 1;
+    h.Flags = AnimFlag::isPalette;
+    h.AnimAmount = 1;
+    return h;
+}
+
+qint32 TRoutineConversion::ConvertTileset(TTilesetAnimData& state)
+{
+    const qint32 a = AnimOffsetOf(state.Tileset.Header, rom.RomType);
+    if (a == 0)
+        return 0;
+    const qint32 c = ReadInitRoutine(state, a);
+    if (c <= 0)
+        return c;
+    const auto first = state.Headers.begin() + (state.Last - c + 1);
+    const auto end = state.Headers.begin() + (state.Last + 1);
+    for (auto h = first; h != end; ++h)
+        h->AnimAmount = quint8(c);
+    // Headers sharing a timer mask must stand in ascending slot order.
+    std::stable_sort(first, end, [](const TAnimHeader& x, const TAnimHeader& y) { return x.Slot < y.Slot; });
+    return c;
+}
+
+qint32 TRoutineConversion::ReadInitRoutine(TTilesetAnimData& state, qint32 a)
+{
+    const qint32 p = FindPerFrameRoutine(a);
+    return p == 0 ? 0 : ReadPerFrameRoutine(state, p);
+}
+
+// The start-up routine stores the per-frame routine's pointer, loaded from a
+// literal within its first bytes.
+qint32 TRoutineConversion::FindPerFrameRoutine(qint32 a)
+{
+    qint32 p = 0;
+    ReadQuietly([&] {
+        TASMCommandValue v;
+        for (qint32 addr = a;;) {
+            const qint32 next = decoder.DecodeAt(addr, v);
+            if (next <= 0)
+                return;
+            addr = next;
+            if (v.Kind == AsmKind::Invalid)
+                return;
+            if (IsPcRelativeLoad(v) && IsRomPointer(PartLiteral(v, 1))) {
+                p = qint32(PartLiteral(v, 1));
+                return;
+            }
+            if (qint64(addr) >= qint64(a) + InitSearchBytes || EndsRoutine(v))
+                return;
+        }
+    });
+    return p;
+}
+
+// Per animation: MOV of the timer mask, AND, compare with the phase, BL to
+// the queue routine.
+qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p)
+{
+    quint8 val = 0, mask = 0, slot = 255;
+    bool collecting = true; // flag A: the mask is still being built
+    bool afterCall = false;
+    qint32 result = 0;
+    ReadQuietly([&] {
+        TASMCommandValue v;
+        for (qint32 addr = p;;) {
+            const qint32 next = decoder.DecodeAt(addr, v);
+            if (next <= 0)
+                return;
+            addr = next;
+            switch (v.Kind) {
+            case AsmKind::Invalid:
+                return;
+            case AsmKind::Mov:
+                if (((val == 0 && collecting) || afterCall) && PartKind(v, 1) == AsmPart::Immediate) {
+                    val = quint8(PartNumber(v, 1));
+                    collecting = true;
+                    afterCall = false;
+                }
+                break;
+            case AsmKind::Lsl:
+                if (val != 0 && collecting && PartKind(v, 0) == AsmPart::Immediate) {
+                    const qint32 s = qint32(PartNumber(v, 0));
+                    val = quint8((quint32(val) >> ((16 - s) & 31)) & 0xFF);
+                    collecting = false;
+                }
+                break;
+            case AsmKind::And:
+                collecting = false;
+                break;
+            case AsmKind::Compare:
+                if (PartKind(v, 1) == AsmPart::Immediate) {
+                    if (!collecting)
+                        mask = val;
+                    slot = quint8(PartNumber(v, 1));
+                }
+                break;
+            case AsmKind::Bl:
+                if (PartKind(v, 0) == AsmPart::BranchOffset) {
+                    result += ReadQueueRoutine(PartNumber(v, 0), mask, slot, state);
+                    afterCall = true;
+                }
+                break;
+            default:
+                break;
+            }
+            if (EndsRoutine(v))
+                return;
+        }
+    });
+    return result;
+}
+
+// The state of reading one queue routine: the header being built and the
+// flags that say what the next values mean.
+struct TRoutineConversion::TQueueReader {
+    TRom& rom;
+    TTilesetAnimData& state;
+    quint8 slot;
+    TAnimHeader h;
+    quint32 cmp = 0;
+    quint32 special = 0;
+    bool jumpedToSpecial = false;
+    qint32 emitted = 0;
+    bool A = true;  // collecting the step value
+    bool B = false; // collecting the size
+    bool C = false; // the next ROM pointer literal is the next header's frame table
+    bool D = false; // a header was emitted; later values replace earlier ones
+
+    void Mov(const TASMCommandValue& v)
+    {
+        if (PartKind(v, 1) != AsmPart::Immediate)
+            return;
+        const quint32 n = PartNumber(v, 1);
+        if ((h.Steps == 0 || D) && A && !B)
+            h.Steps = quint16(n);
+        else if ((h.TileAmount == 0 || D) && B)
+            h.TileAmount = quint16(n);
+    }
+
+    void Lsl(const TASMCommandValue& v)
+    {
+        const quint32 s = PartNumber(v, 0);
+        const bool immediate = PartKind(v, 0) == AsmPart::Immediate;
+        if (h.Steps != 0 && A) {
+            if (immediate)
+                h.Steps = quint16(s <= 15 ? h.Steps >> (16 - s) : h.Steps >> ((24 - s) & 31));
+        } else if (h.TileAmount != 0 && B && immediate) {
+            // a size in bytes becomes a number of tiles
+            h.TileAmount = quint16(((quint32(h.TileAmount) << s) >> 5) & 0xFFFF);
+            B = false;
+        }
+    }
+
+    void ConditionalBranch(const TASMCommandValue& v)
+    {
+        if (PartValue(v, 0) == QLatin1String("HI") && cmp != 0) {
+            special = PartNumber(v, 1);
+            h.SpecialStep = quint8(cmp);
+            h.Flags |= AnimFlag::hasSpezPart;
+        }
+    }
+
+    // The branch from the end of the first part to the common end: reading
+    // goes on with the special part instead. Once only: a second such branch
+    // would lead back into the special part again and again.
+    bool JumpToSpecial(qint32& addr)
+    {
+        if (!D || special == 0 || jumpedToSpecial)
+            return false;
+        jumpedToSpecial = true;
+        addr = qint32(special);
+        h.Flags = AnimFlag::isSpezPart;
+        return true;
+    }
+
+    void Call()
+    {
+        if (A) {
+            h.Flags |= AnimFlag::isModular; // the call divides the step counter
+            A = false;
+        } else if (!h.Has(AnimFlag::isPalette)) {
+            Emit();
+        }
+    }
+
+    void Emit()
+    {
+        if (B) {
+            h.TileAmount >>= 5;
+            B = false;
+        }
+        AppendConvertedHeader(state, h);
+        ++emitted;
+        D = A = C = true;
+    }
+
+    void LoadLiteral(const TASMCommandValue& v)
+    {
+        if (PartKind(v, 1) != AsmPart::PcRelative)
+            return;
+        const quint32 L = PartLiteral(v, 1);
+        if (IsRomPointer(L)) {
+            if (h.FramesPtr == 0 || C) {
+                h.FramesPtr = L;
+                C = false;
+            } else if (h.Has(AnimFlag::isRotation) || h.Has(AnimFlag::isSpezPart)) {
+                // a table of destinations, one per timer phase
+                const quint32 w = rom.ReadWord(qint32((L & 0x7FFFFFF) + 4 * quint32(slot)));
+                if (IsVram(w))
+                    VramDestination(w);
+            }
+        } else if (IsVram(L)) {
+            VramDestination(L);
+        } else if (IsWorkRam(L) && h.StartTile == 0) {
+            h.StartTile = quint16((((L & 0xFFFFFF) - PaletteBufferBase) >> 5) & 0xFFFF); // palette number
+            StartSize();
+            h.Flags |= AnimFlag::isPalette;
+        }
+    }
+
+    void VramDestination(quint32 x)
+    {
+        if (h.StartTile == 0 || D) {
+            h.StartTile = quint16(((x & 0xFFFFFF) >> 5) & 0xFFFF);
+            StartSize();
+        }
+    }
+
+    void StartSize()
+    {
+        A = false;
+        h.TileAmount = 0;
+        B = true;
+    }
+};
+
+qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state)
+{
+    TQueueReader r { rom, state, slot, {} };
+    r.h.Speed = quint8(std::bit_width(mask));
+    r.h.SpeedMask = mask;
+    r.h.Slot = slot;
+    ReadQuietly([&] {
+        TASMCommandValue v;
+        for (qint32 addr = qint32(target);;) {
+            const qint32 next = decoder.DecodeAt(addr, v);
+            if (next <= 0)
+                return;
+            addr = next;
+            switch (v.Kind) {
+            case AsmKind::Invalid:
+                return;
+            case AsmKind::Mov:
+                r.Mov(v);
+                break;
+            case AsmKind::Lsl:
+                r.Lsl(v);
+                break;
+            case AsmKind::Add:
+                if (r.A && r.D && r.C) {
+                    r.h.Flags |= AnimFlag::isRotation;
+                    r.h.Slot = 2;
+                    r.A = false;
+                }
+                break;
+            case AsmKind::Sub:
+                if (r.h.Steps == 0 && r.A)
+                    r.h.Flags |= AnimFlag::isRotation;
+                break;
+            case AsmKind::And:
+                r.A = false;
+                break;
+            case AsmKind::Compare:
+                if (PartKind(v, 1) == AsmPart::Immediate)
+                    r.cmp = PartNumber(v, 1);
+                break;
+            case AsmKind::CondBranch:
+                r.ConditionalBranch(v);
+                break;
+            case AsmKind::Branch:
+                if (r.JumpToSpecial(addr))
+                    continue;
+                break;
+            case AsmKind::Bl:
+                r.Call();
+                break;
+            case AsmKind::Ldr:
+                r.LoadLiteral(v);
+                break;
+            default:
+                break;
+            }
+            if (EndsRoutine(v))
+                return;
+        }
+    });
+    // Four headers with a special part come as two, two: pair each first
+    // part with its special part.
+    if (r.h.Has(AnimFlag::isSpezPart) && r.emitted == 4 && state.Last >= 2)
+        std::swap(state.Headers[state.Last - 1], state.Headers[state.Last - 2]);
+    return r.emitted;
+}
+
+quint32 TRoutineConversion::FindPaletteFrames(qint32 a)
+{
+    quint32 result = 0;
+    quint32 first = 0;
+    QSet<quint32> followedCalls; // a call into a routine already followed would repeat forever
+    ReadQuietly([&] {
+        TASMCommandValue v;
+        for (qint32 addr = a + 16;;) {
+            const qint32 next = decoder.DecodeAt(addr, v);
+            if (next <= 0)
+                return;
+            addr = next;
+            if (v.Kind == AsmKind::Bl) {
+                if (PartKind(v, 0) != AsmPart::BranchOffset)
+                    return;
+                const quint32 target = PartNumber(v, 0);
+                if (followedCalls.contains(target))
+                    return;
+                followedCalls.insert(target);
+                addr = qint32(target + 4); // past the called routine's first two instructions
+            } else if (v.Kind == AsmKind::Ldr) {
+                if (PartKind(v, 1) != AsmPart::PcRelative)
+                    return;
+                const quint32 L = PartLiteral(v, 1);
+                if (!IsRomPointer(L))
+                    return;
+                if (first != 0) {
+                    result = L;
+                    return;
+                }
+                first = L;
+                addr = qint32(L + 16);
+            } else {
+                return;
+            }
+            if (EndsRoutine(v))
+                return;
+        }
+    });
+    return result;
+}

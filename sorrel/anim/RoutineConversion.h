@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AnimModel.h"
+
+#include "thumb/ThumbDecoder.h"
+
+#include <QList>
+
+class TRom;
+class TConfiguration;
+
+// Reads the game's own animation routines of every tileset (THUMB code: a
+// start-up routine that registers a per-frame routine, which calls one queue
+// routine per animation on its phase of the timer) and builds the animation
+// headers that make the table-driven routine behave the same way.
+//
+// The reading follows patterns of instruction kinds and operands, not exact
+// code. Every reading loop ends quietly where the code ends or cannot be read.
+class TRoutineConversion {
+public:
+    TRoutineConversion(TRom& rom, const TConfiguration& config);
+
+    // Headers of tilesets 0..AnzTilesets, tileset after tileset, into
+    // state.Headers (state.Last + 1 of them); tilesetCounts gets AnzTilesets + 1
+    // entries, the number of headers of each tileset. A tileset header that
+    // cannot be read stops the conversion with its error (ENotAPointer).
+    void ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts);
+
+    // Headers of the tileset in state.Tileset, appended and sorted by Slot.
+    qint32 ConvertTileset(TTilesetAnimData& state);
+
+    // Headers produced from the start-up routine at ROM offset a.
+    qint32 ReadInitRoutine(TTilesetAnimData& state, qint32 a);
+
+    // Headers appended from the queue routine at target, called on the timer
+    // phase slot of (timer AND mask).
+    qint32 ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state);
+
+    // GBA pointer of the palette frame table reached from the start-up
+    // routine at a, or 0.
+    quint32 FindPaletteFrames(qint32 a);
+
+    // The header of the one palette animation (tileset 61 of Ruby, Sapphire
+    // and Emerald), which the game does not run through a queue routine.
+    static TAnimHeader PaletteAnimHeader(quint32 framesPtr);
+
+private:
+    struct TQueueReader;
+    qint32 FindPerFrameRoutine(qint32 a);
+    qint32 ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p);
+
+    TRom& rom;
+    const TConfiguration& config;
+    TThumbDecoder decoder;
+};
+
+// Appends h to the headers being collected (state.Last, growing Capacity by 10).
+void AppendConvertedHeader(TTilesetAnimData& state, const TAnimHeader& h);
