@@ -135,15 +135,19 @@ bool TPatternSearch::Matches(const quint8* at) const
 // Lowest match start in [from, lastStart], all of whose bytes lie in the window.
 qint32 TPatternSearch::ScanWindow(qint32 from, qint32 lastStart) const
 {
-    const quint8* base = window.data() - windowStart;
+    const auto at = [this](qint32 pos) { return window.data() + (pos - windowStart); };
+    const auto posOf = [this](const void* p) {
+        return windowStart + qint32(static_cast<const quint8*>(p) - window.data());
+    };
     if (!runBytes.isEmpty()) {
+        const qint32 runLength = qint32(runBytes.size());
         const qint32 last = lastStart + runOffset; // last start of the run inside candidates
         for (qint32 p = from + runOffset; p <= last;) {
-            const void* hit = memmem(base + p, size_t(last - p + runBytes.size()), runBytes.constData(), size_t(runBytes.size()));
+            const void* hit = memmem(at(p), size_t(last - p + runLength), runBytes.constData(), size_t(runLength));
             if (!hit)
                 return -1;
-            const qint32 h = qint32(static_cast<const quint8*>(hit) - base);
-            if (Matches(base + h - runOffset))
+            const qint32 h = posOf(hit);
+            if (Matches(at(h - runOffset)))
                 return h - runOffset;
             p = h + 1;
         }
@@ -151,19 +155,20 @@ qint32 TPatternSearch::ScanWindow(qint32 from, qint32 lastStart) const
     }
     if (anchor >= 0) {
         const quint8 value = items[anchor].value;
-        for (qint32 p = from + anchor; p <= lastStart + anchor;) {
-            const void* hit = memchr(base + p, value, size_t(lastStart + anchor - p + 1));
+        const qint32 last = lastStart + anchor;
+        for (qint32 p = from + anchor; p <= last;) {
+            const void* hit = memchr(at(p), value, size_t(last - p + 1));
             if (!hit)
                 return -1;
-            const qint32 h = qint32(static_cast<const quint8*>(hit) - base);
-            if (Matches(base + h - anchor))
+            const qint32 h = posOf(hit);
+            if (Matches(at(h - anchor)))
                 return h - anchor;
             p = h + 1;
         }
         return -1;
     }
     for (qint32 s = from; s <= lastStart; ++s) {
-        if (Matches(base + s))
+        if (Matches(at(s)))
             return s;
     }
     return -1;
