@@ -283,7 +283,7 @@ void frmMain::cmdPreviousClick()
 void frmMain::cmdNextClick()
 {
     RunCommand(this, [this] {
-        if (FrameNumber() != LastNavigatorFrameFor(gameCode) && FrameNumber() < LastNavigatorFrameFor(gameCode))
+        if (FrameNumber() < LastNavigatorFrameFor(gameCode))
             SetFrameText(FrameNumber() + 1);
     });
 }

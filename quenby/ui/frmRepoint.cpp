@@ -128,6 +128,8 @@ void frmRepoint::FormLoad()
     txtOldOffset->setText(QString::number(mainWindow->DoorTable(), 16).toUpper());
     txtOldAmount->setText(QString::number(mainWindow->iDoorAmount()));
     txtNewAmount->setText(txtOldAmount->text());
+    txtNewAmount->selectAll();
+    txtNewAmount->setFocus();
 }
 
 bool frmRepoint::eventFilter(QObject* watched, QEvent* event)

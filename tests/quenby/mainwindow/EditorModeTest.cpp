@@ -125,9 +125,7 @@ TEST_F(EditorMode, DoorsWithEmptyPointersShowNothingAndKeepTheirData)
     Trigger("mnuImport");
     EXPECT_EQ(dialogs.Requests.size(), 1);
     Click("cmdSave");
-    QByteArray expected = before;
-    EXPECT_EQ(Rom(), expected);
-    EXPECT_EQ(Rom().left(0x100), before.left(0x100));
+    EXPECT_EQ(Rom(), before);
 }
 
 TEST_F(QuenbyWindowTest, SaveRefusesTextThatIsNotHexadecimal)
