@@ -20,7 +20,9 @@ inline void EnsureApplication()
     static int argc = 1;
     static char name[] = "sorrel_ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: tearing it down among the exit handlers, after Qt's own
+    // globals are gone, crashes.
+    new QApplication(argc, argv);
 }
 
 // Where the test game keeps what Load Rom reads.
