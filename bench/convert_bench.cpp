@@ -22,16 +22,16 @@ constexpr int Runs = 20;
 RomBuilder BenchRom()
 {
     using namespace ThumbSymbol;
-    const qint32 startups[] = { init_general, init_special, 0, init_sort, init_cmp_first,
-                                0, init_phase2, init_palette_only, init_battle_dome, 0 };
+    const qint32 startups[] = { init_general, init_special, 0, init_sort, init_cmp_first, 0, init_phase2,
+        init_palette_only, init_battle_dome, 0 };
     RomBuilder image(0x10000);
     image.GameCode("BPRE");
     ThumbFixtures::PlaceCode(image);
     AnimFixtureBuilder f(image, 2);
     for (qint32 n = 0; n < Tilesets; ++n) {
         const qint32 startup = startups[n % std::size(startups)];
-        f.TilesetHeader(TableAt + 24 * n, { .tiles = 0x3000, .palettes = 0x3000, .blocks = 0x3000,
-                                            .anim = startup ? startup + 1 : 0 });
+        f.TilesetHeader(TableAt + 24 * n,
+            { .tiles = 0x3000, .palettes = 0x3000, .blocks = 0x3000, .anim = startup ? startup + 1 : 0 });
     }
     return image;
 }
@@ -62,6 +62,6 @@ int main()
         headers = state.Last + 1;
     }
     std::printf("convert %d tilesets (%d headers): best %.2f ms, mean %.2f ms over %d runs (goal < 50 ms)\n",
-                Tilesets, headers, best, total / Runs, Runs);
+        Tilesets, headers, best, total / Runs, Runs);
     return 0;
 }

@@ -22,12 +22,24 @@ constexpr quint32 PaletteBufferBase = 0x37714; // palette 0 of the game's palett
 // An operand text that is not a number.
 class EOperandText : public std::runtime_error {
 public:
-    explicit EOperandText(const QString& text) : std::runtime_error("not a number: " + text.toStdString()) { }
+    explicit EOperandText(const QString& text)
+        : std::runtime_error("not a number: " + text.toStdString())
+    {
+    }
 };
 
-bool IsRomPointer(quint32 value) { return (value & 0xF8000000) == 0x08000000; }
-bool IsVram(quint32 value) { return (value & 0xFF000000) == 0x06000000; }
-bool IsWorkRam(quint32 value) { return (value & 0xFF000000) == 0x02000000; }
+bool IsRomPointer(quint32 value)
+{
+    return (value & 0xF8000000) == 0x08000000;
+}
+bool IsVram(quint32 value)
+{
+    return (value & 0xFF000000) == 0x06000000;
+}
+bool IsWorkRam(quint32 value)
+{
+    return (value & 0xFF000000) == 0x02000000;
+}
 
 qint32 PartKind(const TASMCommandValue& v, size_t index)
 {
@@ -45,13 +57,17 @@ const QString& PartValue(const TASMCommandValue& v, size_t index)
 quint32 TextNumber(const QString& text)
 {
     bool ok = false;
-    const qint64 n = text.startsWith(QLatin1Char('$')) ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok, 10);
+    const qint64 n
+        = text.startsWith(QLatin1Char('$')) ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok, 10);
     if (!ok)
         throw EOperandText(text);
     return quint32(n);
 }
 
-quint32 PartNumber(const TASMCommandValue& v, size_t index) { return TextNumber(PartValue(v, index)); }
+quint32 PartNumber(const TASMCommandValue& v, size_t index)
+{
+    return TextNumber(PartValue(v, index));
+}
 
 // The literal of a PC-relative load: the text after "=" of "$address=$literal".
 quint32 PartLiteral(const TASMCommandValue& v, size_t index)
@@ -71,14 +87,14 @@ bool IsPcRelativeLoad(const TASMCommandValue& v)
 // BX, B or POP {..., PC}: the routine returns or leaves here.
 bool EndsRoutine(const TASMCommandValue& v)
 {
-    const bool popWithPc = v.Kind == AsmKind::Pop && v.Parts.size() > 1 && v.Parts[1].Value == QLatin1String("1");
+    const bool popWithPc
+        = v.Kind == AsmKind::Pop && v.Parts.size() > 1 && v.Parts[1].Value == QLatin1String("1");
     return v.Command == nullptr || v.Kind == AsmKind::Bx || v.Kind == AsmKind::Branch || popWithPc;
 }
 
 // A literal word that cannot be read or an operand text that is no number
 // ends the reading loop it happens in; what was collected stays.
-template <class Loop>
-void ReadQuietly(Loop&& loop)
+template <class Loop> void ReadQuietly(Loop&& loop)
 {
     try {
         loop();
@@ -101,7 +117,9 @@ void AppendConvertedHeader(TTilesetAnimData& state, const TAnimHeader& h)
 }
 
 TRoutineConversion::TRoutineConversion(TRom& rom, const TConfiguration& config)
-    : rom(rom), config(config), decoder(rom)
+    : rom(rom)
+    , config(config)
+    , decoder(rom)
 {
 }
 
@@ -113,7 +131,8 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
     tilesetCounts = QList<qint32>(std::max(config.AnzTilesets + 1, 0), 0);
     for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
         state.Tileset.Number = t;
-        state.Tileset.Header = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t));
+        state.Tileset.Header
+            = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t));
         if (t == PaletteTileset && rom.RomType != GameFireRedLeafGreen) {
             AppendConvertedHeader(state, PaletteAnimHeader(FindPaletteFrames(state.Tileset.Header.Field20)));
             tilesetCounts[t] = 1;
@@ -256,7 +275,7 @@ struct TRoutineConversion::TQueueReader {
     quint32 special = 0;
     bool jumpedToSpecial = false;
     qint32 emitted = 0;
-    bool A = true;  // collecting the step value
+    bool A = true; // collecting the step value
     bool B = false; // collecting the size
     bool C = false; // the next ROM pointer literal is the next header's frame table
     bool D = false; // a header was emitted; later values replace earlier ones

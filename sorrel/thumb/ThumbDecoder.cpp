@@ -10,13 +10,25 @@ constexpr quint32 RomAddressMask = 0x7FFFFFF;
 constexpr quint16 ErasedHalfword = 0xFFFF;
 
 // Upper-case hexadecimal with at least width digits.
-QString Hex(quint32 value, int width) { return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper(); }
+QString Hex(quint32 value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
+}
 
-QString Hex8(quint32 value) { return Hex(value, 8); }
+QString Hex8(quint32 value)
+{
+    return Hex(value, 8);
+}
 
-QString Dollar(quint32 value) { return QLatin1Char('$') + Hex8(value); }
+QString Dollar(quint32 value)
+{
+    return QLatin1Char('$') + Hex8(value);
+}
 
-QString Latin(const char* text) { return QString::fromLatin1(text); }
+QString Latin(const char* text)
+{
+    return QString::fromLatin1(text);
+}
 
 // Names a register operand and puts it into the line: R0..R12, SP, LR, PC.
 void NameRegister(QString& text, TASMCommandValuePart& part, const char* name, quint32 reg)
@@ -259,7 +271,7 @@ void TThumbDecoder::FormatPcRelative(Cursor& c)
             const quint32 literal = rom.ReadWordRaw(qint32(address & RomAddressMask));
             part.Value = Dollar(address) + QStringLiteral("=") + Dollar(literal);
             c.value.Text = ReplaceFirst(c.value.Text, QStringLiteral("[PC, #]"),
-                                        MakeLabel(1, address, literal) + QStringLiteral("; =") + MakeLabel(2, literal));
+                MakeLabel(1, address, literal) + QStringLiteral("; =") + MakeLabel(2, literal));
         } else {
             c.ReplaceName(p, QString::number(v));
         }
@@ -278,6 +290,7 @@ QString TThumbDecoder::MakeLabel(qint32 kind, quint32 address, quint32 literal) 
     default:
         break;
     }
-    const bool intoRom = (literal & 0xF8000000) == 0x08000000 && (literal & RomAddressMask) < quint32(rom.FileLength);
+    const bool intoRom
+        = (literal & 0xF8000000) == 0x08000000 && (literal & RomAddressMask) < quint32(rom.FileLength);
     return (intoRom ? QStringLiteral("unk_") : QStringLiteral("dword_")) + Hex8(address);
 }

@@ -26,7 +26,10 @@ struct TASMCommandValue {
 // addresses; reads use the lower 27 bits, results keep the given form.
 class TThumbDecoder {
 public:
-    explicit TThumbDecoder(TRom& rom) : rom(rom) { }
+    explicit TThumbDecoder(TRom& rom)
+        : rom(rom)
+    {
+    }
 
     // Decodes the instruction at address into value and returns the address
     // of the next one: 0 when there is no code at address (address 0, past the

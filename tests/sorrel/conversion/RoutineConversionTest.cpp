@@ -1,7 +1,7 @@
+#include "anim/RoutineConversion.h"
 #include "AnimFixtures.h"
 #include "ConfigFixtures.h"
 #include "ThumbFixtures.h"
-#include "anim/RoutineConversion.h"
 #include "config/Configuration.h"
 #include "rom/Errors.h"
 #include "rom/Rom.h"
@@ -28,11 +28,12 @@ constexpr qint32 TableAt = 0x1000;
 constexpr qint32 Graphics = 0x3000; // where the tiles, palettes and blocks pointers of every header lead
 constexpr qint32 RomSize = 0x10000;
 
-constexpr quint8 Modular = AnimFlag::isModular, Palette = AnimFlag::isPalette, Rotation = AnimFlag::isRotation,
-                 HasSpez = AnimFlag::hasSpezPart, IsSpez = AnimFlag::isSpezPart;
+constexpr quint8 Modular = AnimFlag::isModular, Palette = AnimFlag::isPalette,
+                 Rotation = AnimFlag::isRotation, HasSpez = AnimFlag::hasSpezPart,
+                 IsSpez = AnimFlag::isSpezPart;
 
 TAnimHeader Header(qint32 frames, quint8 speed, quint8 specialStep, quint8 mask, quint8 slot, quint16 tile,
-                   quint16 steps, quint16 tiles, quint8 flags = 0, quint8 amount = 0)
+    quint16 steps, quint16 tiles, quint8 flags = 0, quint8 amount = 0)
 {
     return { DataPointer(frames), speed, specialStep, mask, slot, tile, steps, tiles, flags, amount };
 }
@@ -70,8 +71,12 @@ protected:
         AnimFixtureBuilder tilesets(image, romType);
         for (qint32 n = 0; n < startups.size(); ++n) {
             const qint32 at = TableAt + 24 * n + (romType == 1 && n > 57 ? 8 : 0);
-            tilesets.TilesetHeader(at, { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics,
-                                         .anim = startups[n] ? startups[n] + 1 : 0, .attr = Graphics });
+            tilesets.TilesetHeader(at,
+                { .tiles = Graphics,
+                    .palettes = Graphics,
+                    .blocks = Graphics,
+                    .anim = startups[n] ? startups[n] + 1 : 0,
+                    .attr = Graphics });
         }
         Open(image, qint32(startups.size()) - 1);
     }
@@ -113,33 +118,34 @@ TEST_F(RoutineConversion, QueueRoutines)
         TAnimHeaderArray expected;
     } cases[] = {
         { "step mask, frame table, VRAM destination, size", q_steps7, 15, 2,
-          { Header(frames_steps7, 4, 0, 15, 2, 508, 7, 4) } },
+            { Header(frames_steps7, 4, 0, 15, 2, 508, 7, 4) } },
         { "size built with a shift", q_size_lsl, 0, 8, { Header(frames_size_lsl, 0, 0, 0, 8, 256, 3, 8) } },
         { "step mask built with a shift", q_general_flower, 15, 0,
-          { Header(frames_general_flower, 4, 0, 15, 0, 508, 3, 4) } },
+            { Header(frames_general_flower, 4, 0, 15, 0, 508, 3, 4) } },
         { "five steps by the modulo routine", q_general_land_edge, 15, 4,
-          { Header(frames_general_land_edge, 4, 0, 15, 4, 464, 5, 1, Modular) } },
+            { Header(frames_general_land_edge, 4, 0, 15, 4, 464, 5, 1, Modular) } },
         { "palette buffer destination: no header", q_palette, 7, 0, {} },
         { "special part: four headers, each first part before its special part", q_special, 7, 1,
-          { Header(frames_special_low_a, 3, 7, 7, 1, 384, 15, 4, HasSpez),
-            Header(frames_special_high_a, 3, 7, 7, 1, 384, 15, 4, IsSpez),
-            Header(frames_special_low_b, 3, 7, 7, 1, 388, 15, 4, HasSpez),
-            Header(frames_special_high_b, 3, 7, 7, 1, 388, 15, 4, IsSpez) } },
+            { Header(frames_special_low_a, 3, 7, 7, 1, 384, 15, 4, HasSpez),
+                Header(frames_special_high_a, 3, 7, 7, 1, 384, 15, 4, IsSpez),
+                Header(frames_special_low_b, 3, 7, 7, 1, 388, 15, 4, HasSpez),
+                Header(frames_special_high_b, 3, 7, 7, 1, 388, 15, 4, IsSpez) } },
         { "special part ending in its own branch is read once", q_special_branch_back, 7, 1,
-          { Header(frames_special_low_a, 3, 7, 7, 1, 384, 15, 4, HasSpez),
-            Header(frames_special_high_a, 3, 7, 7, 1, 384, 15, 4, IsSpez) } },
+            { Header(frames_special_low_a, 3, 7, 7, 1, 384, 15, 4, HasSpez),
+                Header(frames_special_high_a, 3, 7, 7, 1, 384, 15, 4, IsSpez) } },
         { "rotation by an ADD after a copy", q_steam, 7, 0,
-          { Header(frames_steam, 3, 0, 7, 0, 656, 3, 4), Header(frames_steam, 3, 0, 7, 2, 660, 3, 4, Rotation) } },
+            { Header(frames_steam, 3, 0, 7, 0, 656, 3, 4),
+                Header(frames_steam, 3, 0, 7, 2, 660, 3, 4, Rotation) } },
         { "rotation with a destination table, timer phase 1", q_flowers, 7, 1,
-          { Header(frames_flowers, 3, 0, 7, 1, 256, 7, 4),
-            Header(frames_flowers, 3, 0, 7, 2, 264, 7, 4, Rotation) } },
+            { Header(frames_flowers, 3, 0, 7, 1, 256, 7, 4),
+                Header(frames_flowers, 3, 0, 7, 2, 264, 7, 4, Rotation) } },
         { "destination table entry outside VRAM keeps the destination", q_flowers, 7, 3,
-          { Header(frames_flowers, 3, 0, 7, 3, 256, 7, 4),
-            Header(frames_flowers, 3, 0, 7, 2, 256, 7, 4, Rotation) } },
+            { Header(frames_flowers, 3, 0, 7, 3, 256, 7, 4),
+                Header(frames_flowers, 3, 0, 7, 2, 256, 7, 4, Rotation) } },
         { "destination table past the end: reading ends, the first header stays", q_flowers_bad_table, 7, 1,
-          { Header(frames_flowers, 3, 0, 7, 1, 256, 7, 4) } },
-        { "shift by a register has no number: reading ends, the first header stays", q_shift_by_register, 3, 0,
-          { Header(frames_sort_a, 2, 0, 3, 0, 512, 3, 4) } },
+            { Header(frames_flowers, 3, 0, 7, 1, 256, 7, 4) } },
+        { "shift by a register has no number: reading ends, the first header stays", q_shift_by_register, 3,
+            0, { Header(frames_sort_a, 2, 0, 3, 0, 512, 3, 4) } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +153,7 @@ TEST_F(RoutineConversion, QueueRoutines)
         state = TTilesetAnimData();
         state.Last = -1;
         EXPECT_EQ(conversion->ReadQueueRoutine(ThumbFixtures::CodePointer(c.routine), c.mask, c.slot, state),
-                  qint32(c.expected.size()));
+            qint32(c.expected.size()));
         EXPECT_EQ(Collected(), c.expected);
     }
 }
@@ -159,21 +165,23 @@ TEST_F(RoutineConversion, PerFrameRoutines)
         qint32 startup;
         TAnimHeaderArray expected;
     } cases[] = {
-        { "MOV #15, AND, CMP #2, BNE, BL", init_phase2, WithAmount({ Header(frames_steps7, 4, 0, 15, 2, 508, 7, 4) }) },
+        { "MOV #15, AND, CMP #2, BNE, BL", init_phase2,
+            WithAmount({ Header(frames_steps7, 4, 0, 15, 2, 508, 7, 4) }) },
         { "a compare before any AND gives mask 0; headers sorted by slot", init_cmp_first,
-          WithAmount({ Header(frames_general_land_edge, 4, 0, 15, 1, 464, 5, 1, Modular),
-                       Header(frames_size_lsl, 0, 0, 0, 8, 256, 3, 8) }) },
+            WithAmount({ Header(frames_general_land_edge, 4, 0, 15, 1, 464, 5, 1, Modular),
+                Header(frames_size_lsl, 0, 0, 0, 8, 256, 3, 8) }) },
         { "slots 3, 0, 1 stored as 0, 1, 3", init_sort,
-          WithAmount({ Header(frames_sort_b, 3, 0, 7, 0, 516, 3, 2), Header(frames_sort_c, 3, 0, 7, 1, 520, 7, 1),
-                       Header(frames_sort_a, 3, 0, 7, 3, 512, 3, 4) }) },
+            WithAmount(
+                { Header(frames_sort_b, 3, 0, 7, 0, 516, 3, 2), Header(frames_sort_c, 3, 0, 7, 1, 520, 7, 1),
+                    Header(frames_sort_a, 3, 0, 7, 3, 512, 3, 4) }) },
         { "five animations", init_general, GeneralHeaders() },
         { "special parts stay behind their first parts when sorted", init_special,
-          WithAmount({ Header(frames_steam, 3, 0, 7, 0, 656, 3, 4),
-                       Header(frames_special_low_a, 3, 7, 7, 1, 384, 15, 4, HasSpez),
-                       Header(frames_special_high_a, 3, 7, 7, 1, 384, 15, 4, IsSpez),
-                       Header(frames_special_low_b, 3, 7, 7, 1, 388, 15, 4, HasSpez),
-                       Header(frames_special_high_b, 3, 7, 7, 1, 388, 15, 4, IsSpez),
-                       Header(frames_steam, 3, 0, 7, 2, 660, 3, 4, Rotation) }) },
+            WithAmount({ Header(frames_steam, 3, 0, 7, 0, 656, 3, 4),
+                Header(frames_special_low_a, 3, 7, 7, 1, 384, 15, 4, HasSpez),
+                Header(frames_special_high_a, 3, 7, 7, 1, 384, 15, 4, IsSpez),
+                Header(frames_special_low_b, 3, 7, 7, 1, 388, 15, 4, HasSpez),
+                Header(frames_special_high_b, 3, 7, 7, 1, 388, 15, 4, IsSpez),
+                Header(frames_steam, 3, 0, 7, 2, 660, 3, 4, Rotation) }) },
         { "only a palette animation", init_palette_only, {} },
         { "pointer literal after the first 1000 bytes", init_far_literal, {} },
         { "BX before the pointer literal", init_bx_first, {} },
@@ -215,8 +223,10 @@ TEST_F(RoutineConversion, PaletteTilesetOfRubySapphireAndEmerald)
         qint32 startup;
         QList<TAnimHeader> expected;
     } cases[] = {
-        { "BPEE", init_battle_dome, { TRoutineConversion::PaletteAnimHeader(DataPointer(frames_battle_dome)) } },
-        { "AXVE", init_battle_dome, { TRoutineConversion::PaletteAnimHeader(DataPointer(frames_battle_dome)) } },
+        { "BPEE", init_battle_dome,
+            { TRoutineConversion::PaletteAnimHeader(DataPointer(frames_battle_dome)) } },
+        { "AXVE", init_battle_dome,
+            { TRoutineConversion::PaletteAnimHeader(DataPointer(frames_battle_dome)) } },
         { "AXVE", init_phase2, { TRoutineConversion::PaletteAnimHeader(0) } },
         { "BPEE", init_dome_cycle, { TRoutineConversion::PaletteAnimHeader(0) } },
         { "BPEE", 0, { TRoutineConversion::PaletteAnimHeader(0) } },
@@ -236,7 +246,7 @@ TEST_F(RoutineConversion, PaletteTilesetOfRubySapphireAndEmerald)
         EXPECT_EQ(Collected(), c.expected);
     }
     EXPECT_EQ(TRoutineConversion::PaletteAnimHeader(0x08001234),
-              (TAnimHeader { 0x08001234, 2, 0, 3, 0, 8, 3, 1, Palette, 1 }));
+        (TAnimHeader { 0x08001234, 2, 0, 3, 0, 8, 3, 1, Palette, 1 }));
 }
 
 TEST_F(RoutineConversion, UnreadableTilesetHeaderStopsTheConversion)
@@ -245,8 +255,8 @@ TEST_F(RoutineConversion, UnreadableTilesetHeaderStopsTheConversion)
     image.GameCode("AXVE");
     ThumbFixtures::PlaceCode(image);
     AnimFixtureBuilder tilesets(image, 0);
-    tilesets.TilesetHeader(TableAt, { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics,
-                                      .anim = init_general + 1 });
+    tilesets.TilesetHeader(
+        TableAt, { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = init_general + 1 });
     tilesets.TilesetHeader(TableAt + 24, { .tiles = 0, .palettes = Graphics, .blocks = Graphics });
     Open(image, 2);
     QList<qint32> counts;

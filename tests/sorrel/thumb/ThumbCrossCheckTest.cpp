@@ -53,7 +53,10 @@ bool IsDeliberate(quint32 w)
     return false;
 }
 
-QString HexToken(quint32 value) { return QLatin1Char('@') + QString::number(value, 16); }
+QString HexToken(quint32 value)
+{
+    return QLatin1Char('@') + QString::number(value, 16);
+}
 
 // ---- our side --------------------------------------------------------------
 
@@ -67,15 +70,27 @@ QString RegisterToken(const QString& value)
 quint32 RealImmediate(size_t entry, quint32 raw)
 {
     switch (entry) {
-    case 1: case 2: return raw == 0 ? 32 : raw; // LSR/ASR #0 shifts by 32
-    case 44: case 45: return raw * 4; // word transfer
-    case 48: case 49: return raw * 2; // halfword transfer
-    case 56: case 57: return raw * 4; // SP adjustment in words
-    default: return raw;
+    case 1:
+    case 2:
+        return raw == 0 ? 32 : raw; // LSR/ASR #0 shifts by 32
+    case 44:
+    case 45:
+        return raw * 4; // word transfer
+    case 48:
+    case 49:
+        return raw * 2; // halfword transfer
+    case 56:
+    case 57:
+        return raw * 4; // SP adjustment in words
+    default:
+        return raw;
     }
 }
 
-quint32 DollarNumber(const QString& text) { return text.mid(1, 8).toUInt(nullptr, 16); }
+quint32 DollarNumber(const QString& text)
+{
+    return text.mid(1, 8).toUInt(nullptr, 16);
+}
 
 QString OurMeaning(const TASMCommandValue& v)
 {
@@ -83,7 +98,8 @@ QString OurMeaning(const TASMCommandValue& v)
     const QString operands = v.Command->Template.section(QLatin1Char('\t'), 1);
     QString cls = QString::number(v.Kind);
     QMap<qsizetype, QString> tokens; // by position in the operand template
-    for (qsizetype at = operands.indexOf(QLatin1String("SP")); at >= 0; at = operands.indexOf(QLatin1String("SP"), at + 1))
+    for (qsizetype at = operands.indexOf(QLatin1String("SP")); at >= 0;
+         at = operands.indexOf(QLatin1String("SP"), at + 1))
         tokens[at] = QStringLiteral("r13");
     QString extraList;
     for (const TASMCommandValuePart& p : v.Parts) {
@@ -134,9 +150,8 @@ struct ObjdumpLine {
 
 QString ObjdumpRegister(const QString& name)
 {
-    static const QHash<QString, QString> names { { "sb", "r9" },  { "sl", "r10" }, { "fp", "r11" },
-                                                 { "ip", "r12" }, { "sp", "r13" }, { "lr", "r14" },
-                                                 { "pc", "r15" } };
+    static const QHash<QString, QString> names { { "sb", "r9" }, { "sl", "r10" }, { "fp", "r11" },
+        { "ip", "r12" }, { "sp", "r13" }, { "lr", "r14" }, { "pc", "r15" } };
     return names.value(name, name);
 }
 
@@ -186,21 +201,23 @@ QStringList ObjdumpTokens(const QString& operands)
 QString ObjdumpClass(const QString& mnemonic, const QStringList& tokens)
 {
     static const QHash<QString, int> classes {
-        { "lsls", 3 },  { "lsrs", 4 },  { "mov", 2 },   { "movs", 2 },  { "add", 6 },    { "adds", 6 },
-        { "sub", 7 },   { "subs", 7 },  { "ands", 8 },  { "eors", 1 },  { "adcs", 1 },   { "sbcs", 1 },
-        { "rors", 1 },  { "negs", 1 },  { "orrs", 1 },  { "muls", 1 },  { "bics", 1 },   { "mvns", 1 },
-        { "tst", 9 },   { "cmp", 9 },   { "cmn", 9 },   { "b", 11 },    { "bx", 12 },    { "bl", 14 },
-        { "ldmia", 15 }, { "ldr", 16 }, { "ldrh", 17 }, { "ldrsh", 17 }, { "ldrb", 18 }, { "ldrsb", 18 },
-        { "stmia", 19 }, { "str", 20 }, { "strh", 21 }, { "strb", 22 }, { "push", 23 }, { "pop", 24 },
-        { "svc", 25 },  { "bxns", 12 }, // BX whose should-be-zero bits read as ARMv8-M's BXNS
+        { "lsls", 3 }, { "lsrs", 4 }, { "mov", 2 }, { "movs", 2 }, { "add", 6 }, { "adds", 6 }, { "sub", 7 },
+        { "subs", 7 }, { "ands", 8 }, { "eors", 1 }, { "adcs", 1 }, { "sbcs", 1 }, { "rors", 1 },
+        { "negs", 1 }, { "orrs", 1 }, { "muls", 1 }, { "bics", 1 }, { "mvns", 1 }, { "tst", 9 }, { "cmp", 9 },
+        { "cmn", 9 }, { "b", 11 }, { "bx", 12 }, { "bl", 14 }, { "ldmia", 15 }, { "ldr", 16 }, { "ldrh", 17 },
+        { "ldrsh", 17 }, { "ldrb", 18 }, { "ldrsb", 18 }, { "stmia", 19 }, { "str", 20 }, { "strh", 21 },
+        { "strb", 22 }, { "push", 23 }, { "pop", 24 }, { "svc", 25 },
+        { "bxns", 12 }, // BX whose should-be-zero bits read as ARMv8-M's BXNS
     };
-    static const QStringList conditions { "eq", "ne", "cs", "cc", "mi", "pl", "vs", "vc",
-                                          "hi", "ls", "ge", "lt", "gt", "le" };
+    static const QStringList conditions { "eq", "ne", "cs", "cc", "mi", "pl", "vs", "vc", "hi", "ls", "ge",
+        "lt", "gt", "le" };
     if (mnemonic == QLatin1String("asrs"))
         return tokens.last().startsWith(QLatin1Char('#')) ? QStringLiteral("5") : QStringLiteral("1");
     if (mnemonic.size() == 3 && mnemonic[0] == QLatin1Char('b') && conditions.contains(mnemonic.mid(1))) {
         QString cond = mnemonic.mid(1);
-        cond = cond == QLatin1String("cs") ? QStringLiteral("hs") : cond == QLatin1String("cc") ? QStringLiteral("lo") : cond;
+        cond = cond == QLatin1String("cs") ? QStringLiteral("hs")
+            : cond == QLatin1String("cc")  ? QStringLiteral("lo")
+                                           : cond;
         return QStringLiteral("10:") + cond;
     }
     return QString::number(classes.value(mnemonic, -1));
@@ -219,9 +236,11 @@ QString ObjdumpMeaning(ObjdumpLine line)
         // ldr rX, [pc, #n] and add rX, pc, #n: objdump names the address in its comment
         const QRegularExpressionMatch m = commentAddress.match(line.comment);
         tokens = { tokens[0], HexToken(m.captured(1).toUInt(nullptr, 16)) };
-    } else if (line.mnemonic == QLatin1String("movs") && tokens.size() == 2 && !tokens[1].startsWith(QLatin1Char('#'))) {
+    } else if (line.mnemonic == QLatin1String("movs") && tokens.size() == 2
+        && !tokens[1].startsWith(QLatin1Char('#'))) {
         return QStringLiteral("3|") + tokens.join(QLatin1Char(' ')) + QStringLiteral(" #0"); // LSL #0
-    } else if (tokens.size() == 2 && tokens[0] == QLatin1String("r13") && tokens[1].startsWith(QLatin1Char('#'))) {
+    } else if (tokens.size() == 2 && tokens[0] == QLatin1String("r13")
+        && tokens[1].startsWith(QLatin1Char('#'))) {
         tokens.prepend(QStringLiteral("r13")); // add sp, #n
     }
     return cls + QLatin1Char('|') + tokens.join(QLatin1Char(' '));
@@ -232,8 +251,9 @@ QHash<quint32, ObjdumpLine> RunObjdump(const QString& path, qint32 start, qint32
 {
     QProcess p;
     p.start(QStringLiteral(ARM_OBJDUMP),
-            { "-D", "-b", "binary", "-marm", "-Mforce-thumb", QStringLiteral("--start-address=0x%1").arg(start, 0, 16),
-              QStringLiteral("--stop-address=0x%1").arg(stop, 0, 16), path });
+        { "-D", "-b", "binary", "-marm", "-Mforce-thumb",
+            QStringLiteral("--start-address=0x%1").arg(start, 0, 16),
+            QStringLiteral("--stop-address=0x%1").arg(stop, 0, 16), path });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     static const QRegularExpression lineFormat(
@@ -245,7 +265,8 @@ QHash<quint32, ObjdumpLine> RunObjdump(const QString& path, qint32 start, qint32
             QString mnemonic = m.captured(2).trimmed();
             mnemonic.remove(QLatin1String(".n"));
             mnemonic.remove(QLatin1String(".w"));
-            lines.insert(m.captured(1).toUInt(nullptr, 16), { mnemonic, m.captured(3).trimmed(), m.captured(4) });
+            lines.insert(
+                m.captured(1).toUInt(nullptr, 16), { mnemonic, m.captured(3).trimmed(), m.captured(4) });
         }
     }
     return lines;
@@ -302,8 +323,8 @@ TEST_F(ThumbCrossCheck, EveryHalfwordMeansWhatObjdumpReads)
         const QString ours = OurMeaning(v);
         const QString theirs = ObjdumpMeaning(objdump->value(quint32(address)));
         if (ours != theirs && ++failures <= 20)
-            ADD_FAILURE() << std::hex << "0x" << w << ": " << v.Text.toStdString() << " means " << ours.toStdString()
-                          << ", objdump: " << theirs.toStdString();
+            ADD_FAILURE() << std::hex << "0x" << w << ": " << v.Text.toStdString() << " means "
+                          << ours.toStdString() << ", objdump: " << theirs.toStdString();
         ++compared;
     }
     EXPECT_EQ(failures, 0);

@@ -1,5 +1,5 @@
-#include "TestRomFile.h"
 #include "thumb/ThumbDecoder.h"
+#include "TestRomFile.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -47,18 +47,18 @@ TEST_F(ThumbDecoder, DecodesTheListedInstructions)
         { "MOV small immediate", 0x1000, { 0x2007 }, 0x1002, 2, "MOV\tR0, #7", { "R0", "7" } },
         { "MOV immediate shown in hex", 0x1000, { 0x2014 }, 0x1002, 2, "MOV\tR0, #0x14", { "R0", "20" } },
         { "LDR literal into the ROM", 0x1000, { 0x4A03 }, 0x1002, 16, "LDR\tR2, unk_00001010; =0x08001234",
-          { "R2", "$00001010=$08001234" } },
+            { "R2", "$00001010=$08001234" } },
         { "LDR largest offset", 0x1000, { 0x4BFF }, 0x1002, 16, "LDR\tR3, dword_00001400; =0x0600ABCD",
-          { "R3", "$00001400=$0600ABCD" } },
-        { "LDR literal from an odd halfword", 0x1002, { 0x4A04 }, 0x1004, 16, "LDR\tR2, dword_00001014; =0x00000000",
-          { "R2", "$00001014=$00000000" } },
+            { "R3", "$00001400=$0600ABCD" } },
+        { "LDR literal from an odd halfword", 0x1002, { 0x4A04 }, 0x1004, 16,
+            "LDR\tR2, dword_00001014; =0x00000000", { "R2", "$00001014=$00000000" } },
         { "ADD Rd, PC", 0x1000, { 0xA103 }, 0x1002, 6, "ADD\tR1, unk_00001010; =0x08001234",
-          { "R1", "$00001010=$08001234" } },
+            { "R1", "$00001010=$08001234" } },
         { "BL forward", 0x100, { 0xF000, 0xF802 }, 0x104, 14, "BL\tsub_00000108", { "$00000108" } },
         { "BL backward", 0x200, { 0xF7FF, 0xFFFE }, 0x204, 14, "BL\tsub_00000200", { "$00000200" } },
         { "BL far", 0x1000, { 0xF3FF, 0xFFFF }, 0x1004, 14, "BL\tsub_00401002", { "$00401002" } },
         { "BLH without BL", 0x300, { 0xF000, 0x2000 }, 0x302, 13, "Error: BLH without BL! next is:MOV\tRn, #",
-          { "-1" } },
+            { "-1" } },
         { "lone BL", 0x300, { 0xF802 }, 0x302, 14, "BL\tloc_00000308", { "$00000308" } },
         { "BNE to itself", 0x200, { 0xD1FE }, 0x202, 10, "BNE\tloc_00000200", { "NE", "$00000200" } },
         { "BHI forward", 0x200, { 0xD804 }, 0x202, 10, "BHI\tloc_0000020C", { "HI", "$0000020C" } },
@@ -68,14 +68,17 @@ TEST_F(ThumbDecoder, DecodesTheListedInstructions)
         { "POP R4 and PC", 0x1000, { 0xBD10 }, 0x1002, 24, "POP\t{R4, PC}", { "0", "1", "R4" } },
         { "PUSH without LR", 0x1000, { 0xB410 }, 0x1002, 23, "PUSH\t{R4}", { "0", "0", "R4" } },
         { "PUSH nothing", 0x1000, { 0xB400 }, 0x1002, 23, "PUSH\t{}", { "0", "0", "" } },
-        { "POP several", 0x1000, { 0xBCF0 }, 0x1002, 24, "POP\t{R4, R5, R6, R7}", { "0", "0", "R4, R5, R6, R7" } },
+        { "POP several", 0x1000, { 0xBCF0 }, 0x1002, 24, "POP\t{R4, R5, R6, R7}",
+            { "0", "0", "R4, R5, R6, R7" } },
         { "MOV to a high register", 0x1000, { 0x4680 }, 0x1002, 2, "MOV\tR8, R0", { "1", "0", "R0", "R8" } },
         { "MOV from SP", 0x1000, { 0x466B }, 0x1002, 2, "MOV\tR3, SP", { "0", "1", "SP", "R3" } },
         { "MOV PC, LR", 0x1000, { 0x46F7 }, 0x1002, 2, "MOV\tPC, LR", { "1", "1", "LR", "PC" } },
         { "CMP high registers", 0x1000, { 0x45E1 }, 0x1002, 9, "CMP\tR9, R12", { "1", "1", "R12", "R9" } },
-        { "LDR word offset scaled", 0x1000, { 0x6C08 }, 0x1002, 16, "LDR\tR0, [R1, #0x40]", { "16", "R1", "R0" } },
+        { "LDR word offset scaled", 0x1000, { 0x6C08 }, 0x1002, 16, "LDR\tR0, [R1, #0x40]",
+            { "16", "R1", "R0" } },
         { "LDRH offset scaled", 0x1000, { 0x8848 }, 0x1002, 17, "LDRH\tR0, [R1, #2]", { "1", "R1", "R0" } },
-        { "STRB offset unscaled", 0x1000, { 0x7448 }, 0x1002, 22, "STRB\tR0, [R1, #0x11]", { "17", "R1", "R0" } },
+        { "STRB offset unscaled", 0x1000, { 0x7448 }, 0x1002, 22, "STRB\tR0, [R1, #0x11]",
+            { "17", "R1", "R0" } },
         { "LSL by immediate", 0x1000, { 0x0400 }, 0x1002, 3, "LSL\tR0, R0, #0x10", { "16", "R0", "R0" } },
         { "LSR by immediate", 0x1000, { 0x0C00 }, 0x1002, 4, "LSR\tR0, R0, #0x10", { "16", "R0", "R0" } },
         { "AND", 0x1000, { 0x4008 }, 0x1002, 8, "AND\tR0, R1", { "R1", "R0" } },
@@ -83,16 +86,18 @@ TEST_F(ThumbDecoder, DecodesTheListedInstructions)
         { "ADD three registers", 0x1000, { 0x1853 }, 0x1002, 6, "ADD\tR3, R2, R1", { "R1", "R2", "R3" } },
         { "STR to SP", 0x1000, { 0x9001 }, 0x1002, 20, "STR\tR0, [SP, #0x04]", { "R0", "1" } },
         { "LDR from SP", 0x1000, { 0x9900 }, 0x1002, 16, "LDR\tR1, [SP, #0x00]", { "R1", "0" } },
-        { "ADD SP keeps the field", 0x1000, { 0xB002 }, 0x1002, 6, "ADD\tSP, SP, #2 |SBZ=0", { "0", "0", "2" } },
+        { "ADD SP keeps the field", 0x1000, { 0xB002 }, 0x1002, 6, "ADD\tSP, SP, #2 |SBZ=0",
+            { "0", "0", "2" } },
         { "STMIA", 0x1000, { 0xC006 }, 0x1002, 19, "STMIA\tR0|, R1, R2", { "R0", "R1, R2" } },
         { "LDMIA nothing", 0x1000, { 0xC900 }, 0x1002, 15, "LDMIA\tR1|", { "R1", "" } },
         { "SWI", 0x1000, { 0xDF06 }, 0x1002, 25, "SWI\t#6", { "6" } },
-        { "BX with should-be-zero bits", 0x1000, { 0x4701 }, 0x1002, 12, "BX\tR0 ; SBZ=1", { "0", "R0", "1" } },
+        { "BX with should-be-zero bits", 0x1000, { 0x4701 }, 0x1002, 12, "BX\tR0 ; SBZ=1",
+            { "0", "R0", "1" } },
         { "low ADD is unpredictable", 0x1000, { 0x4400 }, 0x1002, 0, "Unpredictable", {} },
         { "BLX is undefined", 0x1000, { 0x4780 }, 0x1002, 0, "Undefined function", {} },
         { "GBA address keeps its form", 0x08000200, { 0xD1FE }, 0x08000202, 10, "BNE\tloc_08000200", {} },
         { "GBA address literal", 0x08001000, { 0x4A03 }, 0x08001002, 16, "LDR\tR2, unk_08001010; =0x08001234",
-          { "R2", "$08001010=$08001234" } },
+            { "R2", "$08001010=$08001234" } },
         { "THUMB mark in the address", 0x1001, { 0x2007 }, 0x1002, 2, "MOV\tR0, #7", {} },
     };
     for (const DecodeCase& c : cases) {
@@ -182,12 +187,14 @@ TEST_F(ThumbDecoder, Labels)
 
 TEST(ReplaceFirst, ReplacesOnlyTheFirstCaseSensitiveMatch)
 {
-    EXPECT_EQ(ReplaceFirst(QStringLiteral("{a, b, c}"), QStringLiteral(", "), QString()), QStringLiteral("{ab, c}"));
+    EXPECT_EQ(ReplaceFirst(QStringLiteral("{a, b, c}"), QStringLiteral(", "), QString()),
+        QStringLiteral("{ab, c}"));
     EXPECT_EQ(ReplaceFirst(QStringLiteral("Rd, Rm"), QStringLiteral("d"), QStringLiteral("3")),
-              QStringLiteral("R3, Rm"));
+        QStringLiteral("R3, Rm"));
     EXPECT_EQ(ReplaceFirst(QStringLiteral("PUSH\t{LR}"), QStringLiteral("lr"), QStringLiteral("x")),
-              QStringLiteral("PUSH\t{LR}"));
-    EXPECT_EQ(ReplaceFirst(QStringLiteral("abc"), QStringLiteral("z"), QStringLiteral("y")), QStringLiteral("abc"));
+        QStringLiteral("PUSH\t{LR}"));
+    EXPECT_EQ(
+        ReplaceFirst(QStringLiteral("abc"), QStringLiteral("z"), QStringLiteral("y")), QStringLiteral("abc"));
 }
 
 TEST(ThumbTable, HoldsTheWholeInstructionSet)
@@ -205,7 +212,8 @@ TEST(ThumbTable, HoldsTheWholeInstructionSet)
         const size_t index = size_t(&found - AsmCommands().data());
         ++hits[index];
         for (size_t i = 0; i < index; ++i)
-            ASSERT_NE(w & AsmCommands()[i].Mask, AsmCommands()[i].Pattern) << "an earlier entry matches " << w;
+            ASSERT_NE(w & AsmCommands()[i].Mask, AsmCommands()[i].Pattern)
+                << "an earlier entry matches " << w;
         ASSERT_EQ(w & found.Mask, found.Pattern);
     }
     for (size_t i = 0; i < hits.size(); ++i)
@@ -218,8 +226,15 @@ TEST(ThumbTable, LowRegistersHideTheHighRegisterForms)
         quint16 word;
         size_t entry;
     } cases[] = {
-        { 0x4400, 27 }, { 0x4440, 28 }, { 0x4480, 28 }, { 0x4500, 29 }, { 0x45C0, 30 },
-        { 0x463F, 31 }, { 0x4640, 32 }, { 0x4700, 33 }, { 0x47F8, 34 },
+        { 0x4400, 27 },
+        { 0x4440, 28 },
+        { 0x4480, 28 },
+        { 0x4500, 29 },
+        { 0x45C0, 30 },
+        { 0x463F, 31 },
+        { 0x4640, 32 },
+        { 0x4700, 33 },
+        { 0x47F8, 34 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(&FindCommand(c.word), &AsmCommands()[c.entry]) << std::hex << c.word;

@@ -2,4 +2,7 @@
 
 #include "RomBuilder.h"
 
-void ThumbFixtures::PlaceCode(RomBuilder& image) { image.Bytes(LoadOffset(), Code()); }
+void ThumbFixtures::PlaceCode(RomBuilder& image)
+{
+    image.Bytes(LoadOffset(), Code());
+}

@@ -17,7 +17,13 @@ qint32 LoadOffset();
 void PlaceCode(RomBuilder& image);
 
 // A GBA pointer to a code label, with the THUMB bit, as the game stores it.
-inline quint32 CodePointer(qint32 offset) { return 0x08000000u + quint32(offset) + 1; }
+inline quint32 CodePointer(qint32 offset)
+{
+    return 0x08000000u + quint32(offset) + 1;
+}
 // A GBA pointer to a data label.
-inline quint32 DataPointer(qint32 offset) { return 0x08000000u + quint32(offset); }
+inline quint32 DataPointer(qint32 offset)
+{
+    return 0x08000000u + quint32(offset);
+}
 } // namespace ThumbFixtures
