@@ -3,7 +3,9 @@
 #include <cmath>
 
 TDemoCanvas::TDemoCanvas(int width, int height, quint8 fill)
-    : width(width), height(height), pixels(qsizetype(width) * height, fill)
+    : width(width)
+    , height(height)
+    , pixels(qsizetype(width) * height, fill)
 {
 }
 

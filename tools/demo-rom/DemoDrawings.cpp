@@ -25,11 +25,19 @@ void PutPalette(QByteArray& block, int palette, std::initializer_list<TRgb> colo
 }
 
 // Colour numbers of the primary tileset's palettes.
-namespace Ground { enum : quint8 { Grass = 1, Tuft = 4, Path = 6, Dark = 9 }; }
-namespace Water { enum : quint8 { Deep = 1, Light = 6, Foam = 7, Sand = 8, DarkSand = 9, WetSand = 10 }; }
-namespace Flower { enum : quint8 { Grass = 1, Petal = 4, PetalLight = 5, PetalDark = 6, Centre = 7, Stem = 9 }; }
+namespace Ground {
+enum : quint8 { Grass = 1, Tuft = 4, Path = 6, Dark = 9 };
+}
+namespace Water {
+enum : quint8 { Deep = 1, Light = 6, Foam = 7, Sand = 8, DarkSand = 9, WetSand = 10 };
+}
+namespace Flower {
+enum : quint8 { Grass = 1, Petal = 4, PetalLight = 5, PetalDark = 6, Centre = 7, Stem = 9 };
+}
 // Colour numbers of the secondary tileset's palette.
-namespace Stone { enum : quint8 { Mortar = 1, Brick = 2, Water = 6, Spray = 11 }; }
+namespace Stone {
+enum : quint8 { Mortar = 1, Brick = 2, Water = 6, Spray = 11 };
+}
 
 void GroundPalette(QByteArray& block, int palette)
 {
@@ -86,7 +94,8 @@ QByteArray DemoWaterFrame(int step)
             if (v > 0.78)
                 c.Set(x, y, Water::Foam);
             else
-                c.Set(x, y, quint8(Clamp(int(std::lround((v + 1) * 2.6)) + Water::Deep, Water::Deep, Water::Light)));
+                c.Set(x, y,
+                    quint8(Clamp(int(std::lround((v + 1) * 2.6)) + Water::Deep, Water::Deep, Water::Light)));
         }
     return FrameOf(c);
 }

@@ -107,7 +107,8 @@ void WriteTilesetHeader(TDemoRomImage& rom, int number, const TTilesetData& d, b
 void WriteTilesets(TDemoRomImage& rom, TDemoRomImage::TArea& area)
 {
     const TTilesetData primary = PlaceTilesetData(rom, area, DemoPrimaryTiles(), DemoPrimaryPalettes(), 0);
-    const TTilesetData secondary = PlaceTilesetData(rom, area, DemoSecondaryTiles(), DemoSecondaryPalettes(), 7);
+    const TTilesetData secondary
+        = PlaceTilesetData(rom, area, DemoSecondaryTiles(), DemoSecondaryPalettes(), 7);
     WriteTilesetHeader(rom, 0, primary, false, DEMO_INIT_ANIM_PRIMARY | ThumbBit);
     WriteTilesetHeader(rom, 1, secondary, true, DEMO_INIT_ANIM_SECONDARY | ThumbBit);
     // The other tilesets share the graphics and have no animations.
@@ -127,10 +128,10 @@ quint32 PlaceMap(TDemoRomImage& rom, TDemoRomImage::TArea& area, int primary, in
 {
     constexpr int Width = 12, Height = 10;
     const quint32 border = rom.Place(area, Halfwords(4, [](int) { return quint16(1); }));
-    const quint32 blocks = rom.Place(area, Halfwords(Width * Height, [&](int i) {
-        return quint16((i * 7 + seed) % 32);
-    }));
-    QByteArray layout = Words({ Width, Height, border, blocks, TilesetAddress(primary), TilesetAddress(secondary) });
+    const quint32 blocks
+        = rom.Place(area, Halfwords(Width * Height, [&](int i) { return quint16((i * 7 + seed) % 32); }));
+    QByteArray layout
+        = Words({ Width, Height, border, blocks, TilesetAddress(primary), TilesetAddress(secondary) });
     layout.append(char(2)); // border width and height
     layout.append(char(2));
     layout.append(QByteArray(2, '\0'));
@@ -142,7 +143,8 @@ quint32 PlaceMap(TDemoRomImage& rom, TDemoRomImage::TArea& area, int primary, in
 
 void WriteMaps(TDemoRomImage& rom, TDemoRomImage::TArea& area)
 {
-    const quint32 bank0 = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 0), PlaceMap(rom, area, 2, 3, 5) }));
+    const quint32 bank0
+        = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 0), PlaceMap(rom, area, 2, 3, 5) }));
     const quint32 bank1 = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 9) }));
     rom.Bytes(DEMO_MAP_GROUPS, Words({ bank0, bank1 }));
 }
@@ -157,7 +159,12 @@ void WriteDoors(TDemoRomImage& rom, TDemoRomImage::TArea& area)
         quint8 Palette;
     };
     static const TDoor doors[] = {
-        { 0x03D, 0, 1 }, { 0x062, 1, 3 }, { 0x15B, 0, 2 }, { 0x1A4, 0, 4 }, { 0x2C1, 1, 5 }, { 0x2F0, 0, 2 },
+        { 0x03D, 0, 1 },
+        { 0x062, 1, 3 },
+        { 0x15B, 0, 2 },
+        { 0x1A4, 0, 4 },
+        { 0x2C1, 1, 5 },
+        { 0x2F0, 0, 2 },
     };
     quint32 at = DEMO_DOOR_TABLE;
     int style = 0;
@@ -172,7 +179,8 @@ void WriteDoors(TDemoRomImage& rom, TDemoRomImage::TArea& area)
         at += 12;
     }
     rom.Bytes(at, QByteArray(12, '\0'));
-    for (quint32 site : { DEMO_DOOR_SITE_1, DEMO_DOOR_SITE_2, DEMO_DOOR_SITE_3, DEMO_DOOR_SITE_4, DEMO_DOOR_SITE_5 })
+    for (quint32 site :
+        { DEMO_DOOR_SITE_1, DEMO_DOOR_SITE_2, DEMO_DOOR_SITE_3, DEMO_DOOR_SITE_4, DEMO_DOOR_SITE_5 })
         rom.Word(site, DEMO_DOOR_TABLE);
 }
 } // namespace

@@ -3,7 +3,8 @@
 #include <QtEndian>
 #include <stdexcept>
 
-TDemoRomImage::TDemoRomImage(qint32 size, quint32 freeSpaceFrom) : image(size, '\0')
+TDemoRomImage::TDemoRomImage(qint32 size, quint32 freeSpaceFrom)
+    : image(size, '\0')
 {
     const qint32 free = Offset(freeSpaceFrom, 0);
     image.fill(char(0xFF), size);

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     try {
         const QByteArray rom = MakeDemoRom();
         QFile out(args[1]);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(rom) != rom.size() || !out.flush()) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(rom) != rom.size()
+            || !out.flush()) {
             err << "make-demo-rom: cannot write " << args[1] << ": " << out.errorString() << "\n";
             return 1;
         }

@@ -13,11 +13,23 @@ TEST(DemoCode, RemainderRoutineComputesTheUnsignedRemainder)
 {
     TThumbMachine machine(DemoRom());
     const std::pair<quint32, quint32> cases[] = {
-        { 0, 1 }, { 4, 5 }, { 5, 5 }, { 7, 5 }, { 255, 5 }, { 1000, 7 }, { 0xFFFFFFFF, 3 }, { 0xFFFFFFFF, 0x80000001 },
-        { 0x80000000, 0x7FFFFFFF }, { 123456789, 1 }, { 17, 0x10000000 }, { 0x9ABCDEF0, 0x12345 }, { 0xF0000000, 0x0FFFFFFF },
+        { 0, 1 },
+        { 4, 5 },
+        { 5, 5 },
+        { 7, 5 },
+        { 255, 5 },
+        { 1000, 7 },
+        { 0xFFFFFFFF, 3 },
+        { 0xFFFFFFFF, 0x80000001 },
+        { 0x80000000, 0x7FFFFFFF },
+        { 123456789, 1 },
+        { 17, 0x10000000 },
+        { 0x9ABCDEF0, 0x12345 },
+        { 0xF0000000, 0x0FFFFFFF },
     };
     for (const auto& [dividend, divisor] : cases)
-        EXPECT_EQ(machine.Call(DEMO_UMODSI3, dividend, divisor), dividend % divisor) << dividend << " % " << divisor;
+        EXPECT_EQ(machine.Call(DEMO_UMODSI3, dividend, divisor), dividend % divisor)
+            << dividend << " % " << divisor;
     EXPECT_EQ(machine.Call(DEMO_UMODSI3, 5, 0), 0u) << "division by zero";
 }
 
@@ -50,14 +62,17 @@ std::vector<TQueued> ExpectedCopies(const QByteArray& rom, quint32 t)
     auto vram = [](quint32 tile) { return DEMO_VRAM + tile * 32; };
     std::vector<TQueued> copies;
     if (t % 16 == 0)
-        copies.push_back({ frame(DEMO_FRAMES_FLOWER, (t >> 4) % DEMO_FLOWER_STEPS), vram(DEMO_FLOWER_TILE), DEMO_FLOWER_TILES * 32 });
+        copies.push_back({ frame(DEMO_FRAMES_FLOWER, (t >> 4) % DEMO_FLOWER_STEPS), vram(DEMO_FLOWER_TILE),
+            DEMO_FLOWER_TILES * 32 });
     if (t % 16 == 1)
-        copies.push_back({ frame(DEMO_FRAMES_WATER, (t >> 4) % DEMO_WATER_STEPS), vram(DEMO_WATER_TILE), DEMO_WATER_TILES * 32 });
+        copies.push_back({ frame(DEMO_FRAMES_WATER, (t >> 4) % DEMO_WATER_STEPS), vram(DEMO_WATER_TILE),
+            DEMO_WATER_TILES * 32 });
     if (t % 16 == 2)
-        copies.push_back({ frame(DEMO_FRAMES_SHORE, (t >> 4) % DEMO_SHORE_STEPS), vram(DEMO_SHORE_TILE), DEMO_SHORE_TILES * 32 });
+        copies.push_back({ frame(DEMO_FRAMES_SHORE, (t >> 4) % DEMO_SHORE_STEPS), vram(DEMO_SHORE_TILE),
+            DEMO_SHORE_TILES * 32 });
     if (t % 8 == 0)
-        copies.push_back({ frame(DEMO_FRAMES_FOUNTAIN, (t >> 3) % DEMO_FOUNTAIN_STEPS), vram(DEMO_FOUNTAIN_TILE),
-            DEMO_FOUNTAIN_TILES * 32 });
+        copies.push_back({ frame(DEMO_FRAMES_FOUNTAIN, (t >> 3) % DEMO_FOUNTAIN_STEPS),
+            vram(DEMO_FOUNTAIN_TILE), DEMO_FOUNTAIN_TILES * 32 });
     return copies;
 }
 

@@ -15,9 +15,9 @@
 void PrintTo(const TAnimHeader& h, std::ostream* os)
 {
     *os << std::hex << "{frames 0x" << h.FramesPtr << std::dec << ", speed " << int(h.Speed) << ", special "
-        << int(h.SpecialStep) << ", mask " << int(h.SpeedMask) << ", slot " << int(h.Slot) << ", tile " << h.StartTile
-        << ", steps " << h.Steps << ", tiles " << h.TileAmount << ", flags " << int(h.Flags) << ", amount "
-        << int(h.AnimAmount) << "}";
+        << int(h.SpecialStep) << ", mask " << int(h.SpeedMask) << ", slot " << int(h.Slot) << ", tile "
+        << h.StartTile << ", steps " << h.Steps << ", tiles " << h.TileAmount << ", flags " << int(h.Flags)
+        << ", amount " << int(h.AnimAmount) << "}";
 }
 
 namespace {
@@ -46,8 +46,10 @@ TEST(DemoConversion, ReadsTheFourAnimationsOfTheDemoTilesets)
     const TAnimHeaderArray expected = {
         { DEMO_FRAMES_FLOWER, 4, 0, 15, 0, DEMO_FLOWER_TILE, DEMO_FLOWER_STEPS - 1, DEMO_FLOWER_TILES, 0, 3 },
         { DEMO_FRAMES_WATER, 4, 0, 15, 1, DEMO_WATER_TILE, DEMO_WATER_STEPS - 1, DEMO_WATER_TILES, 0, 3 },
-        { DEMO_FRAMES_SHORE, 4, 0, 15, 2, DEMO_SHORE_TILE, DEMO_SHORE_STEPS, DEMO_SHORE_TILES, AnimFlag::isModular, 3 },
-        { DEMO_FRAMES_FOUNTAIN, 3, 0, 7, 0, DEMO_FOUNTAIN_TILE, DEMO_FOUNTAIN_STEPS - 1, DEMO_FOUNTAIN_TILES, 0, 1 },
+        { DEMO_FRAMES_SHORE, 4, 0, 15, 2, DEMO_SHORE_TILE, DEMO_SHORE_STEPS, DEMO_SHORE_TILES,
+            AnimFlag::isModular, 3 },
+        { DEMO_FRAMES_FOUNTAIN, 3, 0, 7, 0, DEMO_FOUNTAIN_TILE, DEMO_FOUNTAIN_STEPS - 1, DEMO_FOUNTAIN_TILES,
+            0, 1 },
     };
     ASSERT_EQ(state->Last + 1, expected.size());
     EXPECT_EQ(state->Headers.mid(0, expected.size()), expected);

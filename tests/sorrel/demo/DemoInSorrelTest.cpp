@@ -113,7 +113,8 @@ TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
         window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadRom"))->click();
 
         EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(messages.Messages.isEmpty())
+            << messages.Errors().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(rom.Opened);
         EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Cmd_InsertRoutine"))->isEnabled());
         EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadAnimations"))->isEnabled());

@@ -31,7 +31,10 @@ struct TGameVersion {
 extern const TGameVersion GameVersions[9];
 
 // Where the first map of the first bank takes its primary tileset from.
-inline qint32 MapPrimaryTileset(const TGameVersion& v) { return v.FireRedLayout ? 3 : (v.TilesetCount == 75 ? 0 : 2); }
+inline qint32 MapPrimaryTileset(const TGameVersion& v)
+{
+    return v.FireRedLayout ? 3 : (v.TilesetCount == 75 ? 0 : 2);
+}
 
 // An image laid out like the game at its real offsets: the code the settings
 // file searches for, the map chain and the tileset table, everything else

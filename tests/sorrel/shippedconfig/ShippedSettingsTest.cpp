@@ -24,10 +24,10 @@ struct TResolved {
 
 void PrintTo(const TResolved& r, std::ostream* os)
 {
-    *os << std::hex << "{animate_tiles " << r.animate_tiles << ", AddAnimStack " << r.AddAnimStack << ", Part1 "
-        << r.Part1 << ", Part2 " << r.Part2 << ", MapHeaderRAM " << r.MapHeaderRAM << ", MOD_R0_R1 " << r.MOD_R0_R1
-        << ", MapBankHeader " << r.MapBankHeader << ", MapBankTable " << r.MapBankTable << ", FirstTilesetHeader "
-        << r.FirstTilesetHeader << "}";
+    *os << std::hex << "{animate_tiles " << r.animate_tiles << ", AddAnimStack " << r.AddAnimStack
+        << ", Part1 " << r.Part1 << ", Part2 " << r.Part2 << ", MapHeaderRAM " << r.MapHeaderRAM
+        << ", MOD_R0_R1 " << r.MOD_R0_R1 << ", MapBankHeader " << r.MapBankHeader << ", MapBankTable "
+        << r.MapBankTable << ", FirstTilesetHeader " << r.FirstTilesetHeader << "}";
 }
 
 // What the entries mean in the game, by its symbols.
@@ -44,10 +44,11 @@ TResolved Resolve(TRom& rom, TConfiguration& config)
     TOffsetEntries entries(rom, config.Settings());
     return { config.animate_tiles, config.AddAnimStack, config.AnimationsRoutine_Tileset_Part1,
         config.AnimationsRoutine_Tileset_Part2, config.MapHeaderRAM, config.MOD_R0_R1,
-        entries.ResolvePointerSite(QStringLiteral("MapBankHeader")), config.MapBankTable, config.FirstTilesetHeader };
+        entries.ResolvePointerSite(QStringLiteral("MapBankHeader")), config.MapBankTable,
+        config.FirstTilesetHeader };
 }
 
-class ShippedSettings : public ::testing::TestWithParam<TGameVersion> {};
+class ShippedSettings : public ::testing::TestWithParam<TGameVersion> { };
 
 TEST_P(ShippedSettings, ResolveEveryEntryBeforeAndAfterTheRoutineIsInstalled)
 {
@@ -96,8 +97,8 @@ TEST_P(ShippedSettings, TheCallbackCallsAreTheGamesCalls)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRevisions, ShippedSettings, ::testing::ValuesIn(GameVersions),
-    [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(
+    AllRevisions, ShippedSettings, ::testing::ValuesIn(GameVersions), [](const auto& info) {
         QString name = QString::fromLatin1(info.param.Name);
         return name.remove(u' ').toStdString();
     });
@@ -128,7 +129,8 @@ TEST(ShippedSettingsOnOtherCode, StopAtTheMissingMapBankTableAndChangeNothing)
     } catch (const EReadPosNull& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("BrindleError(1): Try to read at pos 0!"));
     }
-    EXPECT_EQ(messages.Errors(), QStringList { QStringLiteral("Die Position MapBankHeader konnte nicht gefunden werden!") });
+    EXPECT_EQ(messages.Errors(),
+        QStringList { QStringLiteral("Die Position MapBankHeader konnte nicht gefunden werden!") });
     EXPECT_TRUE(messages.Infos().isEmpty());
     rom.CloseFile();
     EXPECT_EQ(ReadWholeFile(path), image.Image());
@@ -158,14 +160,15 @@ TEST(ShippedSettingsOnOtherCode, NameEveryMissingRoutineAndLeaveItAtZero)
     config.LoadConfiguration();
 
     QStringList expected;
-    for (const char* entry : { "AddAnimStack", "AnimationsRoutine_Tileset_Part1", "AnimationsRoutine_Tileset_Part2",
-             "animate_tiles", "MOD_R0_R1", "MapHeaderRAM" })
+    for (const char* entry : { "AddAnimStack", "AnimationsRoutine_Tileset_Part1",
+             "AnimationsRoutine_Tileset_Part2", "animate_tiles", "MOD_R0_R1", "MapHeaderRAM" })
         expected << QStringLiteral("Die Position %1 konnte nicht gefunden werden!").arg(QLatin1String(entry));
     EXPECT_EQ(messages.Errors(), expected);
     EXPECT_EQ(config.MapBankTable, 0x100000);
     EXPECT_EQ(config.FirstTilesetHeader, 0x110000);
-    for (qint32 value : { config.AddAnimStack, config.AnimationsRoutine_Tileset_Part1,
-             config.AnimationsRoutine_Tileset_Part2, config.animate_tiles, config.MOD_R0_R1, config.MapHeaderRAM })
+    for (qint32 value :
+        { config.AddAnimStack, config.AnimationsRoutine_Tileset_Part1, config.AnimationsRoutine_Tileset_Part2,
+            config.animate_tiles, config.MOD_R0_R1, config.MapHeaderRAM })
         EXPECT_EQ(value, 0);
     rom.CloseFile();
     EXPECT_EQ(ReadWholeFile(path), image.Image());
