@@ -109,8 +109,9 @@ TEST_F(ThumbDecoder, DecodesTheListedInstructions)
         EXPECT_EQ(v.Kind, c.kind);
         EXPECT_EQ(v.Text, QString::fromLatin1(c.text));
         ASSERT_NE(v.Command, nullptr);
-        if (!c.values.isEmpty())
+        if (!c.values.isEmpty()) {
             EXPECT_EQ(Values(v), c.values);
+        }
     }
 }
 
