@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     if (args.size() > 1) {
         romChooser.SetPendingPath(args.at(1));
         // Once the window is on screen, so that any message box appears over it.
-        QTimer::singleShot(0, &window, [&window] { RunGuarded(&window, [&window] { window.Cmd_LoadRomClick(); }); });
+        QTimer::singleShot(
+            0, &window, [&window] { RunGuarded(&window, [&window] { window.Cmd_LoadRomClick(); }); });
     }
     return app.exec();
 }

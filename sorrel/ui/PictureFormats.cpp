@@ -5,11 +5,11 @@
 namespace {
 QList<TPictureFormat>& Formats()
 {
-    static QList<TPictureFormat> formats{
-        {QStringLiteral("bmp"), QStringLiteral("Bitmap"), "BMP"},
-        {QStringLiteral("png"), QStringLiteral("Portable Network Graphics"), "PNG"},
-        {QStringLiteral("jpg"), QStringLiteral("JPEG/JPG"), "JPG"},
-        {QStringLiteral("jpeg"), QStringLiteral("JPEG/JPG"), "JPG"},
+    static QList<TPictureFormat> formats {
+        { QStringLiteral("bmp"), QStringLiteral("Bitmap"), "BMP" },
+        { QStringLiteral("png"), QStringLiteral("Portable Network Graphics"), "PNG" },
+        { QStringLiteral("jpg"), QStringLiteral("JPEG/JPG"), "JPG" },
+        { QStringLiteral("jpeg"), QStringLiteral("JPEG/JPG"), "JPG" },
     };
     return formats;
 }
@@ -20,14 +20,17 @@ void RegisterPictureFormat(const QString& extension, const QString& description,
     const QString ext = extension.toLower();
     for (TPictureFormat& f : Formats()) {
         if (f.Extension == ext) {
-            f = {ext, description, qtFormat};
+            f = { ext, description, qtFormat };
             return;
         }
     }
-    Formats().append({ext, description, qtFormat});
+    Formats().append({ ext, description, qtFormat });
 }
 
-QList<TPictureFormat> PictureFormats() { return Formats(); }
+QList<TPictureFormat> PictureFormats()
+{
+    return Formats();
+}
 
 QByteArray PictureFormatForFile(const QString& fileName)
 {

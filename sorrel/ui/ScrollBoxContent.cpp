@@ -3,7 +3,10 @@
 #include <QChildEvent>
 #include <QEvent>
 
-TScrollBoxContent::TScrollBoxContent(QWidget* parent) : QWidget(parent) {}
+TScrollBoxContent::TScrollBoxContent(QWidget* parent)
+    : QWidget(parent)
+{
+}
 
 void TScrollBoxContent::childEvent(QChildEvent* event)
 {

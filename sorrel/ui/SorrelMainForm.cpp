@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -17,11 +18,14 @@
 #include <QTimer>
 #include <QUrl>
 
-TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, IFileChooser& romChooser,
-                                 QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      rom(rom), configuration(configuration), romChooser(romChooser)
+TSorrelMainForm::TSorrelMainForm(
+    TRom& rom, TConfiguration& configuration, IFileChooser& romChooser, QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+    , rom(rom)
+    , configuration(configuration)
+    , romChooser(romChooser)
 {
     setObjectName(QStringLiteral("SorrelMainForm"));
     setWindowTitle(QLatin1String(Caption));
@@ -35,10 +39,11 @@ TSorrelMainForm::~TSorrelMainForm() = default;
 
 void TSorrelMainForm::ConnectEvents()
 {
-    connect(Cmd_LoadRom, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_LoadRomClick); });
+    connect(
+        Cmd_LoadRom, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_LoadRomClick); });
     connect(Label10, &QLabel::linkActivated, this, [this] { Guarded(&TSorrelMainForm::Label10Click); });
     connect(Spin_AnimationNumber, &QSpinBox::valueChanged, this,
-            [this] { RunGuarded(this, [this] { Spin_AnimationNumberChange(Spin_AnimationNumber); }); });
+        [this] { RunGuarded(this, [this] { Spin_AnimationNumberChange(Spin_AnimationNumber); }); });
 }
 
 void TSorrelMainForm::Guarded(void (TSorrelMainForm::*handler)())
@@ -54,7 +59,10 @@ void TSorrelMainForm::FormCreate()
     // The palette frame is built here, inside Grp_TileEditing, once it exists.
     const int displaySize = SBar_Size->value();
     Img_Tile_Small->resize(8 * displaySize, 8 * displaySize);
-    // Both tile images already hold 8 x 8 pictures (see StretchedImage).
+    QPixmap tile(8, 8);
+    tile.fill(Qt::black);
+    Img_Tile->setPixmap(tile);
+    Img_Tile_Small->setPixmap(tile);
 }
 
 void TSorrelMainForm::Cmd_LoadRomClick()
@@ -72,8 +80,8 @@ void TSorrelMainForm::Cmd_LoadRomClick()
     Cmd_Remove->setEnabled(false);
     SetAmountOfAnimations(0);
 
-    const bool installed = rom.ReadHexString(configuration.animate_tiles + 16, 6)
-                           == QLatin1String(InstalledRoutineSignature);
+    const bool installed
+        = rom.ReadHexString(configuration.animate_tiles + 16, 6) == QLatin1String(InstalledRoutineSignature);
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);
 }
@@ -103,13 +111,11 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
         Spin_AnimationNumberChange(Spin_AnimationNumber);
 
     // Frame_Palette joins these when the palette frame is built.
-    for (QWidget* w : std::initializer_list<QWidget*>{Cmd_PlayAnim, SBar_Size,
-                       Cmd_SaveImage, Cmd_LoadImage,
-                       Cmd_SaveAnimations, Chk_Edit,
-                       Cmd_Remove})
+    for (QWidget* w : std::initializer_list<QWidget*> { Cmd_PlayAnim, SBar_Size, Cmd_SaveImage, Cmd_LoadImage,
+             Cmd_SaveAnimations, Chk_Edit, Cmd_Remove })
         w->setEnabled(any);
-    for (QWidget* w : std::initializer_list<QWidget*>{AnimImage, Grp_AnimPreview,
-                       Shp_SelectedTile, Img_Tile, Img_Tile_Small})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             AnimImage, Grp_AnimPreview, Shp_SelectedTile, Img_Tile, Img_Tile_Small })
         w->setVisible(any);
     Lbl_NoAnimations->setVisible(!any);
     SetAnimOptionsEnabled(any);
@@ -118,11 +124,8 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
 void TSorrelMainForm::SetAnimOptionsEnabled(bool enabled)
 {
     // Chk_Palette only shows the palette flag; it is never enabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{SBar_Speed, Spin_AnimStep,
-                       Spin_AnimSlot, Spin_StartTile,
-                       Spin_TileAmount, Chk_Rotation,
-                       Chk_hasSpezPart, Chk_isSpezPart,
-                       Cmd_Apply})
+    for (QWidget* w : std::initializer_list<QWidget*> { SBar_Speed, Spin_AnimStep, Spin_AnimSlot,
+             Spin_StartTile, Spin_TileAmount, Chk_Rotation, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(enabled);
 }
 

@@ -30,8 +30,8 @@ public:
     static constexpr int ClientWidth = 575;
     static constexpr int ClientHeight = 475;
 
-    TSorrelMainForm(TRom& rom, TConfiguration& configuration, IFileChooser& romChooser,
-                    QWidget* parent = nullptr);
+    TSorrelMainForm(
+        TRom& rom, TConfiguration& configuration, IFileChooser& romChooser, QWidget* parent = nullptr);
     ~TSorrelMainForm() override;
 
     void Cmd_LoadRomClick();

@@ -38,8 +38,7 @@ void FitCaption(QWidget* widget)
     }
 }
 
-template <class W>
-W* Place(W* widget, const char* name, int left, int top, int width, int height)
+template <class W> W* Place(W* widget, const char* name, int left, int top, int width, int height)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(left, top, width, height);
@@ -47,7 +46,7 @@ W* Place(W* widget, const char* name, int left, int top, int width, int height)
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top,
-                    int width = ButtonWidth, int height = ButtonHeight)
+    int width = ButtonWidth, int height = ButtonHeight)
 {
     auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
     FitCaption(button);
@@ -55,7 +54,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-              Qt::Alignment align = Qt::AlignLeft, int height = RowHeight)
+    Qt::Alignment align = Qt::AlignLeft, int height = RowHeight)
 {
     auto* label = Place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, width, height);
     label->setAlignment(align | Qt::AlignVCenter);
@@ -63,7 +62,7 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption, int left, 
 }
 
 QSpinBox* Spin(QWidget* parent, const char* name, int left, int top, int minimum, int maximum, int value,
-               int width = SpinWidth)
+    int width = SpinWidth)
 {
     auto* spin = Place(new QSpinBox(parent), name, left, top, width, RowHeight);
     spin->setRange(minimum, maximum);
@@ -71,8 +70,8 @@ QSpinBox* Spin(QWidget* parent, const char* name, int left, int top, int minimum
     return spin;
 }
 
-QScrollBar* ScrollBar(QWidget* parent, const char* name, int left, int top, int width, int minimum,
-                      int maximum, int position)
+QScrollBar* ScrollBar(
+    QWidget* parent, const char* name, int left, int top, int width, int minimum, int maximum, int position)
 {
     auto* bar = Place(new QScrollBar(Qt::Horizontal, parent), name, left, top, width, 16);
     bar->setRange(minimum, maximum);
@@ -83,29 +82,26 @@ QScrollBar* ScrollBar(QWidget* parent, const char* name, int left, int top, int 
     return bar;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-                    int height = 17)
+QCheckBox* CheckBox(
+    QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height = 17)
 {
     auto* box = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
     FitCaption(box);
     return box;
 }
 
-// An image that stretches its 8 x 8 picture over its size.
+// An image that stretches its picture over its size.
 QLabel* StretchedImage(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* image = Place(new QLabel(parent), name, left, top, width, height);
     image->setScaledContents(true);
-    QPixmap picture(8, 8);
-    picture.fill(Qt::black);
-    image->setPixmap(picture);
     return image;
 }
 
 // A group box and the area inside it that its children are placed in, so
 // that their positions count from below the caption as in the design.
 QWidget* Group(QWidget* parent, QGroupBox*& group, const char* name, const char* caption, int left, int top,
-               int width, int height)
+    int width, int height)
 {
     group = Place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
     auto* layout = new QVBoxLayout(group);
@@ -148,7 +144,8 @@ void TSorrelMainForm::CreateMainControls()
     Label5 = Label(this, "Label5", "Animation No:", 8, 128, 160);
     Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 73);
     Label5->setBuddy(Spin_AnimationNumber);
-    Lbl_NoAnimations = Label(this, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
+    Lbl_NoAnimations
+        = Label(this, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
     Cmd_Add = Button(this, "Cmd_Add", "Add", 8, 152);
     Cmd_Add->setEnabled(false);
     Cmd_Remove = Button(this, "Cmd_Remove", "Remove", 128, 152);
@@ -164,7 +161,8 @@ void TSorrelMainForm::CreateCredits()
 {
     Label10 = Label(this, "Label10", "", 8, 456, 300, Qt::AlignLeft, 17);
     Label10->setTextFormat(Qt::RichText);
-    Label10->setText(QStringLiteral("<a href=\"%1\">Sorrel, by the Sorrel team</a>").arg(QLatin1String(MakersHomePage)));
+    Label10->setText(
+        QStringLiteral("<a href=\"%1\">Sorrel, by the Sorrel team</a>").arg(QLatin1String(MakersHomePage)));
     Label10->setToolTip(QLatin1String(MakersHomePage));
     Label10->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Label10->setOpenExternalLinks(false);
@@ -194,13 +192,14 @@ void TSorrelMainForm::CreateOptionPanel()
 
     Chk_Rotation = CheckBox(panel, "Chk_Rotation", "Rotation / shifted", 6, 120, 221);
     Chk_Palette = CheckBox(panel, "Chk_Palette", "Palette animation", 6, 144, 221);
-    Chk_hasSpezPart = CheckBox(panel, "Chk_hasSpezPart", "has spezial part (substep on rotation)", 6, 168, 224);
+    Chk_hasSpezPart
+        = CheckBox(panel, "Chk_hasSpezPart", "has spezial part (substep on rotation)", 6, 168, 224);
     Chk_isSpezPart = CheckBox(panel, "Chk_isSpezPart", "is spezial part", 6, 192, 221);
     Cmd_Apply = Button(panel, "Cmd_Apply", "Apply changes", 6, 216, 221, 26);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{SBar_Speed, Spin_AnimStep, Spin_AnimSlot, Spin_StartTile,
-                                                      Spin_TileAmount, Chk_Rotation, Chk_Palette,
-                                                      Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply})
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { SBar_Speed, Spin_AnimStep, Spin_AnimSlot, Spin_StartTile,
+            Spin_TileAmount, Chk_Rotation, Chk_Palette, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(false);
 }
 

@@ -7,7 +7,10 @@
 // dialog chooser.
 class StartupRomChooser : public IFileChooser {
 public:
-    explicit StartupRomChooser(IFileChooser* dialog = nullptr) : dialog(dialog) {}
+    explicit StartupRomChooser(IFileChooser* dialog = nullptr)
+        : dialog(dialog)
+    {
+    }
 
     void SetDialog(IFileChooser* chooser) { dialog = chooser; }
     // Relative paths are made absolute, like the paths a dialog returns.

@@ -7,11 +7,12 @@ namespace {
 using AnimationCount = MainWindowTest;
 
 // Driven by the number of animations of the loaded tileset.
-const char* const CountEnabled[] = {"Cmd_PlayAnim", "SBar_Size",  "Cmd_SaveImage", "Cmd_LoadImage",
-                                    "Cmd_SaveAnimations", "Chk_Edit", "Cmd_Remove", "SBar_AnimStep"};
-const char* const CountShown[] = {"AnimImage", "Grp_AnimPreview", "Shp_SelectedTile", "Img_Tile", "Img_Tile_Small"};
-const char* const Options[] = {"SBar_Speed",   "Spin_AnimStep",   "Spin_AnimSlot",  "Spin_StartTile", "Spin_TileAmount",
-                               "Chk_Rotation", "Chk_hasSpezPart", "Chk_isSpezPart", "Cmd_Apply"};
+const char* const CountEnabled[] = { "Cmd_PlayAnim", "SBar_Size", "Cmd_SaveImage", "Cmd_LoadImage",
+    "Cmd_SaveAnimations", "Chk_Edit", "Cmd_Remove", "SBar_AnimStep" };
+const char* const CountShown[]
+    = { "AnimImage", "Grp_AnimPreview", "Shp_SelectedTile", "Img_Tile", "Img_Tile_Small" };
+const char* const Options[] = { "SBar_Speed", "Spin_AnimStep", "Spin_AnimSlot", "Spin_StartTile",
+    "Spin_TileAmount", "Chk_Rotation", "Chk_hasSpezPart", "Chk_isSpezPart", "Cmd_Apply" };
 
 TEST_F(AnimationCount, PutsTheWindowIntoTheStateForTheCount)
 {
@@ -19,7 +20,8 @@ TEST_F(AnimationCount, PutsTheWindowIntoTheStateForTheCount)
         int count;
         int maximum;
         bool numberEnabled;
-    } cases[] = {{1, 0, false}, {2, 1, true}, {5, 4, true}, {0, 0, false}, {3, 2, true}, {1, 0, false}};
+    } cases[] = { { 1, 0, false }, { 2, 1, true }, { 5, 4, true }, { 0, 0, false }, { 3, 2, true },
+        { 1, 0, false } };
     auto* number = Control<QSpinBox>("Spin_AnimationNumber");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -44,7 +46,7 @@ TEST_F(AnimationCount, PutsTheWindowIntoTheStateForTheCount)
 TEST_F(AnimationCount, OptionPanelFollowsItsSwitchButPaletteFlagStaysDisabled)
 {
     window->SetAmountOfAnimations(0);
-    for (bool enabled : {true, false, true}) {
+    for (bool enabled : { true, false, true }) {
         window->SetAnimOptionsEnabled(enabled);
         for (const char* name : Options)
             EXPECT_EQ(Enabled(name), enabled) << name;

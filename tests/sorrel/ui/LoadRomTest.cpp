@@ -11,8 +11,8 @@ namespace {
 
 using LoadRom = MainWindowTest;
 
-const QString NoEntryForMapBankHeader =
-    QStringLiteral("Es wurde für diese Spielversion keinen ini Eintrag mit name MapBankHeader in der Brindle.ini gefunden.");
+const QString NoEntryForMapBankHeader = QStringLiteral(
+    "Es wurde für diese Spielversion keinen ini Eintrag mit name MapBankHeader in der Brindle.ini gefunden.");
 
 struct Buttons {
     bool insertRoutine, loadAnimations;
@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& out, const Buttons& b)
 
 class LoadRomButtons : public MainWindowTest {
 protected:
-    Buttons Current() const { return {Enabled("Cmd_InsertRoutine"), Enabled("Cmd_LoadAnimations")}; }
+    Buttons Current() const { return { Enabled("Cmd_InsertRoutine"), Enabled("Cmd_LoadAnimations") }; }
     QString Game(const char* name, const char* signature)
     {
         return TestGame(signature).WriteTo(programDir.Dir() + QLatin1String(name));
@@ -40,10 +40,10 @@ TEST_F(LoadRomButtons, SignatureDecidesBetweenInsertRoutineAndLoadAnimations)
         const QString& rom;
         Buttons expected;
     } steps[] = {
-        {installed, {false, true}},
-        {own, {true, false}},
-        {own, {true, false}},
-        {installed, {false, true}},
+        { installed, { false, true } },
+        { own, { true, false } },
+        { own, { true, false } },
+        { installed, { false, true } },
     };
     for (const auto& s : steps) {
         const QByteArray before = ReadWholeFile(s.rom);
@@ -75,14 +75,14 @@ TEST_F(LoadRomButtons, ResetsTheTilesetAndAnimationControls)
     EXPECT_TRUE(Control("Grp_AnimPreview")->isHidden());
     EXPECT_FALSE(Control("Lbl_NoAnimations")->isHidden());
     EXPECT_EQ(Control<QSpinBox>("Spin_AnimationNumber")->maximum(), 0);
-    EXPECT_EQ(Current(), (Buttons{false, true}));
+    EXPECT_EQ(Current(), (Buttons { false, true }));
 }
 
 TEST_F(LoadRomButtons, CancelChangesNothing)
 {
     LoadRom(std::nullopt);
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons{false, false}));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
 
     const QString path = Game("own.gba", OwnRoutineSignature);
     LoadRom(path);
@@ -96,7 +96,7 @@ TEST_F(LoadRomButtons, CancelChangesNothing)
     EXPECT_EQ(chooser.AskedStartFiles.last(), path);
     EXPECT_EQ(chooser.AskedFilters.last(), QStringLiteral("GameBoy Roms (*.gba)|*.gba|All Files (*.*)|*.*"));
     EXPECT_EQ(Control<QSpinBox>("Spin_TilesetNumber")->value(), 7);
-    EXPECT_EQ(Current(), (Buttons{true, false}));
+    EXPECT_EQ(Current(), (Buttons { true, false }));
 }
 
 TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndKeepsTheButtons)
@@ -107,9 +107,10 @@ TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndKeepsTheButtons)
 
     LoadRom(other);
     ASSERT_EQ(ErrorBoxes.size(), 1);
-    EXPECT_EQ(ErrorBoxes.first(), QStringLiteral("BrindleError(12): Unknown Rom Type! This Rom cannot be edited with Brindle."));
+    EXPECT_EQ(ErrorBoxes.first(),
+        QStringLiteral("BrindleError(12): Unknown Rom Type! This Rom cannot be edited with Brindle."));
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons{false, true}));
+    EXPECT_EQ(Current(), (Buttons { false, true }));
     EXPECT_EQ(ReadWholeFile(other), before);
 }
 
@@ -126,8 +127,9 @@ TEST_F(LoadRomButtons, GameWithoutSettingsEntriesStopsAtTheFirstRead)
     EXPECT_EQ(messages.Errors().first(), NoEntryForMapBankHeader);
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_EQ(ErrorBoxes.first(), QStringLiteral("BrindleError(1): Try to read at pos 0!"));
-    EXPECT_EQ(Current(), (Buttons{true, false}));
-    EXPECT_EQ(Control<QSpinBox>("Spin_TilesetNumber")->value(), 4) << "the command stopped before resetting it";
+    EXPECT_EQ(Current(), (Buttons { true, false }));
+    EXPECT_EQ(Control<QSpinBox>("Spin_TilesetNumber")->value(), 4)
+        << "the command stopped before resetting it";
     EXPECT_EQ(ReadWholeFile(emerald), before);
 }
 
@@ -143,7 +145,7 @@ TEST_F(LoadRomWithEmptySettings, ShowsTheMissingEntryThenTheReadError)
     EXPECT_EQ(messages.Errors().first(), NoEntryForMapBankHeader);
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_EQ(ErrorBoxes.first(), QStringLiteral("BrindleError(1): Try to read at pos 0!"));
-    EXPECT_EQ(Current(), (Buttons{false, false}));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
 }
 
 TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
@@ -159,10 +161,11 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
         QByteArray bytes;
         const char* message; // nullptr: the input/output error, any text
     } cases[] = {
-        {"empty.gba", QByteArray(), "BrindleError(2): Cannot read bytes behind end of file!"},
-        {"short.gba", QByteArray(0xA0, '\x11'), "BrindleError(2): Cannot read bytes behind end of file!"},
-        {"truncated.gba", TestGame(InstalledSignature).Image().left(0xB4), nullptr},
-        {"random.gba", random, "BrindleError(12): Unknown Rom Type! This Rom cannot be edited with Brindle."},
+        { "empty.gba", QByteArray(), "BrindleError(2): Cannot read bytes behind end of file!" },
+        { "short.gba", QByteArray(0xA0, '\x11'), "BrindleError(2): Cannot read bytes behind end of file!" },
+        { "truncated.gba", TestGame(InstalledSignature).Image().left(0xB4), nullptr },
+        { "random.gba", random,
+            "BrindleError(12): Unknown Rom Type! This Rom cannot be edited with Brindle." },
     };
     LoadRom(Game("installed.gba", InstalledSignature));
     for (const auto& c : cases) {
@@ -176,7 +179,7 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
         else
             EXPECT_FALSE(ErrorBoxes.first().isEmpty());
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
-        EXPECT_EQ(Current(), (Buttons{false, true}));
+        EXPECT_EQ(Current(), (Buttons { false, true }));
     }
 
     ErrorBoxes.clear();
@@ -186,7 +189,7 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_TRUE(ErrorBoxes.first().contains(QLatin1String("folder.gba"))) << ErrorBoxes.first().toStdString();
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons{false, true}));
+    EXPECT_EQ(Current(), (Buttons { false, true }));
 }
 
 TEST_F(LoadRomButtons, ReadOnlyRomGivesTheInputOutputError)
@@ -201,9 +204,10 @@ TEST_F(LoadRomButtons, ReadOnlyRomGivesTheInputOutputError)
 
     LoadRom(path);
     ASSERT_EQ(ErrorBoxes.size(), 1);
-    EXPECT_TRUE(ErrorBoxes.first().contains(QLatin1String("readonly.gba"))) << ErrorBoxes.first().toStdString();
+    EXPECT_TRUE(ErrorBoxes.first().contains(QLatin1String("readonly.gba")))
+        << ErrorBoxes.first().toStdString();
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons{false, true}));
+    EXPECT_EQ(Current(), (Buttons { false, true }));
     EXPECT_EQ(ReadWholeFile(path), before);
 }
 
@@ -214,7 +218,7 @@ TEST_F(LoadRomButtons, ArchiveIsRefused)
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_TRUE(ErrorBoxes.first().startsWith(QLatin1String("BrindleError(9):")));
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons{false, false}));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
 }
 
 TEST_F(LoadRomButtons, CommandLineRomOpensAsIfChosenThenTheDialogTakesOver)

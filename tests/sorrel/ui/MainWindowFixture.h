@@ -19,7 +19,7 @@ inline void EnsureApplication()
         return;
     static int argc = 1;
     static char name[] = "sorrel_ui_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     // Never destroyed: tearing it down among the exit handlers, after Qt's own
     // globals are gone, crashes.
     new QApplication(argc, argv);
@@ -44,7 +44,8 @@ inline RomBuilder TestGame(const QByteArray& signatureHex, const QByteArray& gam
 
 inline IniSection OffsetEntry(const char* name, qint32 position, bool isOffset)
 {
-    IniSection s{QLatin1String(name), {{"spiele", "BPR"}, {"position", "$" + QString::number(position, 16)}}};
+    IniSection s { QLatin1String(name),
+        { { "spiele", "BPR" }, { "position", "$" + QString::number(position, 16) } } };
     if (isOffset)
         s.keys.append(qMakePair(QStringLiteral("art"), QStringLiteral("offset")));
     return s;
@@ -83,8 +84,7 @@ protected:
     }
     virtual IniSections Settings() const { return FireRedSettings(); }
 
-    template <class W = QWidget>
-    W* Control(const char* name) const
+    template <class W = QWidget> W* Control(const char* name) const
     {
         W* w = window->findChild<W*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;

@@ -51,60 +51,60 @@ TEST_F(MainWindowLayout, EveryControlStartsWhereAndHowItShould)
         const char* caption; // nullptr: not checked
         bool enabled, shown;
     } controls[] = {
-        {"Cmd_LoadRom", "", 8, 8, "Load Rom", true, true},
-        {"Cmd_InsertRoutine", "", 128, 8, "Insert Routine", false, true},
-        {"Label4", "", 8, 56, "Tileset No:", true, true},
-        {"Spin_TilesetNumber", "", 175, 56, nullptr, true, true},
-        {"Cmd_LoadAnimations", "", 8, 81, "Load Animations", false, true},
-        {"Cmd_SaveAnimations", "", 128, 81, "Save Animations", false, true},
-        {"Label5", "", 8, 128, "Animation No:", true, true},
-        {"Spin_AnimationNumber", "", 175, 128, nullptr, true, true},
-        {"Lbl_NoAnimations", "", 248, 128, "There are no Animations for this Tileset.", true, true},
-        {"Cmd_Add", "", 8, 152, "Add", false, true},
-        {"Cmd_Remove", "", 128, 152, "Remove", false, true},
-        {"Grp_Header", "", 8, 184, "Anim Options", true, true},
-        {"Grp_TileEditing", "", 248, 8, "Tile editing", true, true},
-        {"Grp_AnimPreview", "", 248, 120, "Anim Preview", true, false},
-        {"Label10", "", 8, 456, nullptr, true, true},
-        {"Label11", "", 408, 456, nullptr, true, true},
+        { "Cmd_LoadRom", "", 8, 8, "Load Rom", true, true },
+        { "Cmd_InsertRoutine", "", 128, 8, "Insert Routine", false, true },
+        { "Label4", "", 8, 56, "Tileset No:", true, true },
+        { "Spin_TilesetNumber", "", 175, 56, nullptr, true, true },
+        { "Cmd_LoadAnimations", "", 8, 81, "Load Animations", false, true },
+        { "Cmd_SaveAnimations", "", 128, 81, "Save Animations", false, true },
+        { "Label5", "", 8, 128, "Animation No:", true, true },
+        { "Spin_AnimationNumber", "", 175, 128, nullptr, true, true },
+        { "Lbl_NoAnimations", "", 248, 128, "There are no Animations for this Tileset.", true, true },
+        { "Cmd_Add", "", 8, 152, "Add", false, true },
+        { "Cmd_Remove", "", 128, 152, "Remove", false, true },
+        { "Grp_Header", "", 8, 184, "Anim Options", true, true },
+        { "Grp_TileEditing", "", 248, 8, "Tile editing", true, true },
+        { "Grp_AnimPreview", "", 248, 120, "Anim Preview", true, false },
+        { "Label10", "", 8, 456, nullptr, true, true },
+        { "Label11", "", 408, 456, nullptr, true, true },
         // Option panel.
-        {"Label1", "Grp_Header", 6, 0, "Speed:", true, true},
-        {"Lbl_Speed", "Grp_Header", 118, 1, "1x", true, true},
-        {"SBar_Speed", "Grp_Header", 158, 0, nullptr, false, true},
-        {"Label6", "Grp_Header", 6, 24, "Steps Amount:", true, true},
-        {"Spin_AnimStep", "Grp_Header", 158, 24, nullptr, false, true},
-        {"Label7", "Grp_Header", 6, 48, "Anim Slot:", true, true},
-        {"Spin_AnimSlot", "Grp_Header", 158, 48, nullptr, false, true},
-        {"Label8", "Grp_Header", 6, 72, "StartTile:", true, true},
-        {"Spin_StartTile", "Grp_Header", 158, 72, nullptr, false, true},
-        {"Label9", "Grp_Header", 6, 96, "Tile Amount:", true, true},
-        {"Spin_TileAmount", "Grp_Header", 158, 96, nullptr, false, true},
-        {"Chk_Rotation", "Grp_Header", 6, 120, "Rotation / shifted", false, true},
-        {"Chk_Palette", "Grp_Header", 6, 144, "Palette animation", false, true},
-        {"Chk_hasSpezPart", "Grp_Header", 6, 168, "has spezial part (substep on rotation)", false, true},
-        {"Chk_isSpezPart", "Grp_Header", 6, 192, "is spezial part", false, true},
-        {"Cmd_Apply", "Grp_Header", 6, 216, "Apply changes", false, true},
+        { "Label1", "Grp_Header", 6, 0, "Speed:", true, true },
+        { "Lbl_Speed", "Grp_Header", 118, 1, "1x", true, true },
+        { "SBar_Speed", "Grp_Header", 158, 0, nullptr, false, true },
+        { "Label6", "Grp_Header", 6, 24, "Steps Amount:", true, true },
+        { "Spin_AnimStep", "Grp_Header", 158, 24, nullptr, false, true },
+        { "Label7", "Grp_Header", 6, 48, "Anim Slot:", true, true },
+        { "Spin_AnimSlot", "Grp_Header", 158, 48, nullptr, false, true },
+        { "Label8", "Grp_Header", 6, 72, "StartTile:", true, true },
+        { "Spin_StartTile", "Grp_Header", 158, 72, nullptr, false, true },
+        { "Label9", "Grp_Header", 6, 96, "Tile Amount:", true, true },
+        { "Spin_TileAmount", "Grp_Header", 158, 96, nullptr, false, true },
+        { "Chk_Rotation", "Grp_Header", 6, 120, "Rotation / shifted", false, true },
+        { "Chk_Palette", "Grp_Header", 6, 144, "Palette animation", false, true },
+        { "Chk_hasSpezPart", "Grp_Header", 6, 168, "has spezial part (substep on rotation)", false, true },
+        { "Chk_isSpezPart", "Grp_Header", 6, 192, "is spezial part", false, true },
+        { "Cmd_Apply", "Grp_Header", 6, 216, "Apply changes", false, true },
         // Tile editor.
-        {"Cmd_ReloadTile", "Grp_TileEditing", 158, 0, "Reload Tile", false, true},
-        {"Cmd_SaveTile", "Grp_TileEditing", 158, 24, "Save Tile", false, true},
-        {"Chk_Edit", "Grp_TileEditing", 158, 48, "Edit Tile", false, true},
-        {"Img_Tile", "Grp_TileEditing", 259, 0, nullptr, true, false},
-        {"Img_Tile_Small", "Grp_TileEditing", 259, 57, nullptr, true, false},
+        { "Cmd_ReloadTile", "Grp_TileEditing", 158, 0, "Reload Tile", false, true },
+        { "Cmd_SaveTile", "Grp_TileEditing", 158, 24, "Save Tile", false, true },
+        { "Chk_Edit", "Grp_TileEditing", 158, 48, "Edit Tile", false, true },
+        { "Img_Tile", "Grp_TileEditing", 259, 0, nullptr, true, false },
+        { "Img_Tile_Small", "Grp_TileEditing", 259, 57, nullptr, true, false },
         // Preview.
-        {"Label2", "Grp_AnimPreview", 6, 0, "Display Size:", true, true},
-        {"Lbl_Size", "Grp_AnimPreview", 158, 0, "1x", true, true},
-        {"SBar_Size", "Grp_AnimPreview", 190, 0, nullptr, true, true},
-        {"Label3", "Grp_AnimPreview", 6, 24, "Anim Step:", true, true},
-        {"Lbl_AnimStep", "Grp_AnimPreview", 158, 24, "0", true, true},
-        {"SBar_AnimStep", "Grp_AnimPreview", 190, 24, nullptr, false, true},
-        {"ScrBox_AnimPreview", "Grp_AnimPreview", 6, 48, nullptr, true, true},
-        {"AnimImage", "ScrBox_AnimPreview", 1, 1, nullptr, true, false},
-        {"Shp_SelectedTile", "ScrBox_AnimPreview", 0, 0, nullptr, true, false},
-        {"Cmd_PlayAnim", "Grp_AnimPreview", 6, 248, "Play Anim", true, true},
-        {"Cmd_Width_Minus", "Grp_AnimPreview", 238, 248, "-", true, true},
-        {"Cmd_Width_Plus", "Grp_AnimPreview", 275, 248, "+", true, true},
-        {"Cmd_SaveImage", "Grp_AnimPreview", 6, 278, "Save Image", true, true},
-        {"Cmd_LoadImage", "Grp_AnimPreview", 163, 278, "Load Image", true, true},
+        { "Label2", "Grp_AnimPreview", 6, 0, "Display Size:", true, true },
+        { "Lbl_Size", "Grp_AnimPreview", 158, 0, "1x", true, true },
+        { "SBar_Size", "Grp_AnimPreview", 190, 0, nullptr, true, true },
+        { "Label3", "Grp_AnimPreview", 6, 24, "Anim Step:", true, true },
+        { "Lbl_AnimStep", "Grp_AnimPreview", 158, 24, "0", true, true },
+        { "SBar_AnimStep", "Grp_AnimPreview", 190, 24, nullptr, false, true },
+        { "ScrBox_AnimPreview", "Grp_AnimPreview", 6, 48, nullptr, true, true },
+        { "AnimImage", "ScrBox_AnimPreview", 1, 1, nullptr, true, false },
+        { "Shp_SelectedTile", "ScrBox_AnimPreview", 0, 0, nullptr, true, false },
+        { "Cmd_PlayAnim", "Grp_AnimPreview", 6, 248, "Play Anim", true, true },
+        { "Cmd_Width_Minus", "Grp_AnimPreview", 238, 248, "-", true, true },
+        { "Cmd_Width_Plus", "Grp_AnimPreview", 275, 248, "+", true, true },
+        { "Cmd_SaveImage", "Grp_AnimPreview", 6, 278, "Save Image", true, true },
+        { "Cmd_LoadImage", "Grp_AnimPreview", 163, 278, "Load Image", true, true },
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -136,12 +136,21 @@ TEST_F(MainWindowLayout, SizesRangesAndTimer)
         const char* name;
         int width, height;
     } sizes[] = {
-        {"Grp_Header", 236, 266}, {"Grp_TileEditing", 320, 112}, {"Grp_AnimPreview", 320, 330},
-        {"SBar_Speed", 69, 16},        {"Cmd_Apply", 221, 26},
-        {"SBar_Size", 117, 16},   {"SBar_AnimStep", 117, 16},    {"ScrBox_AnimPreview", 301, 192},
-        {"Cmd_PlayAnim", 144, 26}, {"Cmd_Width_Minus", 32, 18},  {"Cmd_Width_Plus", 32, 18},
-        {"Cmd_ReloadTile", 88, 17}, {"Cmd_SaveTile", 88, 17},    {"Img_Tile", 48, 48},
-        {"Img_Tile_Small", 8, 8},
+        { "Grp_Header", 236, 266 },
+        { "Grp_TileEditing", 320, 112 },
+        { "Grp_AnimPreview", 320, 330 },
+        { "SBar_Speed", 69, 16 },
+        { "Cmd_Apply", 221, 26 },
+        { "SBar_Size", 117, 16 },
+        { "SBar_AnimStep", 117, 16 },
+        { "ScrBox_AnimPreview", 301, 192 },
+        { "Cmd_PlayAnim", 144, 26 },
+        { "Cmd_Width_Minus", 32, 18 },
+        { "Cmd_Width_Plus", 32, 18 },
+        { "Cmd_ReloadTile", 88, 17 },
+        { "Cmd_SaveTile", 88, 17 },
+        { "Img_Tile", 48, 48 },
+        { "Img_Tile_Small", 8, 8 },
     };
     for (const auto& s : sizes)
         EXPECT_EQ(Control(s.name)->size(), QSize(s.width, s.height)) << s.name;
@@ -150,7 +159,9 @@ TEST_F(MainWindowLayout, SizesRangesAndTimer)
         const char* name;
         int minimum, maximum, value;
     } ranges[] = {
-        {"Spin_TilesetNumber", 0, 1700000, 0}, {"Spin_StartTile", 0, 1023, 0}, {"Spin_TileAmount", 0, 100, 0},
+        { "Spin_TilesetNumber", 0, 1700000, 0 },
+        { "Spin_StartTile", 0, 1023, 0 },
+        { "Spin_TileAmount", 0, 100, 0 },
     };
     for (const auto& r : ranges) {
         auto* spin = Control<QSpinBox>(r.name);
@@ -189,7 +200,7 @@ TEST_F(MainWindowLayout, FormCreateSetsUpGamesTileImagesAndDib)
     TSorrelMainForm second(rom, *configuration, chooser);
     EXPECT_EQ(rom.SupportedRomCodes, QStringLiteral("BPR,BPG,BPE,AXP,AXV"));
 
-    for (const char* name : {"Img_Tile", "Img_Tile_Small"}) {
+    for (const char* name : { "Img_Tile", "Img_Tile_Small" }) {
         auto* image = Control<QLabel>(name);
         EXPECT_EQ(image->pixmap().size(), QSize(8, 8)) << name;
         EXPECT_TRUE(image->hasScaledContents()) << name;
@@ -199,7 +210,8 @@ TEST_F(MainWindowLayout, FormCreateSetsUpGamesTileImagesAndDib)
     EXPECT_EQ(PictureFormatForFile(QStringLiteral("frame.DIB")), QByteArray("BMP"));
     bool described = false;
     for (const TPictureFormat& f : PictureFormats())
-        described |= f.Extension == QLatin1String("dib") && f.Description == QLatin1String("Device Intependent Bitmap");
+        described |= f.Extension == QLatin1String("dib")
+            && f.Description == QLatin1String("Device Intependent Bitmap");
     EXPECT_TRUE(described);
 
     // A ".dib" is written and read back as a Windows bitmap.
@@ -220,29 +232,33 @@ TEST_F(MainWindowLayout, CaptionsFitAndControlsNeitherOverlapNorStickOut)
     QList<QWidget*> controls;
     for (QWidget* w : window->findChildren<QWidget*>())
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
-            && !w->objectName().endsWith(QLatin1String("_Client")) && !w->objectName().endsWith(QLatin1String("_Content")))
+            && !w->objectName().endsWith(QLatin1String("_Client"))
+            && !w->objectName().endsWith(QLatin1String("_Content")))
             controls << w;
     ASSERT_GE(controls.size(), 50);
 
     // Shown in turn, never together, or drawn on top of each other by design.
-    const QSet<QSet<QString>> together = {{"Lbl_NoAnimations", "Grp_AnimPreview"}, {"AnimImage", "Shp_SelectedTile"}};
+    const QSet<QSet<QString>> together
+        = { { "Lbl_NoAnimations", "Grp_AnimPreview" }, { "AnimImage", "Shp_SelectedTile" } };
     for (QWidget* a : controls) {
         SCOPED_TRACE(a->objectName().toStdString());
         if (auto* button = qobject_cast<QPushButton*>(a)) {
             // Qt's size hint asks for a minimum width; the text itself must fit.
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width()) << "caption cut";
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                << "caption cut";
         } else if (qobject_cast<QCheckBox*>(a) || qobject_cast<QSpinBox*>(a)
-                   || (qobject_cast<QLabel*>(a) && qobject_cast<QLabel*>(a)->pixmap().isNull()
-                       && qobject_cast<QLabel*>(a)->textFormat() != Qt::RichText)) {
+            || (qobject_cast<QLabel*>(a) && qobject_cast<QLabel*>(a)->pixmap().isNull()
+                && qobject_cast<QLabel*>(a)->textFormat() != Qt::RichText)) {
             EXPECT_LE(a->sizeHint().width(), a->width()) << "caption cut";
         }
         if (!a->parentWidget()->objectName().endsWith(QLatin1String("_Content")))
             EXPECT_TRUE(a->parentWidget()->rect().contains(a->geometry())) << "sticks out of its parent";
         for (QWidget* b : controls) {
             if (a == b || a->parentWidget() != b->parentWidget()
-                || together.contains({a->objectName(), b->objectName()}))
+                || together.contains({ a->objectName(), b->objectName() }))
                 continue;
-            EXPECT_FALSE(a->geometry().intersects(b->geometry())) << "overlaps " << b->objectName().toStdString();
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << "overlaps " << b->objectName().toStdString();
         }
     }
 }

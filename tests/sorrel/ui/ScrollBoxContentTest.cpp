@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
 #include "ui/ScrollBoxContent.h"
+#include "MainWindowFixture.h"
 
 #include <QLabel>
 #include <QScrollArea>
