@@ -59,6 +59,17 @@ double BestSeconds(int runs, const std::function<void()>& fn)
     return best;
 }
 
+// The machine is shared: subject and baseline run in turns, each keeping its best.
+std::pair<double, double> BestOfBoth(int runs, const std::function<void()>& subject, const std::function<void()>& baseline)
+{
+    double a = 1e9, b = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        a = std::min(a, BestSeconds(1, subject));
+        b = std::min(b, BestSeconds(1, baseline));
+    }
+    return {a, b};
+}
+
 double MBps(double bytes, double seconds) { return bytes / seconds / 1e6; }
 
 void Row(const char* what, double bytes, double seconds, double baseline)
@@ -112,9 +123,13 @@ int main()
     std::printf("Image: %s, %d MiB, matches in the last MiB\n\n", qPrintable(romPath), ImageSize >> 20);
 
     volatile const void* sink = nullptr;
-    const double memmemTime = BestSeconds(runs, [&] {
-        sink = memmem(image.constData(), size_t(image.size()), Anchor.constData(), size_t(Anchor.size()));
-    });
+    const auto memmemOf = [&](const QByteArray& needle) {
+        return [&image, &sink, needle] {
+            sink = memmem(image.constData(), size_t(image.size()), needle.constData(), size_t(needle.size()));
+        };
+    };
+    const std::function<void()> memmem16 = memmemOf(Anchor);
+    const double memmemTime = BestSeconds(runs, memmem16);
     // What an anchored scan does at least: stop at every 0x10, the anchor's first byte.
     qint64 hits = 0;
     const double memchrTime = BestSeconds(runs, [&] {
@@ -138,7 +153,7 @@ int main()
         }
     });
     (void)sink;
-    std::printf("Baselines (in memory unless said otherwise):\n");
+    std::printf("Baselines (in memory unless said otherwise; last column: time / memmem time):\n");
     Row("memmem, 16-byte pattern", bytes, memmemTime, memmemTime);
     char memchrLabel[64];
     std::snprintf(memchrLabel, sizeof memchrLabel, "memchr, every 0x10 (%lld hits)", (long long)hits);
@@ -162,20 +177,16 @@ int main()
         const QString text = QString::fromLatin1(s.pattern);
         TPatternSearch search(rom);
         qint32 found = -2;
-        const double t = BestSeconds(runs, [&] { found = search.StartSearch(text); });
         // A pattern of exact bytes is compared with memmem of the same bytes.
-        double baseline = memmemTime;
-        if (!text.contains(u'X') && !text.contains(u'!')) {
-            const QByteArray needle = QByteArray::fromHex(text.toLatin1());
-            baseline = BestSeconds(runs, [&] {
-                sink = memmem(image.constData(), size_t(image.size()), needle.constData(), size_t(needle.size()));
-            });
-        }
+        const bool exact = !text.contains(u'X') && !text.contains(u'!');
+        const auto [t, baseline] = BestOfBoth(runs, [&] { found = search.StartSearch(text); },
+                                              exact ? memmemOf(QByteArray::fromHex(text.toLatin1())) : memmem16);
         char label[128];
         std::snprintf(label, sizeof label, "%s -> %X", s.what, unsigned(found));
         Row(label, bytes, t, baseline);
     }
-    std::printf("  (rows of exact bytes: time against memmem of the same bytes; others: against the 16-byte memmem)\n");
+    std::printf("  (each row's baseline ran in turns with it: memmem of the same bytes for exact patterns,\n"
+                "   the 16-byte memmem for the others)\n");
 
     // LoadConfiguration: seven entries, six of them searched for near the end.
     QFile settings(Dir + "Ini/Sorrel.ini");
@@ -189,19 +200,25 @@ int main()
                    "[MapHeaderRAM]\nspiele=BPR\nbei=10B5FFF78BFF144A1088013010801349\nplus=$A8\nart=offset\n");
     settings.close();
     TConfiguration config(rom, Dir);
-    const double loadTime = BestSeconds(runs, [&] { config.LoadConfiguration(); });
+    const auto [loadTime, fiveMemmem] = BestOfBoth(runs, [&] { config.LoadConfiguration(); }, [&] {
+        for (int i = 0; i < 5; ++i)
+            memmem16();
+    });
     std::printf("\nLoadConfiguration (5 pattern searches near the end):\n");
-    Row("5 scans of the image", 5 * bytes, loadTime, 5 * memmemTime);
+    Row("5 scans of the image (vs 5 memmem passes)", 5 * bytes, loadTime, fiveMemmem);
     std::printf("  FirstTilesetHeader %X (expected %X), animate_tiles %X\n", unsigned(config.FirstTilesetHeader),
                 unsigned(chain + 0x1000), unsigned(config.animate_tiles));
 
     const TOffsetEntries& entries = config.OffsetEntries();
     qint32 site = 0;
-    const double pointerTime = BestSeconds(runs, [&] { site = entries.FindPointerTo(pointed); });
+    QByteArray pointerBytes(4, '\0');
+    qToLittleEndian<quint32>(0x08000000u + quint32(pointed), pointerBytes.data());
+    const auto [pointerTime, pointerMemmem] =
+        BestOfBoth(runs, [&] { site = entries.FindPointerTo(pointed); }, memmemOf(pointerBytes));
     std::printf("\nFindPointerTo:\n");
     char label[128];
     std::snprintf(label, sizeof label, "pointer to %X -> %X", unsigned(pointed), unsigned(site));
-    Row(label, bytes, pointerTime, memmemTime);
+    Row(label, bytes, pointerTime, pointerMemmem);
     rom.CloseFile();
     return 0;
 }

@@ -17,7 +17,8 @@ public:
 
     // Resolves the offset entries, derives MapBankTable and FirstTilesetHeader,
     // reads the version integers and opens the language file. Shows the
-    // configuration messages on the way; raises the ROM image's errors.
+    // configuration messages on the way; raises the ROM image's errors and
+    // EPatternConvertError for a search pattern that is not hexadecimal.
     void LoadConfiguration();
 
     // Integer key of section "Version:" + GameCode, decimal or "$" hexadecimal.
