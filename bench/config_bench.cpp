@@ -220,5 +220,6 @@ int main()
     std::snprintf(label, sizeof label, "pointer to %X -> %X", unsigned(pointed), unsigned(site));
     Row(label, bytes, pointerTime, pointerMemmem);
     rom.CloseFile();
+    QDir(Dir).removeRecursively();
     return 0;
 }
