@@ -133,7 +133,7 @@ void TSorrelMainForm::CreateMainControls()
     Cmd_InsertRoutine->setEnabled(false);
 
     Label4 = Label(this, "Label4", "Tileset No:", 8, 56, 160);
-    Spin_TilesetNumber = Spin(this, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 73);
+    Spin_TilesetNumber = Spin(this, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 70);
     FitCaption(Spin_TilesetNumber);
     Label4->setBuddy(Spin_TilesetNumber);
     Cmd_LoadAnimations = Button(this, "Cmd_LoadAnimations", "Load Animations", 8, 81);
@@ -142,7 +142,7 @@ void TSorrelMainForm::CreateMainControls()
     Cmd_SaveAnimations->setEnabled(false);
 
     Label5 = Label(this, "Label5", "Animation No:", 8, 128, 160);
-    Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 73);
+    Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 70);
     Label5->setBuddy(Spin_AnimationNumber);
     Lbl_NoAnimations
         = Label(this, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
