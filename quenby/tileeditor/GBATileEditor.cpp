@@ -14,8 +14,14 @@ constexpr int GridLineEnd = 10024;
 
 // Byte k of a 4bpp tile holds the pixels at column 2 * (k mod 4), row k div 4:
 // the left one in its low nibble.
-int ColumnOfByte(int k) { return 2 * (k % 4); }
-int RowOfByte(int k) { return k / 4; }
+int ColumnOfByte(int k)
+{
+    return 2 * (k % 4);
+}
+int RowOfByte(int k)
+{
+    return k / 4;
+}
 } // namespace
 
 GBATileEditor::GBATileEditor(QWidget* parent)
@@ -91,7 +97,10 @@ void GBATileEditor::SetShowGrid(bool New_ShowGrid)
     emit PropertyChanged(QStringLiteral("ShowGrid"));
 }
 
-void GBATileEditor::SetPalette(const Palette& NewPal) { colors = NewPal; }
+void GBATileEditor::SetPalette(const Palette& NewPal)
+{
+    colors = NewPal;
+}
 
 quint8 GBATileEditor::Dot(int column, int row) const
 {
@@ -172,7 +181,10 @@ void GBATileEditor::mousePressEvent(QMouseEvent* event)
     PaintAt(event->buttons(), event->position().toPoint());
 }
 
-void GBATileEditor::mouseMoveEvent(QMouseEvent* event) { PaintAt(event->buttons(), event->position().toPoint()); }
+void GBATileEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    PaintAt(event->buttons(), event->position().toPoint());
+}
 
 void GBATileEditor::mouseReleaseEvent(QMouseEvent*)
 {

@@ -17,7 +17,8 @@ bool RunCommand(QWidget* owner, const std::function<void()>& command)
     } catch (const std::exception& e) {
         ShowMessageBox(owner, MessageBoxIcon::Critical, QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowMessageBox(owner, MessageBoxIcon::Critical, QStringLiteral("An unexpected error ended the command."));
+        ShowMessageBox(
+            owner, MessageBoxIcon::Critical, QStringLiteral("An unexpected error ended the command."));
     }
     return false;
 }

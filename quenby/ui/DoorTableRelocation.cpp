@@ -8,7 +8,10 @@
 namespace {
 constexpr char FreeByte = char(0xFF);
 
-qint64 TableBytes(int amount) { return qint64(amount) * DoorRecordSize; }
+qint64 TableBytes(int amount)
+{
+    return qint64(amount) * DoorRecordSize;
+}
 } // namespace
 
 QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorTableMove& move)
@@ -40,7 +43,8 @@ void MoveDoorTable(RomFile& rom, const GameInfo& game, const DoorTableMove& move
         // The copy comes after the fill, so an overlap keeps the entries.
         rom.Fill(move.OldOffset, oldBytes, FreeByte);
         rom.Write(move.NewOffset, entries);
-        rom.Fill(move.NewOffset + TableBytes(move.NewAmount), TableBytes(move.OldAmount - move.NewAmount), FreeByte);
+        rom.Fill(move.NewOffset + TableBytes(move.NewAmount), TableBytes(move.OldAmount - move.NewAmount),
+            FreeByte);
     } else {
         if (moved && oldBytes > 0) {
             rom.Fill(move.OldOffset, oldBytes, FreeByte);

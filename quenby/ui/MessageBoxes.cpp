@@ -8,8 +8,8 @@ namespace {
 void ShowModalBox(const MessageBoxRequest& request)
 {
     const QMessageBox::Icon icon = request.Icon == MessageBoxIcon::Exclamation ? QMessageBox::Warning
-        : request.Icon == MessageBoxIcon::Critical                              ? QMessageBox::Critical
-                                                                                 : QMessageBox::Information;
+        : request.Icon == MessageBoxIcon::Critical                             ? QMessageBox::Critical
+                                                                               : QMessageBox::Information;
     QMessageBox box(icon, request.Title, request.Text, QMessageBox::Ok, request.Owner);
     box.exec();
 }

@@ -36,4 +36,7 @@ void PictureBox::SetPictureSize(int width, int height)
     Clear();
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { emit MouseDown(event->button(), event->position().toPoint()); }
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    emit MouseDown(event->button(), event->position().toPoint());
+}

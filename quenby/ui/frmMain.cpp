@@ -77,6 +77,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     popupMenu = [](QMenu* menu, QPoint at) { menu->exec(at); };
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFont(WindowFont());
     BuildControls();
     BuildMenus();
@@ -202,7 +203,9 @@ void frmMain::BuildEditorControls(QWidget* client)
 
 void frmMain::BuildMenus()
 {
-    auto command = [this](void (frmMain::*step)()) { return [this, step] { RunCommand(this, [this, step] { (this->*step)(); }); }; };
+    auto command = [this](void (frmMain::*step)()) {
+        return [this, step] { RunCommand(this, [this, step] { (this->*step)(); }); };
+    };
     auto add = [&](QMenu* menu, const char* name, const QString& caption, const char* shortcut, auto step) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -225,9 +228,11 @@ void frmMain::BuildMenus()
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
-    mnuEditorMode = add(options, "mnuEditorMode", QStringLiteral("EditorMode"), nullptr, &frmMain::mnuEditorModeClick);
+    mnuEditorMode
+        = add(options, "mnuEditorMode", QStringLiteral("EditorMode"), nullptr, &frmMain::mnuEditorModeClick);
     mnuEditorMode->setCheckable(true);
-    mnuGridlines = add(options, "mnuGridlines", QStringLiteral("Gridlines"), nullptr, &frmMain::mnuGridlinesClick);
+    mnuGridlines
+        = add(options, "mnuGridlines", QStringLiteral("Gridlines"), nullptr, &frmMain::mnuGridlinesClick);
     mnuGridlines->setCheckable(true);
     options->addSeparator();
     mnuPalettes = options->addMenu(QStringLiteral("Palettes"));
@@ -248,8 +253,8 @@ void frmMain::BuildMenus()
     mnuExport = add(doors, "mnuExport", QStringLiteral("Export"), "Ctrl+E", &frmMain::mnuExportClick);
     mnuImport = add(doors, "mnuImport", QStringLiteral("Import"), "Ctrl+I", &frmMain::mnuImportClick);
     doors->addSeparator();
-    mnuEditDoorAmount
-        = add(doors, "mnuEditDoorAmount", QStringLiteral("Edit Door Amount"), nullptr, &frmMain::mnuEditDoorAmountClick);
+    mnuEditDoorAmount = add(doors, "mnuEditDoorAmount", QStringLiteral("Edit Door Amount"), nullptr,
+        &frmMain::mnuEditDoorAmountClick);
     for (QAction* action : { mnuExport, mnuImport, mnuEditDoorAmount })
         action->setEnabled(false);
 
@@ -278,9 +283,16 @@ void frmMain::ApplyEditorModeLayout(bool on)
     const int width = on ? EditorModeWidth : NormalWidth;
     centralWidget()->setFixedSize(width, ClientHeight);
     setFixedSize(width, menuBar()->sizeHint().height() + ClientHeight);
-    setWindowTitle(on ? QStringLiteral("Quenby - Editor Mode On") : QStringLiteral("Quenby - Editor Mode Off"));
+    setWindowTitle(
+        on ? QStringLiteral("Quenby - Editor Mode On") : QStringLiteral("Quenby - Editor Mode Off"));
 }
 
-bool frmMain::EditorMode() const { return mnuEditorMode->isChecked(); }
+bool frmMain::EditorMode() const
+{
+    return mnuEditorMode->isChecked();
+}
 
-QString frmMain::HeaderCaption() const { return lblHeader->text(); }
+QString frmMain::HeaderCaption() const
+{
+    return lblHeader->text();
+}

@@ -53,7 +53,8 @@ void ShowText(QLineEdit* box, const QString& text, int maxLength)
 void frmMain::mnuOpenClick()
 {
     clsCommonDialog dialog;
-    const QString path = dialog.ShowOpen(this, QStringLiteral("Open ROM..."), QString(), RomFilter, OpenDialogFlags);
+    const QString path
+        = dialog.ShowOpen(this, QStringLiteral("Open ROM..."), QString(), RomFilter, OpenDialogFlags);
     if (!path.isEmpty())
         OpenRomFile(path);
 }
@@ -152,7 +153,10 @@ void frmMain::LoadDoors(RomFile& iFile)
 
 // ---- Door selection and preview ------------------------------------------
 
-int frmMain::SelectedDoor() const { return lstDoors->currentRow(); }
+int frmMain::SelectedDoor() const
+{
+    return lstDoors->currentRow();
+}
 
 void frmMain::lstDoorsClick()
 {
@@ -218,7 +222,8 @@ void frmMain::picDoorMouseDown(Qt::MouseButton button, QPoint at)
 
 void frmMain::MovePreviewCursor(Qt::MouseButton button, QPoint at)
 {
-    shpCursor->move((at.x() / PreviewTileWidth) * PreviewTileWidth, (at.y() / PreviewTileWidth) * PreviewTileWidth);
+    shpCursor->move(
+        (at.x() / PreviewTileWidth) * PreviewTileWidth, (at.y() / PreviewTileWidth) * PreviewTileWidth);
     if (button == Qt::RightButton)
         popupMenu(mnuPalettes, picDoor->mapToGlobal(at));
     const int tile = shpCursor->x() / PreviewTileWidth;
@@ -243,7 +248,10 @@ void frmMain::optColorsClick(int index)
 
 // ---- Navigator -----------------------------------------------------------
 
-int frmMain::FrameNumber() const { return txtFrame->text().toInt(); }
+int frmMain::FrameNumber() const
+{
+    return txtFrame->text().toInt();
+}
 
 void frmMain::SetFrameText(int frame)
 {
@@ -268,7 +276,8 @@ void frmMain::LoadFrame(int frame)
     }
     const qint64 offset = FrameOffset(currentDoor.GraphicsPointer, frame);
     // An offset the control cannot hold reads as nothing and is never saved.
-    TileEdit->SetROMAddress(offset >= 0 && offset <= std::numeric_limits<qint32>::max() ? qint32(offset) : -1);
+    TileEdit->SetROMAddress(
+        offset >= 0 && offset <= std::numeric_limits<qint32>::max() ? qint32(offset) : -1);
     TileEdit->LoadTileData();
 }
 
@@ -320,7 +329,8 @@ void frmMain::mnuSaveClick()
             : wrong == txtGraphics                  ? lblGraphics->text()
                                                     : lblPalette->text();
         ShowMessageBox(this, MessageBoxIcon::Exclamation,
-            QStringLiteral("The \"%1\" box must hold a hexadecimal number (digits 0-9 and A-F). Nothing was saved.")
+            QStringLiteral(
+                "The \"%1\" box must hold a hexadecimal number (digits 0-9 and A-F). Nothing was saved.")
                 .arg(name));
         wrong->setFocus();
         return;
@@ -333,7 +343,8 @@ void frmMain::mnuSaveClick()
         && (!saveFrame || (TileEdit->ROMAddress() >= 0 && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
     if (!inside) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation,
-            QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file. Nothing was saved."));
+            QStringLiteral(
+                "This door's entry, palette numbers or frame lie outside the ROM file. Nothing was saved."));
         return;
     }
 
@@ -393,8 +404,8 @@ void frmMain::mnuExportClick()
         return;
     clsCommonDialog dialog;
     QString initDir;
-    const QString path = dialog.ShowSave(
-        this, QStringLiteral("Save As"), QStringLiteral("Door %1").arg(index + 1), initDir, BinaryFilter, ExportDialogFlags);
+    const QString path = dialog.ShowSave(this, QStringLiteral("Save As"),
+        QStringLiteral("Door %1").arg(index + 1), initDir, BinaryFilter, ExportDialogFlags);
     if (path.isEmpty())
         return;
     QByteArray block;
@@ -410,7 +421,8 @@ void frmMain::mnuImportClick()
     if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics())
         return;
     clsCommonDialog dialog;
-    const QString path = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), BinaryFilter, OpenDialogFlags);
+    const QString path
+        = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), BinaryFilter, OpenDialogFlags);
     if (path.isEmpty())
         return;
     const QByteArray block = ReadBinary(path, 0, DoorAnimationSize);
@@ -431,7 +443,10 @@ void frmMain::mnuEditDoorAmountClick()
 
 // ---- Help ----------------------------------------------------------------
 
-void frmMain::mnuReadmeClick() { ShowUserGuide(this); }
+void frmMain::mnuReadmeClick()
+{
+    ShowUserGuide(this);
+}
 
 void frmMain::mnuAboutClick()
 {

@@ -68,7 +68,10 @@ double LeadingNumber(const QString& text)
     return digits.isEmpty() || digits == QLatin1String(".") ? 0.0 : digits.toDouble();
 }
 
-bool AcceptedInAmount(QChar c) { return c.isDigit() || c == QLatin1Char('.') || c.unicode() == BackspaceCode; }
+bool AcceptedInAmount(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char('.') || c.unicode() == BackspaceCode;
+}
 } // namespace
 
 frmRepoint::frmRepoint(frmMain* owner)
@@ -101,7 +104,8 @@ void frmRepoint::BuildControls()
     lblNewOffset = NewLabel(fraOffset, "lblNewOffset", QStringLiteral("New"), 88, 16);
     txt2 = NewPrefixBox(fraOffset, "txt2", 88, 32);
     txtNewOffset = NewTextBox(fraOffset, "txtNewOffset", { 104, 32, 49, 19 });
-    connect(txtNewOffset, &QLineEdit::textChanged, this, [this] { RunCommand(this, [this] { txtNewOffsetChange(); }); });
+    connect(txtNewOffset, &QLineEdit::textChanged, this,
+        [this] { RunCommand(this, [this] { txtNewOffsetChange(); }); });
 
     lblNeededBytes = NewLabel(this, "lblNeededBytes", QStringLiteral("Needed Bytes"), 192, 16);
     lbl1 = NewLabel(this, "lbl1", QStringLiteral("Dec:"), 192, 32);
@@ -174,10 +178,12 @@ bool frmRepoint::Relocate()
     };
     static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,3}$"));
     if (!wholeNumber.match(txtNewAmount->text()).hasMatch())
-        return refuse(txtNewAmount, QStringLiteral("The new amount must be a whole number of doors (0 to 999)."));
+        return refuse(
+            txtNewAmount, QStringLiteral("The new amount must be a whole number of doors (0 to 999)."));
     const auto newPointer = ParsePointerText(txtNewOffset->text());
     if (!newPointer)
-        return refuse(txtNewOffset, QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
+        return refuse(txtNewOffset,
+            QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
     const GameInfo* game = FindGame(sGameCode);
     if (!game || mainWindow->sFilePath().isEmpty())
         return refuse(nullptr, QStringLiteral("No supported ROM is open."));

@@ -10,11 +10,11 @@ namespace {
 void PaintDot(GBATileEditor& editor, int column, int row)
 {
     const QPointF at(column * editor.DotSize() + 1, row * editor.DotSize() + 1);
-    QMouseEvent press(QEvent::MouseButtonPress, at, editor.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, editor.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&editor, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, editor.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, editor.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&editor, &release);
 }
 } // namespace
@@ -83,7 +83,10 @@ TEST_F(EditorMode, SaveWritesTheEntryThePaletteNumbersAndTheShownFrameOnly)
     Trigger("mnuSave");
     EXPECT_TRUE(boxes.isEmpty());
 
-    expected.replace(EntryOffset(2), 12, QByteArray::fromHex("ffff0180" "00160908" "00009a08"));
+    expected.replace(EntryOffset(2), 12,
+        QByteArray::fromHex("ffff0180"
+                            "00160908"
+                            "00009a08"));
     expected[DoorPaletteNumbers(2) + 6] = 0;
     const qint32 frame = DoorGraphics(2) + 2 * 32;
     expected[frame + 1] = char((quint8(expected[frame + 1]) & 0x0F) | 0xC0);

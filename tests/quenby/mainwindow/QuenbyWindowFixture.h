@@ -36,9 +36,11 @@ struct GameFixture {
 inline const QList<GameFixture>& Games()
 {
     static const QList<GameFixture> games {
-        { "AXVE", QStringLiteral("Pokémon Ruby"), { 0x586B0, 0x586DC, 0x58708, 0x58734, 0x5876C, 0x587A8 }, 23 },
+        { "AXVE", QStringLiteral("Pokémon Ruby"), { 0x586B0, 0x586DC, 0x58708, 0x58734, 0x5876C, 0x587A8 },
+            23 },
         { "BPRE", QStringLiteral("Pokémon Fire Red"), { 0x5B298, 0x5B2CC, 0x5B300, 0x5B340, 0x5B37C }, 11 },
-        { "BPEE", QStringLiteral("Pokémon Emerald"), { 0x8A850, 0x8A87C, 0x8A8A8, 0x8A8D4, 0x8A90C, 0x8A950 }, 23 },
+        { "BPEE", QStringLiteral("Pokémon Emerald"), { 0x8A850, 0x8A87C, 0x8A8A8, 0x8A8D4, 0x8A90C, 0x8A950 },
+            23 },
     };
     return games;
 }
@@ -59,9 +61,18 @@ constexpr qint32 GraphicsOffset = 0x91000;
 constexpr qint32 DoorGraphicsSize = 0x300;
 constexpr qint32 FreeSpaceOffset = 0x98000; // 0xFF up to the end
 
-inline qint32 EntryOffset(int door) { return TableOffset + 12 * door; }
-inline qint32 DoorGraphics(int door) { return GraphicsOffset + DoorGraphicsSize * door; }
-inline qint32 DoorPaletteNumbers(int door) { return PaletteNumbersOffset + 8 * door; }
+inline qint32 EntryOffset(int door)
+{
+    return TableOffset + 12 * door;
+}
+inline qint32 DoorGraphics(int door)
+{
+    return GraphicsOffset + DoorGraphicsSize * door;
+}
+inline qint32 DoorPaletteNumbers(int door)
+{
+    return PaletteNumbersOffset + 8 * door;
+}
 
 // Door i: tile number 0x100 + i, type i mod 2, its own 768 bytes of graphics
 // (byte k is (k + 3i) mod 256, tile 0 byte 0 is 0x21) and palette numbers (i + j) mod 16.
@@ -153,8 +164,8 @@ protected:
     void MouseDownOn(const QString& name, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         QWidget* target = Find<QWidget>(name);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), target->mapToGlobal(QPointF(at)), button, button,
-            Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), target->mapToGlobal(QPointF(at)), button,
+            button, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), target->mapToGlobal(QPointF(at)), button,
             Qt::NoButton, Qt::NoModifier);

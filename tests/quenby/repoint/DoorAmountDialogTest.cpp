@@ -10,7 +10,8 @@ namespace {
 const QByteArray BlankEntry = QByteArray::fromHex("000000000000000800000008");
 
 // The relocation as the door amount dialog describes it, step by step, for comparison.
-QByteArray Relocated(QByteArray rom, const GameFixture& game, qint32 t, int oldAmount, qint32 n, int newAmount)
+QByteArray Relocated(
+    QByteArray rom, const GameFixture& game, qint32 t, int oldAmount, qint32 n, int newAmount)
 {
     const qint32 l = 12 * oldAmount;
     const QByteArray old = rom.mid(t, l);
@@ -214,8 +215,8 @@ TEST_F(DoorAmountDialog, RefusesTextsAndPlacesThatWouldDamageTheRom)
         { ".", "98000", "amount" },
         { "1.5", "98000", "amount" },
         { "12", "9800G", "offset" },
-        { "12", "9FF80", "fit" },   // 144 bytes from 0x9FF80 pass the end
-        { "8", "9FFA0", "fit" },    // fewer doors still write 120 bytes there
+        { "12", "9FF80", "fit" }, // 144 bytes from 0x9FF80 pass the end
+        { "8", "9FFA0", "fit" }, // fewer doors still write 120 bytes there
         { "12", "FFFFFF", "fit" },
     };
     OpenRom(DoorRom("BPRE", 10));

@@ -1,5 +1,5 @@
-#include "RomBuilder.h"
 #include "tileeditor/GBATileEditor.h"
+#include "RomBuilder.h"
 #include "tileeditor/TileEditorError.h"
 
 #include <QApplication>
@@ -26,7 +26,10 @@ void Drag(QWidget& w, Qt::MouseButtons held, const QList<QPoint>& points)
     SendMouse(w, QEvent::MouseButtonRelease, points.last(), button, Qt::NoButton);
 }
 
-QRgb PixelAt(QWidget& w, int x, int y) { return w.grab().toImage().pixel(x, y); }
+QRgb PixelAt(QWidget& w, int x, int y)
+{
+    return w.grab().toImage().pixel(x, y);
+}
 
 class TileEditorFile : public ::testing::Test {
 protected:
