@@ -172,3 +172,22 @@ TEST_F(QuenbyWindowTest, SaveNeverWritesOutsideTheFile)
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_EQ(Rom(), before);
 }
+
+TEST_F(EditorMode, GridlinesReloadFrameZeroDroppingUnsavedPainting)
+{
+    OpenRom(DoorRom("BPEE", 1));
+    Click("cmdNext");
+    Click("cmdNext");
+    Click("cmdNext");
+    Click("optColors(13)");
+    PaintDot(Canvas(), 1, 1);
+    ASSERT_EQ(Canvas().Dot(1, 1), 13);
+
+    Trigger("mnuGridlines");
+    EXPECT_EQ(Text("txtFrame"), "0");
+    EXPECT_EQ(Canvas().ROMAddress(), DoorGraphics(0));
+    EXPECT_EQ(Canvas().Dot(1, 1), 0); // high nibble of byte 4 of frame 0 (0x04)
+    const QByteArray before = Rom();
+    Click("cmdSave");
+    EXPECT_EQ(Rom(), before);
+}
