@@ -87,6 +87,7 @@ private:
 
     // Steps the commands share.
     void RefuseUnsupportedRom();
+    void ClearDoorView();
     void EnableRomControls();
     void SelectDoor();
     void DrawDoor(const QByteArray& graphics);

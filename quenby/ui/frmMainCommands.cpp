@@ -73,11 +73,26 @@ void frmMain::OpenRomFile(const QString& path)
         lblName->setText(game->Name);
         doorTable = ReadDoorTableOffset(rom, *game);
         LoadDoors(rom);
+        ClearDoorView();
         offsetDigits = ::OffsetDigits(rom.Size());
         txtGraphics->setMaxLength(offsetDigits);
         txtPalette->setMaxLength(offsetDigits);
         EnableRomControls();
     });
+}
+
+void frmMain::ClearDoorView()
+{
+    // Nothing of the ROM opened before stays on show (a table may have no door to select).
+    currentDoor = DoorRecord();
+    paletteIndex = QByteArray(PaletteIndexSize, '\0');
+    paletteIndexRead = false;
+    frameHasGraphics = false;
+    for (QLineEdit* box : { txtTileNumber, txtDoorType, txtGraphics, txtPalette })
+        box->clear();
+    cmbPal->setCurrentIndex(-1);
+    picDoor->Clear();
+    TileEdit->ClearTileData();
 }
 
 void frmMain::RefuseUnsupportedRom()

@@ -170,7 +170,10 @@ TEST_F(QuenbyWindowTest, CancelledOrMissingRomChangesNothing)
 
 TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
 {
+    OpenRom(DoorRom("AXVE", 2));
     OpenRom(DoorRom("AXVE", 0));
+    EXPECT_EQ(Text("txtTileNumber"), "");
+    EXPECT_EQ(Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Doors()->count(), 0);
     EXPECT_EQ(Window().iDoorAmount(), 0);
@@ -178,7 +181,7 @@ TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
     Click("cmdSave");
     Trigger("mnuExport");
     EXPECT_EQ(Rom(), before);
-    EXPECT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_EQ(dialogs.Requests.size(), 2); // the two Open ROM dialogs only
 }
 
 TEST_F(QuenbyWindowTest, LargeRomsAllowSevenOffsetDigits)
