@@ -7,6 +7,7 @@
 #include "rom/Errors.h"
 #include "rom/Rom.h"
 
+#include <QPair>
 #include <QSet>
 #include <algorithm>
 #include <bit>
@@ -267,13 +268,23 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
 // The state of reading one queue routine: the header being built and the
 // flags that say what the next values mean.
 struct TRoutineConversion::TQueueReader {
+    TQueueReader(TRom& rom, TTilesetAnimData& state, quint8 mask, quint8 slot)
+        : rom(rom)
+        , state(state)
+        , slot(slot)
+    {
+        h.Speed = quint8(std::bit_width(mask));
+        h.SpeedMask = mask;
+        h.Slot = slot;
+    }
+
     TRom& rom;
     TTilesetAnimData& state;
     quint8 slot;
     TAnimHeader h;
     quint32 cmp = 0;
     quint32 special = 0;
-    bool jumpedToSpecial = false;
+    QSet<quint32> specialsRead;
     qint32 emitted = 0;
     bool A = true; // collecting the step value
     bool B = false; // collecting the size
@@ -315,13 +326,13 @@ struct TRoutineConversion::TQueueReader {
     }
 
     // The branch from the end of the first part to the common end: reading
-    // goes on with the special part instead. Once only: a second such branch
-    // would lead back into the special part again and again.
+    // goes on with the special part instead. A special part already read
+    // would lead to the same branch again and again.
     bool JumpToSpecial(qint32& addr)
     {
-        if (!D || special == 0 || jumpedToSpecial)
+        if (!D || special == 0 || specialsRead.contains(special))
             return false;
-        jumpedToSpecial = true;
+        specialsRead.insert(special);
         addr = qint32(special);
         h.Flags = AnimFlag::isSpezPart;
         return true;
@@ -390,10 +401,7 @@ struct TRoutineConversion::TQueueReader {
 
 qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state)
 {
-    TQueueReader r { rom, state, slot, {} };
-    r.h.Speed = quint8(std::bit_width(mask));
-    r.h.SpeedMask = mask;
-    r.h.Slot = slot;
+    TQueueReader r(rom, state, mask, slot);
     ReadQuietly([&] {
         TASMCommandValue v;
         for (qint32 addr = qint32(target);;) {
@@ -459,7 +467,8 @@ quint32 TRoutineConversion::FindPaletteFrames(qint32 a)
 {
     quint32 result = 0;
     quint32 first = 0;
-    QSet<quint32> followedCalls; // a call into a routine already followed would repeat forever
+    // A call followed again with nothing learnt since would repeat forever.
+    QSet<QPair<quint32, quint32>> followedCalls; // target, first
     ReadQuietly([&] {
         TASMCommandValue v;
         for (qint32 addr = a + 16;;) {
@@ -471,9 +480,9 @@ quint32 TRoutineConversion::FindPaletteFrames(qint32 a)
                 if (PartKind(v, 0) != AsmPart::BranchOffset)
                     return;
                 const quint32 target = PartNumber(v, 0);
-                if (followedCalls.contains(target))
+                if (followedCalls.contains({ target, first }))
                     return;
-                followedCalls.insert(target);
+                followedCalls.insert({ target, first });
                 addr = qint32(target + 4); // past the called routine's first two instructions
             } else if (v.Kind == AsmKind::Ldr) {
                 if (PartKind(v, 1) != AsmPart::PcRelative)

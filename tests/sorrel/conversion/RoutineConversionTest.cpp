@@ -229,6 +229,7 @@ TEST_F(RoutineConversion, PaletteTilesetOfRubySapphireAndEmerald)
             { TRoutineConversion::PaletteAnimHeader(DataPointer(frames_battle_dome)) } },
         { "AXVE", init_phase2, { TRoutineConversion::PaletteAnimHeader(0) } },
         { "BPEE", init_dome_cycle, { TRoutineConversion::PaletteAnimHeader(0) } },
+        { "BPEE", init_dome_helper, { TRoutineConversion::PaletteAnimHeader(CodePointer(cb_dome_helper)) } },
         { "BPEE", 0, { TRoutineConversion::PaletteAnimHeader(0) } },
         { "BPRE", init_general, GeneralHeaders() },
         { "BPRE", init_battle_dome, {} },

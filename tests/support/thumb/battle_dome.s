@@ -99,3 +99,48 @@ self_call:
     .align 2
 frames_battle_dome:
     .word anim_frame, anim_frame, anim_frame, anim_frame
+
+@ A start-up routine that gets the per-frame routine's pointer from a
+@ helper; the per-frame routine calls the same helper on its floor-light
+@ phase, whose literal then reads as the frame table.
+    .global init_dome_helper
+    .thumb_func
+init_dome_helper:
+    push {lr}
+    ldr r0, =0x03000F3A
+    mov r1, #0
+    strh r1, [r0]
+    ldr r0, =0x03000F3C
+    mov r1, #0x80
+    strh r1, [r0]
+    mov r0, #0
+    bl dome_helper
+    ldr r1, =0x03000F44
+    str r0, [r1]
+    pop {r0}
+    bx r0
+    .pool
+
+    .thumb_func
+dome_helper:
+    push {lr}
+    lsl r0, r0, #16
+    ldr r1, =cb_dome_helper
+    mov r0, r1
+    pop {r1}
+    bx r1
+    .pool
+
+    .thumb_func
+cb_dome_helper:
+    push {lr}
+    lsl r0, r0, #16
+    lsr r0, r0, #16
+    mov r1, #3
+    and r1, r0
+    cmp r1, #0
+    bne 1f
+    lsr r0, r0, #2
+    bl dome_helper
+1:  pop {r0}
+    bx r0
