@@ -1,3 +1,4 @@
+#include "anim/AnimModel.h"
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <memory>
 
 // sorrel [ROM]: with a ROM path, that ROM is opened at start as if chosen in Load Rom's dialog.
 int main(int argc, char** argv)
@@ -19,8 +21,10 @@ int main(int argc, char** argv)
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
     TRom rom;
     TConfiguration configuration(rom, programDir);
+    // Two 64 KiB tile buffers: too large for the stack.
+    const auto state = std::make_unique<TTilesetAnimData>();
     StartupRomChooser romChooser;
-    TSorrelMainForm window(rom, configuration, romChooser);
+    TSorrelMainForm window(rom, configuration, *state, romChooser);
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();

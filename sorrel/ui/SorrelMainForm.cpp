@@ -1,12 +1,15 @@
 #include "SorrelMainForm.h"
 
 #include "CommandGuard.h"
+#include "FramePalette.h"
 #include "PictureFormats.h"
+#include "anim/AnimModel.h"
 #include "config/Configuration.h"
 #include "rom/FileChooser.h"
 #include "rom/Rom.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,12 +22,13 @@
 #include <QUrl>
 
 TSorrelMainForm::TSorrelMainForm(
-    TRom& rom, TConfiguration& configuration, IFileChooser& romChooser, QWidget* parent)
+    TRom& rom, TConfiguration& configuration, TTilesetAnimData& state, IFileChooser& romChooser, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , rom(rom)
     , configuration(configuration)
+    , state(state)
     , romChooser(romChooser)
 {
     setObjectName(QStringLiteral("SorrelMainForm"));
@@ -41,6 +45,8 @@ void TSorrelMainForm::ConnectEvents()
 {
     connect(
         Cmd_LoadRom, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_LoadRomClick); });
+    connect(Cmd_LoadAnimations, &QPushButton::clicked, this,
+        [this] { Guarded(&TSorrelMainForm::Cmd_LoadAnimationsClick); });
     connect(Label10, &QLabel::linkActivated, this, [this] { Guarded(&TSorrelMainForm::Label10Click); });
     connect(Spin_AnimationNumber, &QSpinBox::valueChanged, this,
         [this] { RunGuarded(this, [this] { Spin_AnimationNumberChange(Spin_AnimationNumber); }); });
@@ -56,13 +62,38 @@ void TSorrelMainForm::FormCreate()
     rom.SupportedRomCodes = QLatin1String(TRom::DefaultSupportedRomCodes);
     // The image dialogs offer ".dib"; Qt reads and writes it as a Windows bitmap.
     RegisterPictureFormat(QStringLiteral("dib"), QStringLiteral("Device Intependent Bitmap"), "BMP");
-    // The palette frame is built here, inside Grp_TileEditing, once it exists.
+    CreateFramePalette();
     const int displaySize = SBar_Size->value();
     Img_Tile_Small->resize(8 * displaySize, 8 * displaySize);
-    QPixmap tile(8, 8);
+    QImage tile(8, 8, QImage::Format_RGB32);
     tile.fill(Qt::black);
-    Img_Tile->setPixmap(tile);
-    Img_Tile_Small->setPixmap(tile);
+    tilePicture.Picture = tile;
+    smallTilePicture.Picture = tile;
+    Img_Tile->setPixmap(QPixmap::fromImage(tile));
+    Img_Tile_Small->setPixmap(QPixmap::fromImage(tile));
+}
+
+// Every drawing uses the palette selected here, so it exists before anything is drawn.
+void TSorrelMainForm::CreateFramePalette()
+{
+    QWidget* inside = Grp_TileEditing->findChild<QWidget*>(
+        QStringLiteral("Grp_TileEditing_Client"), Qt::FindDirectChildrenOnly);
+    Frame_Palette = new TFrame_Palette(inside);
+    Frame_Palette->setObjectName(QStringLiteral("Frame_Palette"));
+    Frame_Palette->move(4, 0);
+    // First of the group in the tab order: between the option panel and the tile buttons.
+    QWidget* before = Cmd_ReloadTile->previousInFocusChain();
+    while (before != this && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    QWidget::setTabOrder(before, Frame_Palette->Cbo_Palette);
+    QWidget::setTabOrder(Frame_Palette->Cbo_Palette, Cmd_ReloadTile);
+    Frame_Palette->setEnabled(false);
+    Frame_Palette->Palette = &state.Palette;
+    connect(Frame_Palette, &TFrame_Palette::OnColorChange, this, &TSorrelMainForm::Frame_PaletteColorChange);
+    connect(Frame_Palette, &TFrame_Palette::OnPaletteChange, this, [this](quint8 oldNr, quint8 newNr) {
+        RunGuarded(this, [&] { Frame_PalettePaletteChange(oldNr, newNr); });
+    });
+    Frame_Palette->show();
 }
 
 void TSorrelMainForm::Cmd_LoadRomClick()
@@ -86,11 +117,10 @@ void TSorrelMainForm::Cmd_LoadRomClick()
     Cmd_LoadAnimations->setEnabled(installed);
 }
 
+// The next Load Animations reads the tileset again.
 void TSorrelMainForm::ForgetLoadedTileset()
 {
-    // The loaded tileset of the animation state gets number -1 here, so that
-    // the next Load Animations reads it again; the window holds no animation
-    // state yet.
+    state.Tileset.Number = -1;
 }
 
 void TSorrelMainForm::SetAmountOfAnimations(int count)
@@ -110,8 +140,7 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
     if (any)
         Spin_AnimationNumberChange(Spin_AnimationNumber);
 
-    // Frame_Palette joins these when the palette frame is built.
-    for (QWidget* w : std::initializer_list<QWidget*> { Cmd_PlayAnim, SBar_Size, Cmd_SaveImage, Cmd_LoadImage,
+    for (QWidget* w : std::initializer_list<QWidget*> { Cmd_PlayAnim, Frame_Palette, SBar_Size, Cmd_SaveImage, Cmd_LoadImage,
              Cmd_SaveAnimations, Chk_Edit, Cmd_Remove })
         w->setEnabled(any);
     for (QWidget* w : std::initializer_list<QWidget*> {
@@ -127,15 +156,6 @@ void TSorrelMainForm::SetAnimOptionsEnabled(bool enabled)
     for (QWidget* w : std::initializer_list<QWidget*> { SBar_Speed, Spin_AnimStep, Spin_AnimSlot,
              Spin_StartTile, Spin_TileAmount, Chk_Rotation, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(enabled);
-}
-
-void TSorrelMainForm::Spin_AnimationNumberChange(QSpinBox* sender)
-{
-    if (!SBar_AnimStep->isEnabled())
-        return;
-    // Selecting animation sender->value() fills the option panel and draws the
-    // preview from the animation state, which the window does not hold yet.
-    Q_UNUSED(sender);
 }
 
 void TSorrelMainForm::Label10Click()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QRgb>
+#include "anim/AnimDrawing.h"
+#include "gfx/Colors.h"
+
 #include <QWidget>
 
 class IFileChooser;
@@ -13,7 +15,9 @@ class QScrollBar;
 class QSpinBox;
 class QTimer;
 class TConfiguration;
+class TFrame_Palette;
 class TRom;
+struct TTilesetAnimData;
 
 // The editor's main window. It leads the user through one ROM: Load Rom,
 // Insert Routine or Load Animations, then the option panel, the preview and
@@ -30,15 +34,25 @@ public:
     static constexpr int ClientWidth = 575;
     static constexpr int ClientHeight = 475;
 
-    TSorrelMainForm(
-        TRom& rom, TConfiguration& configuration, IFileChooser& romChooser, QWidget* parent = nullptr);
+    static constexpr const char* PlayAnimCaption = "Play Anim";
+
+    // state: the program's one animation state, which outlives the window.
+    TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTilesetAnimData& state, IFileChooser& romChooser,
+        QWidget* parent = nullptr);
     ~TSorrelMainForm() override;
 
     void Cmd_LoadRomClick();
+    void Cmd_LoadAnimationsClick();
     void SetAmountOfAnimations(int count);
     void SetAnimOptionsEnabled(bool enabled);
     void Label10Click();
     void Spin_AnimationNumberChange(QSpinBox* sender);
+    void Frame_PaletteColorChange(quint8 OldColorNr, quint8 NewColorNr, TRgb32 NewColor);
+    void Frame_PalettePaletteChange(quint8 OldPaletteNr, quint8 NewPaletteNr);
+
+    // The colour the tile editor paints with, as last chosen in Frame_Palette.
+    quint8 PaintColorNr() const { return CurrentColorNr; }
+    TRgb32 PaintColor() const { return CurrentColor; }
 
 private:
     void CreateControls();
@@ -49,13 +63,26 @@ private:
     void CreateCredits();
     void ConnectEvents();
     void FormCreate();
+    void CreateFramePalette();
     void ForgetLoadedTileset();
+    bool LoadTilesetOfSpin();
+    void FillOptionPanel(int n);
+    // Draws the shown step of the selected animation, and the selected tile of it.
+    void RedrawPreview();
+    void RedrawSelectedTile();
+    int SelectedPaletteNr() const;
     // Runs a handler through the command guard, so its errors end up in the error box.
     void Guarded(void (TSorrelMainForm::*handler)());
 
     TRom& rom;
     TConfiguration& configuration;
+    TTilesetAnimData& state;
     IFileChooser& romChooser;
+
+    // The pictures of AnimImage, Img_Tile and Img_Tile_Small, as drawn.
+    TStretchImage animPicture;
+    TStretchImage tilePicture;
+    TStretchImage smallTilePicture;
 
     // The tile the preview and the tile editor work on, and the painting colour.
     bool PickingTile = false;
@@ -63,7 +90,7 @@ private:
     quint8 SelectedTileX = 0;
     quint8 SelectedTileY = 0;
     quint8 CurrentColorNr = 0;
-    QRgb CurrentColor = 0;
+    TRgb32 CurrentColor = 0;
 
     // Main area.
     QPushButton* Cmd_LoadRom = nullptr;
@@ -102,7 +129,8 @@ private:
     QCheckBox* Chk_isSpezPart = nullptr;
     QPushButton* Cmd_Apply = nullptr;
 
-    // Tile editor, inside Grp_TileEditing (the palette frame joins it at 4, 0).
+    // Tile editor, inside Grp_TileEditing, beside the palette frame at 4, 0.
+    TFrame_Palette* Frame_Palette = nullptr;
     QPushButton* Cmd_ReloadTile = nullptr;
     QPushButton* Cmd_SaveTile = nullptr;
     QCheckBox* Chk_Edit = nullptr;

@@ -4,6 +4,7 @@
 #include "DemoRomImage.h"
 #include "RomBuilder.h"
 #include "SorrelTestSupport.h"
+#include "anim/AnimModel.h"
 #include "config/Configuration.h"
 #include "gfx/Lz77.h"
 #include "rom/Rom.h"
@@ -108,7 +109,8 @@ TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
     {
         TConfiguration config(rom, ProgramDir);
         ScriptedChooser chooser;
-        TSorrelMainForm window(rom, config, chooser);
+        const auto state = std::make_unique<TTilesetAnimData>();
+        TSorrelMainForm window(rom, config, *state, chooser);
         chooser.Answers << path;
         window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadRom"))->click();
 

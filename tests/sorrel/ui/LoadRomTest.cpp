@@ -232,7 +232,7 @@ TEST_F(LoadRomButtons, CommandLineRomOpensAsIfChosenThenTheDialogTakesOver)
         startup.SetPendingPath(QStringLiteral("own.gba"));
         QDir::setCurrent(started);
     }
-    TSorrelMainForm startWindow(rom, *configuration, startup);
+    TSorrelMainForm startWindow(rom, *configuration, *state, startup);
 
     startWindow.Cmd_LoadRomClick();
     EXPECT_TRUE(rom.Opened);

@@ -3,6 +3,7 @@
 #include "ConfigFixtures.h"
 #include "RomBuilder.h"
 #include "SorrelTestSupport.h"
+#include "anim/AnimModel.h"
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
@@ -75,7 +76,7 @@ protected:
         previousErrorBox = SetErrorBoxHandler([this](QWidget*, const QString& m) { ErrorBoxes << m; });
         programDir.WriteSettings(Settings());
         configuration = std::make_unique<TConfiguration>(rom, programDir.Dir());
-        window = std::make_unique<TSorrelMainForm>(rom, *configuration, chooser);
+        window = std::make_unique<TSorrelMainForm>(rom, *configuration, *state, chooser);
     }
     void TearDown() override
     {
@@ -109,6 +110,7 @@ protected:
     TRom rom;
     std::unique_ptr<TConfiguration> configuration;
     ScriptedChooser chooser;
+    std::unique_ptr<TTilesetAnimData> state = std::make_unique<TTilesetAnimData>();
     std::unique_ptr<TSorrelMainForm> window;
     QStringList ErrorBoxes;
 

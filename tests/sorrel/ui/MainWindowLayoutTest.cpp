@@ -197,7 +197,7 @@ TEST_F(MainWindowLayout, SizesRangesAndTimer)
 TEST_F(MainWindowLayout, FormCreateSetsUpGamesTileImagesAndDib)
 {
     rom.SupportedRomCodes = QStringLiteral("XYZ");
-    TSorrelMainForm second(rom, *configuration, chooser);
+    TSorrelMainForm second(rom, *configuration, *state, chooser);
     EXPECT_EQ(rom.SupportedRomCodes, QStringLiteral("BPR,BPG,BPE,AXP,AXV"));
 
     for (const char* name : { "Img_Tile", "Img_Tile_Small" }) {

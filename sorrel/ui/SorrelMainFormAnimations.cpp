@@ -1,0 +1,133 @@
+// Loading a tileset's animations, selecting one, and drawing its shown step.
+#include "FramePalette.h"
+#include "SorrelMainForm.h"
+
+#include "anim/AnimDrawing.h"
+#include "anim/TilesetLoading.h"
+#include "config/Configuration.h"
+#include "rom/Errors.h"
+#include "rom/Messages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+
+void TSorrelMainForm::Cmd_LoadAnimationsClick()
+{
+    Timer_Anim->stop();
+    Cmd_PlayAnim->setText(QLatin1String(PlayAnimCaption));
+    if (!LoadTilesetOfSpin())
+        return;
+    state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
+    LoadAnimData(rom, state);
+    SetAmountOfAnimations(state.Count);
+    Cmd_Add->setEnabled(true);
+    Frame_Palette->UpdateColors();
+}
+
+// A failed load may leave the new number in the slot beside the old header;
+// forgetting it makes the next try read the tileset instead of skipping it.
+bool TSorrelMainForm::LoadTilesetOfSpin()
+{
+    try {
+        LoadTileset(configuration, Spin_TilesetNumber->value(), state.Tileset, state.Palette);
+        return true;
+    } catch (const ENotAPointer&) {
+        ForgetLoadedTileset();
+        ShowError(QStringLiteral("Error on Loading Tileset data. Is this a valid Tileset number? This Rom have ")
+            + QString::number(configuration.AnzTilesets) + QStringLiteral(" Tilesets in standard."));
+        return false;
+    } catch (...) {
+        ForgetLoadedTileset();
+        throw;
+    }
+}
+
+void TSorrelMainForm::Spin_AnimationNumberChange(QSpinBox* sender)
+{
+    if (!SBar_AnimStep->isEnabled())
+        return;
+    const int n = sender->value();
+    // After a load that failed half-way the lists may be shorter than the spin edit says.
+    if (n >= state.Count || n >= state.Headers.size() || n >= state.Anims.size())
+        return;
+    state.Step = 0;
+    SBar_AnimStep->setValue(0);
+    SelectedTileNr = SelectedTileX = SelectedTileY = 0;
+    state.Selected = quint16(n);
+    FillOptionPanel(n);
+
+    const TAnimHeader& h = state.Headers.at(n);
+    const TAnimData& d = state.Anims.at(n);
+    Cmd_Width_Plus->setEnabled(d.Width != h.TileAmount);
+    Cmd_Width_Minus->setEnabled(d.Height != h.TileAmount);
+
+    if (state.Step < d.Frames.size()) {
+        CopyStepToFrameGfx(state, n, state.Step);
+    } else {
+        // An animation without steps shows an empty frame.
+        std::fill(state.FrameGfx.Data.begin(), state.FrameGfx.Data.end(), 0);
+        state.FrameGfx.ForceRedraw = true;
+    }
+    RedrawPreview();
+    RedrawSelectedTile();
+}
+
+// The speed goes first, so that the limits it sets are in force for the step count and slot.
+void TSorrelMainForm::FillOptionPanel(int n)
+{
+    const TAnimHeader& h = state.Headers.at(n);
+    SBar_Speed->setValue(h.Speed);
+    const bool modular = h.Has(AnimFlag::isModular);
+    Spin_AnimStep->setValue(modular ? h.Steps : h.Steps + 1);
+    SBar_AnimStep->setMaximum(std::max(h.StepCount() - 1, 0));
+    Spin_AnimSlot->setValue(h.Slot);
+    Spin_StartTile->setValue(h.StartTile);
+    Spin_TileAmount->setValue(h.TileAmount);
+    Chk_Rotation->setChecked(h.Has(AnimFlag::isRotation));
+    Chk_Palette->setChecked(h.Has(AnimFlag::isPalette));
+    Chk_hasSpezPart->setChecked(h.Has(AnimFlag::hasSpezPart));
+    Chk_isSpezPart->setChecked(h.Has(AnimFlag::isSpezPart));
+}
+
+int TSorrelMainForm::SelectedPaletteNr() const
+{
+    return Frame_Palette->PaletteNr();
+}
+
+void TSorrelMainForm::RedrawPreview()
+{
+    if (state.Selected >= state.Anims.size())
+        return;
+    DrawAnimFrame(state, animPicture, state.Selected, SBar_Size->value(), SelectedPaletteNr());
+    AnimImage->resize(animPicture.Size);
+    AnimImage->setPixmap(QPixmap::fromImage(animPicture.Picture));
+}
+
+void TSorrelMainForm::RedrawSelectedTile()
+{
+    const int paletteNr = SelectedPaletteNr();
+    DrawFrameTile(state, tilePicture, SelectedTileNr, paletteNr, 0, 0);
+    Img_Tile->setPixmap(QPixmap::fromImage(tilePicture.Picture));
+    DrawFrameTile(state, smallTilePicture, SelectedTileNr, paletteNr, 0, 0);
+    Img_Tile_Small->setPixmap(QPixmap::fromImage(smallTilePicture.Picture));
+}
+
+void TSorrelMainForm::Frame_PaletteColorChange(quint8, quint8 NewColorNr, TRgb32 NewColor)
+{
+    CurrentColor = NewColor;
+    CurrentColorNr = NewColorNr;
+}
+
+void TSorrelMainForm::Frame_PalettePaletteChange(quint8, quint8)
+{
+    if (!SBar_AnimStep->isEnabled())
+        return;
+    CurrentColor = Frame_Palette->GetColor();
+    RedrawPreview();
+    RedrawSelectedTile();
+}
