@@ -21,8 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
-TSorrelMainForm::TSorrelMainForm(
-    TRom& rom, TConfiguration& configuration, TTilesetAnimData& state, IFileChooser& romChooser, QWidget* parent)
+TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTilesetAnimData& state,
+    IFileChooser& romChooser, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
@@ -140,8 +140,8 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
     if (any)
         Spin_AnimationNumberChange(Spin_AnimationNumber);
 
-    for (QWidget* w : std::initializer_list<QWidget*> { Cmd_PlayAnim, Frame_Palette, SBar_Size, Cmd_SaveImage, Cmd_LoadImage,
-             Cmd_SaveAnimations, Chk_Edit, Cmd_Remove })
+    for (QWidget* w : std::initializer_list<QWidget*> { Cmd_PlayAnim, Frame_Palette, SBar_Size, Cmd_SaveImage,
+             Cmd_LoadImage, Cmd_SaveAnimations, Chk_Edit, Cmd_Remove })
         w->setEnabled(any);
     for (QWidget* w : std::initializer_list<QWidget*> {
              AnimImage, Grp_AnimPreview, Shp_SelectedTile, Img_Tile, Img_Tile_Small })

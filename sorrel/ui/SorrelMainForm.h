@@ -37,8 +37,8 @@ public:
     static constexpr const char* PlayAnimCaption = "Play Anim";
 
     // state: the program's one animation state, which outlives the window.
-    TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTilesetAnimData& state, IFileChooser& romChooser,
-        QWidget* parent = nullptr);
+    TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTilesetAnimData& state,
+        IFileChooser& romChooser, QWidget* parent = nullptr);
     ~TSorrelMainForm() override;
 
     void Cmd_LoadRomClick();

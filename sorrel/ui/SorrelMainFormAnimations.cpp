@@ -38,7 +38,8 @@ bool TSorrelMainForm::LoadTilesetOfSpin()
         return true;
     } catch (const ENotAPointer&) {
         ForgetLoadedTileset();
-        ShowError(QStringLiteral("Error on Loading Tileset data. Is this a valid Tileset number? This Rom have ")
+        ShowError(
+            QStringLiteral("Error on Loading Tileset data. Is this a valid Tileset number? This Rom have ")
             + QString::number(configuration.AnzTilesets) + QStringLiteral(" Tilesets in standard."));
         return false;
     } catch (...) {
