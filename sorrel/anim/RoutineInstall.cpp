@@ -1,0 +1,140 @@
+#include "RoutineInstall.h"
+
+#include "AnimModel.h"
+#include "RoutineBytes.h"
+#include "RoutineConversion.h"
+#include "TilesetHeader.h"
+
+#include "config/Configuration.h"
+#include "freespace/FreeOffsetAsker.h"
+#include "rom/Messages.h"
+#include "rom/Rom.h"
+
+#include <QScopeGuard>
+#include <stdexcept>
+
+using namespace TableRoutine;
+
+// Where everything goes and the values read before writing.
+struct TRoutineInstallation::TPlan {
+    qint32 Part2 = 0; // D
+    qint32 HeaderBlock = 0; // T
+    qint32 AnimPtrField = 0; // byte position of AnimPtr in a tileset header
+    quint32 MapHeaderRam = 0; // the word at MapHeaderRAM, copied as stored
+    QList<qint32> AnimPtrPositions; // one per tileset
+};
+
+TRoutineInstallation::TRoutineInstallation(TRom& rom, const TConfiguration& config, IFreeOffsetAsker& asker)
+    : rom(rom)
+    , config(config)
+    , asker(asker)
+{
+}
+
+TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData& state)
+{
+    const QString signature = rom.ReadHexString(config.animate_tiles + SignatureOffset, SignatureLength);
+    if (signature != QLatin1String(OwnRoutineSignature)) {
+        ShowError(QString::fromLatin1(AlreadyInsertedMessage));
+        return TInsertRoutineResult::NotOwnRoutine;
+    }
+    // The conversion reads each tileset into the loaded-tileset slot; what is
+    // left there is no loaded tileset, whatever happens next.
+    const auto forgetSlot = qScopeGuard([&state] { state.Tileset.Number = -1; });
+    QList<qint32> tilesetCounts;
+    TRoutineConversion(rom, config).ConvertTilesetRoutines(state, tilesetCounts);
+    return InsertRoutine(state.Headers, state.Last + 1, tilesetCounts) ? TInsertRoutineResult::Installed
+                                                                        : TInsertRoutineResult::Aborted;
+}
+
+bool TRoutineInstallation::InsertRoutine(
+    const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts)
+{
+    qint32 listed = 0;
+    for (qint32 c : tilesetCounts) {
+        if (c < 0)
+            throw std::invalid_argument("InsertRoutine: negative tileset count");
+        listed += c;
+    }
+    if (count < 0 || count > headers.size() || listed > count)
+        throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
+
+    const qint32 part2 = asker.AskFreeOffset(NeededSpace(count), QString::fromLatin1(SpaceCaption));
+    if (part2 == -1) {
+        ShowInfo(QString::fromLatin1(AbortedMessage));
+        return false;
+    }
+    Write(Plan(part2, count, tilesetCounts), headers, count, tilesetCounts);
+    return true;
+}
+
+// A write that would fail half-way leaves part 1 calling a part 2 that is not
+// there, behind a signature that forbids a second try. So every position is
+// checked, and every value read, before the first byte is written.
+TRoutineInstallation::TPlan TRoutineInstallation::Plan(
+    qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const
+{
+    TPlan plan;
+    plan.Part2 = part2;
+    plan.HeaderBlock = HeaderBlockOffset(part2);
+    plan.AnimPtrField = AnimPtrPosition(rom.RomType);
+
+    CheckWritable(config.animate_tiles, Part1Size);
+    CheckWritable(plan.Part2, Part2Size);
+    if (count > 0)
+        CheckWritable(plan.HeaderBlock, count * TAnimHeader::Size);
+    // Unresolved entries are 0; a call through 0x08000001 would crash the game.
+    TRom::OffsetToPointer(config.AddAnimStack, false);
+    TRom::OffsetToPointer(config.MOD_R0_R1, false);
+    plan.MapHeaderRam = rom.ReadWord(config.MapHeaderRAM);
+    CheckWritable(config.AnimationsRoutine_Tileset_Part1, 4);
+    CheckWritable(config.AnimationsRoutine_Tileset_Part2, 4);
+    for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
+        const qint32 o = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + plan.AnimPtrField;
+        CheckWritable(o, 4);
+        plan.AnimPtrPositions.append(o);
+    }
+    return plan;
+}
+
+void TRoutineInstallation::CheckWritable(qint32 pos, qint32 size) const
+{
+    rom.CheckChangePos(pos);
+    rom.CheckChangeEnd(qint64(pos) + size);
+}
+
+void TRoutineInstallation::Write(
+    const TPlan& plan, const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts)
+{
+    const qint32 E = config.animate_tiles, D = plan.Part2;
+    rom.WriteBlock(E, Part1.data(), Part1Size);
+    rom.WriteBlock(D, Part2.data(), Part2Size);
+
+    QByteArray block;
+    block.reserve(count * TAnimHeader::Size);
+    for (qint32 i = 0; i < count; ++i) {
+        const auto bytes = EncodeAnimHeader(headers[i]);
+        block.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+    rom.WriteBlock(plan.HeaderBlock, block);
+
+    rom.WritePointer(E + Part2EntryWord, D + 1); // THUMB entries carry bit 0
+    rom.WritePointer(D + QueueRoutineWord, config.AddAnimStack + 1);
+    rom.WritePointer(D + ModuloRoutineWord, config.MOD_R0_R1 + 1);
+    rom.WriteWord(D + MapHeaderRamWord, plan.MapHeaderRam);
+    rom.WriteHalfword(D + PrimaryAnimPtrLoad, LoadAnimPtrInstruction(plan.AnimPtrField));
+    rom.WriteHalfword(D + SecondaryAnimPtrLoad, LoadAnimPtrInstruction(plan.AnimPtrField));
+
+    // Two THUMB instructions that do nothing in place of each start-up call.
+    rom.WriteWord(config.AnimationsRoutine_Tileset_Part1, 0);
+    rom.WriteWord(config.AnimationsRoutine_Tileset_Part2, 0);
+
+    qint32 first = 0;
+    for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
+        if (tilesetCounts[n] > 0)
+            rom.WritePointer(plan.AnimPtrPositions[n], plan.HeaderBlock + TAnimHeader::Size * first);
+        else
+            rom.WriteWord(plan.AnimPtrPositions[n], 0);
+        first += tilesetCounts[n];
+    }
+}
