@@ -174,6 +174,15 @@ TEST_F(LoadAnimations, PaletteFrameEventsReachTheWindow)
     EXPECT_EQ(frame->parentWidget(), Control("Grp_TileEditing_Client"));
     EXPECT_EQ(frame->pos(), QPoint(4, 0));
     EXPECT_EQ(frame->Palette, &state->Palette);
+    // In the tab order between the option panel and the tile buttons.
+    const auto nextByTab = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus);
+        return w;
+    };
+    EXPECT_EQ(nextByTab(Control("Cmd_Apply")), frame->Cbo_Palette);
+    EXPECT_EQ(nextByTab(frame->Cbo_Palette), Control("Cmd_ReloadTile"));
 
     QStringList events;
     QObject::connect(frame, &TFrame_Palette::OnColorChange, [&](quint8 o, quint8 n, TRgb32 c) {
@@ -275,6 +284,33 @@ TEST_F(LoadAnimations, OtherErrorsReachTheDefaultErrorBox)
         EXPECT_EQ(state->Count, 1);
         EXPECT_FALSE(Control("Grp_AnimPreview")->isHidden());
     }
+}
+
+// A modular header with Steps 0 has no frames: it is shown as an empty frame, not read beyond the list.
+TEST_F(LoadAnimations, AnAnimationWithoutStepsShowsAnEmptyFrame)
+{
+    RomBuilder image = game.image;
+    AnimFixtureBuilder f(image, 2, image.Size());
+    const qint32 palettes = f.PaletteBlock(5);
+    const qint32 table = f.AnimTable({ { .framesTable = f.FramePointerTable({}),
+        .speed = 1,
+        .steps = 0,
+        .tileAmount = 4,
+        .flags = 0x01 } });
+    f.TilesetHeader(TilesetHeaderAt(MapChainLayout(), 5),
+        { .tiles = f.Tiles(PatternBytes(0x4000, 1), false),
+            .palettes = palettes,
+            .blocks = palettes,
+            .anim = table });
+    image.WriteTo(romPath);
+    LoadRom(romPath);
+    Load(AnimatedTestGame::ThreeAnimations);
+    Load(5);
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_EQ(state->Count, 1);
+    EXPECT_EQ(Control<QScrollBar>("SBar_AnimStep")->maximum(), 0);
+    EXPECT_EQ(Control<QScrollBar>("SBar_AnimStep")->minimum(), 0);
+    ExpectDrawn(QByteArray(4 * 32, '\0'), 2, 2, 0, 5);
 }
 
 class LoadAnimationsWithVersionSection : public LoadAnimations {
