@@ -10,13 +10,20 @@
 #include <vector>
 
 namespace {
-qint64 AlignUp(qint64 pos) { return (pos + 3) / 4 * 4; }
+qint64 AlignUp(qint64 pos)
+{
+    return (pos + 3) / 4 * 4;
+}
 
 // The part of the file the search looks at: 10240 bytes from where a window
 // was last needed, fewer at the end of the file.
 class TSearchWindow {
 public:
-    explicit TSearchWindow(TRom& rom) : rom(rom), bytes(SearchWindowSize) {}
+    explicit TSearchWindow(TRom& rom)
+        : rom(rom)
+        , bytes(SearchWindowSize)
+    {
+    }
 
     // Bytes held from pos on; 0 when pos lies at or past the end of the file.
     qint64 Available(qint64 pos)
@@ -54,7 +61,8 @@ qint64 CountEqual(const quint8* p, qint64 count, quint8 value)
     return n;
 }
 
-TFreeSpaceOutcome OutcomeOf(const TFreeSpaceQuery& query, const QList<qint32>& offsets, qint64 end, qint64 fileLength)
+TFreeSpaceOutcome OutcomeOf(
+    const TFreeSpaceQuery& query, const QList<qint32>& offsets, qint64 end, qint64 fileLength)
 {
     if (offsets.isEmpty())
         return TFreeSpaceOutcome::NothingFound;
@@ -144,7 +152,8 @@ QString OutcomeText(const TFreeSpaceQuery& query, const TFreeSpaceResult& result
     case TFreeSpaceOutcome::ReachedEndOfFile:
         return QStringLiteral("Stop searching after reach end of file.");
     case TFreeSpaceOutcome::ReachedEndOfArea:
-        return QStringLiteral("Stop searching after reach end of search area (%1).").arg(OffsetText(result.end));
+        return QStringLiteral("Stop searching after reach end of search area (%1).")
+            .arg(OffsetText(result.end));
     case TFreeSpaceOutcome::NothingFound:
         break;
     }

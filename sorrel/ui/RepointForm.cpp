@@ -39,11 +39,16 @@ template <class W> W* Captioned(W* widget, const char* name, int left, int top)
     return Place(widget, name, left, top, widget->sizeHint().width(), widget->sizeHint().height());
 }
 
-QString ByteText(quint8 value) { return value == 0 ? QStringLiteral("00") : QStringLiteral("FF"); }
+QString ByteText(quint8 value)
+{
+    return value == 0 ? QStringLiteral("00") : QStringLiteral("FF");
+}
 } // namespace
 
 TRepointForm::TRepointForm(TRom& rom, const TConfiguration& configuration, QWidget* parent)
-    : QDialog(parent), rom(rom), configuration(configuration)
+    : QDialog(parent)
+    , rom(rom)
+    , configuration(configuration)
 {
     setObjectName(QStringLiteral("RepointForm"));
     setWindowTitle(QStringLiteral("Repoint"));
@@ -64,7 +69,8 @@ void TRepointForm::CreateControls()
     Cbo_Byte = Place(new QComboBox(this), "Cbo_Byte", 112, 32, 49, 22);
     Cbo_Byte->addItems({ QStringLiteral("00"), QStringLiteral("FF") });
     Cbo_Byte->setCurrentIndex(1);
-    Chk_SearchArea = Captioned(new QCheckBox(QStringLiteral("Specify searched area from"), this), "Chk_SearchArea", 8, 56);
+    Chk_SearchArea = Captioned(
+        new QCheckBox(QStringLiteral("Specify searched area from"), this), "Chk_SearchArea", 8, 56);
     Txt_From = Place(new QLineEdit(QStringLiteral("$6B0000"), this), "Txt_From", 8, 80, 113, EditHeight);
     Label3 = Caption(this, "Label3", "to", 128, 80, EditHeight);
     Label3->setEnabled(false);
@@ -100,7 +106,7 @@ void TRepointForm::CreateControls()
 void TRepointForm::SetTabOrder()
 {
     const QList<QWidget*> order { Cmd_OK, Lst_Result, Chk_Specify, Chk_Search, Cbo_Byte, Chk_SearchArea,
-                                  Txt_From, Txt_To, Txt_Size, Txt_Offset, Cmd_Repoint };
+        Txt_From, Txt_To, Txt_Size, Txt_Offset, Cmd_Repoint };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -119,14 +125,16 @@ qint32 TRepointForm::AskFreeOffset(qint32 size, const QString& caption)
     return AskOffset(configuration.SuchBeginn, -1, size, configuration.SuchByte, caption);
 }
 
-qint32 TRepointForm::AskOffset(qint32 start, qint32 end, qint32 size, quint8 searchByte, const QString& caption)
+qint32 TRepointForm::AskOffset(
+    qint32 start, qint32 end, qint32 size, quint8 searchByte, const QString& caption)
 {
     PrepareOpening(start, end, size, searchByte, caption);
     exec();
     return TakeResult();
 }
 
-void TRepointForm::PrepareOpening(qint32 start, qint32 end, qint32 size, quint8 searchByte, const QString& caption)
+void TRepointForm::PrepareOpening(
+    qint32 start, qint32 end, qint32 size, quint8 searchByte, const QString& caption)
 {
     LastResult = -1;
     setWindowTitle(caption);
@@ -145,11 +153,20 @@ qint32 TRepointForm::TakeResult()
     return std::exchange(LastResult, -1);
 }
 
-void TRepointForm::setAmount(qint32 amount) { Txt_Size->setText(QString::number(amount)); }
+void TRepointForm::setAmount(qint32 amount)
+{
+    Txt_Size->setText(QString::number(amount));
+}
 
-void TRepointForm::setOffset(const QString& text) { Txt_Offset->setText(text); }
+void TRepointForm::setOffset(const QString& text)
+{
+    Txt_Offset->setText(text);
+}
 
-qint32 TRepointForm::getLastResult() { return TakeResult(); }
+qint32 TRepointForm::getLastResult()
+{
+    return TakeResult();
+}
 
 void TRepointForm::showEvent(QShowEvent* event)
 {
@@ -164,7 +181,10 @@ void TRepointForm::done(int result)
     QDialog::done(result);
 }
 
-void TRepointForm::FormShow() { Lst_Result->clear(); }
+void TRepointForm::FormShow()
+{
+    Lst_Result->clear();
+}
 
 void TRepointForm::FormClose()
 {
@@ -185,8 +205,8 @@ bool TRepointForm::eventFilter(QObject* watched, QEvent* event)
 void TRepointForm::Chk_Click()
 {
     const bool searching = Chk_Search->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*> { Cbo_Byte, Chk_SearchArea, Txt_From, Txt_Size, Cmd_OK,
-                                                               Lst_Result, Label1, Label2 })
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             Cbo_Byte, Chk_SearchArea, Txt_From, Txt_Size, Cmd_OK, Lst_Result, Label1, Label2 })
         control->setEnabled(searching);
     Txt_To->setEnabled(searching && Chk_SearchArea->isChecked());
     Label3->setEnabled(searching && Chk_SearchArea->isChecked());
@@ -228,7 +248,10 @@ void TRepointForm::SearchFreeSpace()
     ReportOutcome(query, result);
 }
 
-void TRepointForm::Lst_ResultSelectionEnds() { Cmd_Repoint->setEnabled(HasSelectedEntry()); }
+void TRepointForm::Lst_ResultSelectionEnds()
+{
+    Cmd_Repoint->setEnabled(HasSelectedEntry());
+}
 
 void TRepointForm::Lst_ResultDblClick()
 {
@@ -236,7 +259,10 @@ void TRepointForm::Lst_ResultDblClick()
         Txt_Offset->setText(Lst_Result->selectedItems().constFirst()->text());
 }
 
-void TRepointForm::Txt_OffsetChange() { Cmd_Repoint->setEnabled(!Txt_Offset->text().isEmpty()); }
+void TRepointForm::Txt_OffsetChange()
+{
+    Cmd_Repoint->setEnabled(!Txt_Offset->text().isEmpty());
+}
 
 void TRepointForm::Cmd_RepointClick()
 {
@@ -255,4 +281,7 @@ void TRepointForm::Repoint()
     accept();
 }
 
-bool TRepointForm::HasSelectedEntry() const { return !Lst_Result->selectedItems().isEmpty(); }
+bool TRepointForm::HasSelectedEntry() const
+{
+    return !Lst_Result->selectedItems().isEmpty();
+}

@@ -1,9 +1,9 @@
+#include "ui/RepointForm.h"
 #include "RomBuilder.h"
 #include "SorrelTestSupport.h"
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
-#include "ui/RepointForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,9 +169,8 @@ TEST_F(RepointFormTest, ControlsStartAtTheirDesignPlaces)
 
 TEST_F(RepointFormTest, CaptionsFitBeforeTheControlBesideThem)
 {
-    const QPair<const char*, const char*> pairs[] = {
-        { "Label1", "Cbo_Byte" }, { "Label3", "Txt_To" }, { "Label2", "Txt_Size" }, { "Label4", "Txt_Offset" }
-    };
+    const QPair<const char*, const char*> pairs[] = { { "Label1", "Cbo_Byte" }, { "Label3", "Txt_To" },
+        { "Label2", "Txt_Size" }, { "Label4", "Txt_Offset" } };
     for (const auto& [label, next] : pairs) {
         QLabel* l = Control<QLabel>(label);
         EXPECT_GE(l->width(), l->sizeHint().width()) << label;
@@ -187,7 +186,7 @@ TEST_F(RepointFormTest, CaptionsFitBeforeTheControlBesideThem)
 TEST_F(RepointFormTest, TabOrderRunsFromOkToRepoint)
 {
     const QStringList expected { "Cmd_OK", "Lst_Result", "Chk_Specify", "Chk_Search", "Cbo_Byte",
-                                 "Chk_SearchArea", "Txt_From", "Txt_To", "Txt_Size", "Txt_Offset", "Cmd_Repoint" };
+        "Chk_SearchArea", "Txt_From", "Txt_To", "Txt_Size", "Txt_Offset", "Cmd_Repoint" };
     QStringList order;
     QWidget* w = Button("Cmd_OK");
     for (int steps = 0; steps < 200 && order.size() < expected.size(); ++steps, w = w->nextInFocusChain())
@@ -211,15 +210,15 @@ TEST_F(RepointFormTest, AskFreeOffsetSearchesFromTheConfigurationAndReturnsTheCh
     configuration->SuchByte = 0xFF;
     QString caption, from, size, byte;
     const qint32 result = AskModally([&] { return form->AskFreeOffset(16, "AnimHeader data"); },
-                                     [&] {
-                                         caption = form->windowTitle();
-                                         from = Edit("Txt_From")->text();
-                                         size = Edit("Txt_Size")->text();
-                                         byte = Control<QComboBox>("Cbo_Byte")->currentText();
-                                         Search();
-                                         Results()->setCurrentRow(1);
-                                         Button("Cmd_Repoint")->click();
-                                     });
+        [&] {
+            caption = form->windowTitle();
+            from = Edit("Txt_From")->text();
+            size = Edit("Txt_Size")->text();
+            byte = Control<QComboBox>("Cbo_Byte")->currentText();
+            Search();
+            Results()->setCurrentRow(1);
+            Button("Cmd_Repoint")->click();
+        });
     EXPECT_EQ(caption, "AnimHeader data");
     EXPECT_EQ(from, "$010001");
     EXPECT_EQ(size, "16");
@@ -233,12 +232,13 @@ TEST_F(RepointFormTest, AskFreeOffsetSearchesFromTheConfigurationAndReturnsTheCh
 TEST_F(RepointFormTest, ClosingTheWindowAfterASearchReturnsMinusOne)
 {
     bool hadResults = false;
-    const qint32 result = AskModally([&] { return form->AskOffset(FreeRegion, -1, 8, 0xFF, "Change Routine"); },
-                                     [&] {
-                                         Search();
-                                         hadResults = Button("Cmd_Repoint")->isEnabled() && Results()->count() > 0;
-                                         form->close();
-                                     });
+    const qint32 result
+        = AskModally([&] { return form->AskOffset(FreeRegion, -1, 8, 0xFF, "Change Routine"); },
+            [&] {
+                Search();
+                hadResults = Button("Cmd_Repoint")->isEnabled() && Results()->count() > 0;
+                form->close();
+            });
     EXPECT_TRUE(hadResults);
     EXPECT_EQ(result, -1);
 }
@@ -266,7 +266,7 @@ TEST_F(RepointFormTest, SearchFillsTheListAndReports)
     EXPECT_TRUE(ResultTexts().isEmpty());
     EXPECT_FALSE(Button("Cmd_Repoint")->isEnabled());
     EXPECT_EQ(messages.Errors(),
-              QStringList { "No empty place of size 200 found. (Searching: $00, between $018001 and $018020)" });
+        QStringList { "No empty place of size 200 found. (Searching: $00, between $018001 and $018020)" });
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -302,8 +302,9 @@ TEST_F(RepointFormTest, TextsThatAreNoNumbersAreShownAndTheDialogStaysOpen)
     Control<QCheckBox>("Chk_SearchArea")->setChecked(true);
     Edit("Txt_To")->setText("");
     Search();
-    EXPECT_EQ(ErrorBoxes, (QStringList { "\"$6B00G0\" is an invalid integer", "\"ten\" is an invalid integer",
-                                         "\"\" is an invalid integer" }));
+    EXPECT_EQ(ErrorBoxes,
+        (QStringList { "\"$6B00G0\" is an invalid integer", "\"ten\" is an invalid integer",
+            "\"\" is an invalid integer" }));
 
     ChooseSpecify();
     Edit("Txt_Offset")->setText("somewhere");
@@ -338,8 +339,8 @@ TEST_F(RepointFormTest, ModesEnableTheirControls)
     EXPECT_TRUE(Control<QLabel>("Label3")->isEnabled());
 
     ChooseSpecify();
-    for (const char* name : { "Cbo_Byte", "Chk_SearchArea", "Txt_From", "Txt_To", "Txt_Size", "Cmd_OK", "Lst_Result",
-                              "Label1", "Label2", "Label3" })
+    for (const char* name : { "Cbo_Byte", "Chk_SearchArea", "Txt_From", "Txt_To", "Txt_Size", "Cmd_OK",
+             "Lst_Result", "Label1", "Label2", "Label3" })
         EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(Edit("Txt_Offset")->isEnabled());
     EXPECT_TRUE(Control<QLabel>("Label4")->isEnabled());
@@ -350,8 +351,8 @@ TEST_F(RepointFormTest, ModesEnableTheirControls)
     EXPECT_FALSE(Button("Cmd_Repoint")->isEnabled());
 
     Control<QRadioButton>("Chk_Search")->click();
-    for (const char* name : { "Cbo_Byte", "Chk_SearchArea", "Txt_From", "Txt_To", "Txt_Size", "Cmd_OK", "Lst_Result",
-                              "Label1", "Label2", "Label3" })
+    for (const char* name : { "Cbo_Byte", "Chk_SearchArea", "Txt_From", "Txt_To", "Txt_Size", "Cmd_OK",
+             "Lst_Result", "Label1", "Label2", "Label3" })
         EXPECT_TRUE(Control<QWidget>(name)->isEnabled()) << name;
     EXPECT_FALSE(Edit("Txt_Offset")->isEnabled());
     EXPECT_FALSE(Control<QLabel>("Label4")->isEnabled());
