@@ -1,0 +1,121 @@
+// Insert Routine's edge cases: empty and spread tables, a cancelled choice of
+// space, and refusals that must leave the ROM as it was.
+#include "InstallFixture.h"
+#include "rom/Errors.h"
+
+#include <QtEndian>
+#include <functional>
+
+namespace {
+using namespace InstallLayout;
+
+quint32 WordAt(const QByteArray& bytes, qint32 at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+class InstallCases : public InstallFixture {
+protected:
+    void SetUp() override
+    {
+        Build("BPRE", 5);
+        Open();
+    }
+};
+
+TEST_F(InstallCases, NoAnimationsAtAll)
+{
+    asker.Answers << FreeSpace;
+    ASSERT_TRUE(InsertRoutine({}, { 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(asker.Asked.value(0).first, 332);
+    const QByteArray after = FileBytes();
+    EXPECT_EQ(WordAt(after, FreeSpace + 0x138), 0x08000001u + entries.addAnimStack) << "part 2 written";
+    EXPECT_EQ(after.mid(FreeSpace + 316, 0x40), QByteArray(0x40, char(Free))) << "no header bytes";
+    for (qint32 n = 0; n < 5; ++n)
+        EXPECT_EQ(WordAt(after, AnimPtrAt(n)), 0u) << "tileset " << n;
+}
+
+TEST_F(InstallCases, EachTilesetPointsAtItsFirstHeader)
+{
+    const TAnimHeaderArray headers(5, Anim(0xC000, 4, 15, 0, 1, 3, 4));
+    asker.Answers << FreeSpace;
+    ASSERT_TRUE(InsertRoutine(headers, { 0, 2, 0, 3, 0 }));
+    const QByteArray after = FileBytes();
+    const quint32 T = 0x08000000u + 0xA140;
+    const quint32 expected[] = { 0, T, 0, T + 32, 0 };
+    for (qint32 n = 0; n < 5; ++n)
+        EXPECT_EQ(WordAt(after, AnimPtrAt(n)), expected[n]) << "tileset " << n;
+    // The last tileset (number AnzTilesets) is part of the range.
+    EXPECT_EQ(config->AnzTilesets, 4);
+}
+
+TEST_F(InstallCases, TheMapHeaderAddressIsCopiedAsStored)
+{
+    rom.WriteWord(entries.mapHeaderRam, 0x12345678); // not a GBA pointer
+    asker.Answers << FreeSpace;
+    ASSERT_TRUE(InsertRoutine({}, { 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(WordAt(FileBytes(), FreeSpace + 0x124), 0x12345678u);
+}
+
+TEST_F(InstallCases, CancelledSpaceWritesNothing)
+{
+    const QByteArray before = FileBytes();
+    EXPECT_FALSE(InsertRoutine({ Anim(0xC000, 4, 15, 0, 1, 3, 4) }, { 0, 1, 0, 0, 0 }));
+    EXPECT_EQ(asker.Asked, (QList<QPair<qint32, QString>>{ { 16 + 332, "Change Routine" } }));
+    EXPECT_EQ(messages.Messages,
+        (QList<QPair<MessageKind, QString>>{ { MessageKind::Info, "Inserting Routine aborted." } }));
+    EXPECT_TRUE(FileBytes() == before);
+}
+
+// What would fail half-way is found before the first write: a half-installed
+// routine would call a part 2 that is not there.
+TEST_F(InstallCases, RefusedPlacesAndUnusableValuesWriteNothing)
+{
+    const struct {
+        const char* what;
+        qint32 D;
+        std::function<void(TConfiguration&)> change;
+        const char* message;
+    } cases[] = {
+        { "space in the first kilobyte", 1024, nullptr, "BrindleError(3): Cannot change bytes at pos 0!" },
+        { "headers past the end of the file", RomSize - 332, nullptr,
+            "BrindleError(4): Cannot change bytes behind end of file!" },
+        { "part 2 past the end of the file", RomSize - 300, nullptr,
+            "BrindleError(4): Cannot change bytes behind end of file!" },
+        { "queue routine unresolved", FreeSpace, [](TConfiguration& c) { c.AddAnimStack = 0; },
+            "BrindleError(5): Value $000000 is zero but should be a non zero Offset!" },
+        { "modulo routine unresolved", FreeSpace, [](TConfiguration& c) { c.MOD_R0_R1 = 0; },
+            "BrindleError(5): Value $000000 is zero but should be a non zero Offset!" },
+        { "map header address unresolved", FreeSpace, [](TConfiguration& c) { c.MapHeaderRAM = 0; },
+            "BrindleError(1): Try to read at pos 0!" },
+        { "start-up call unresolved", FreeSpace,
+            [](TConfiguration& c) { c.AnimationsRoutine_Tileset_Part2 = 0; },
+            "BrindleError(3): Cannot change bytes at pos 0!" },
+        { "tileset table past the end of the file", FreeSpace,
+            [](TConfiguration& c) { c.FirstTilesetHeader = RomSize - 24; },
+            "BrindleError(4): Cannot change bytes behind end of file!" },
+    };
+    const QByteArray before = FileBytes();
+    const auto restore = [&] {
+        config->AddAnimStack = entries.addAnimStack;
+        config->MOD_R0_R1 = entries.modR0R1;
+        config->MapHeaderRAM = entries.mapHeaderRam;
+        config->AnimationsRoutine_Tileset_Part2 = entries.tilesetPart2;
+        config->FirstTilesetHeader = chain.tilesetTable;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            c.change(*config);
+        asker.Answers << c.D;
+        try {
+            InsertRoutine({ Anim(0xC000, 4, 15, 0, 1, 3, 4), Anim(0xC000, 4, 15, 1, 2, 3, 4) }, { 0, 2, 0, 0, 0 });
+            ADD_FAILURE() << "no error";
+        } catch (const EVarkoError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_TRUE(FileBytes() == before);
+        restore();
+    }
+}
+} // namespace
