@@ -140,3 +140,8 @@ void TGbaMachine::WriteHalfword(quint32 address, quint16 value)
 {
     Check(uc_mem_write(uc, address, &value, 2), "write");
 }
+
+void TGbaMachine::Write(quint32 address, const QByteArray& bytes)
+{
+    Check(uc_mem_write(uc, address, bytes.constData(), size_t(bytes.size())), "write");
+}

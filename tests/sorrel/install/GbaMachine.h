@@ -41,6 +41,7 @@ public:
     QByteArray Read(quint32 address, int size) const;
     void WriteWord(quint32 address, quint32 value);
     void WriteHalfword(quint32 address, quint16 value);
+    void Write(quint32 address, const QByteArray& bytes);
 
     std::vector<TQueuedCopy> Queued;
     int ModuloCalls = 0;
