@@ -44,7 +44,7 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     QList<qint32> tilesetCounts;
     TRoutineConversion(rom, config).ConvertTilesetRoutines(state, tilesetCounts);
     return InsertRoutine(state.Headers, state.Last + 1, tilesetCounts) ? TInsertRoutineResult::Installed
-                                                                        : TInsertRoutineResult::Aborted;
+                                                                       : TInsertRoutineResult::Aborted;
 }
 
 bool TRoutineInstallation::InsertRoutine(

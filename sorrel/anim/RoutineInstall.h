@@ -48,8 +48,8 @@ private:
     struct TPlan;
     TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const;
     void CheckWritable(qint32 pos, qint32 size) const;
-    void Write(const TPlan& plan, const TAnimHeaderArray& headers, qint32 count,
-        const QList<qint32>& tilesetCounts);
+    void Write(
+        const TPlan& plan, const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
 
     TRom& rom;
     const TConfiguration& config;

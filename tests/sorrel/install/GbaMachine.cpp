@@ -67,8 +67,8 @@ void OnModulo(uc_engine* uc, uint64_t, uint32_t, void* user)
 
 std::ostream& operator<<(std::ostream& os, const TQueuedCopy& copy)
 {
-    return os << std::hex << "{0x" << copy.Source << " -> 0x" << copy.Destination << ", 0x" << copy.Size << "}"
-              << std::dec;
+    return os << std::hex << "{0x" << copy.Source << " -> 0x" << copy.Destination << ", 0x" << copy.Size
+              << "}" << std::dec;
 }
 
 TGbaMachine::TGbaMachine(const QByteArray& rom)
@@ -82,7 +82,8 @@ TGbaMachine::TGbaMachine(const QByteArray& rom)
     Check(uc_mem_map(uc, RomBase, romSize, UC_PROT_READ | UC_PROT_EXEC), "map ROM");
     Check(uc_mem_write(uc, RomBase, rom.constData(), size_t(rom.size())), "load ROM");
     uc_hook hook;
-    Check(uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), nullptr, 1, 0), "SWI hook");
+    Check(uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), nullptr, 1, 0),
+        "SWI hook");
 }
 
 TGbaMachine::~TGbaMachine()
@@ -94,7 +95,8 @@ void TGbaMachine::HookQueueRoutine(qint32 romOffset)
 {
     const quint64 at = RomBase + quint32(romOffset);
     uc_hook hook;
-    Check(uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnQueue), &Queued, at, at), "queue hook");
+    Check(uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnQueue), &Queued, at, at),
+        "queue hook");
 }
 
 void TGbaMachine::HookModuloRoutine(qint32 romOffset)

@@ -22,12 +22,15 @@ protected:
     {
         Build("BPRE", 5);
         ThumbFixtures::PlaceCode(image);
-        const qint32 startups[] = { 0, ThumbSymbol::init_general, ThumbSymbol::init_sort, 0,
-            ThumbSymbol::init_general };
+        const qint32 startups[]
+            = { 0, ThumbSymbol::init_general, ThumbSymbol::init_sort, 0, ThumbSymbol::init_general };
         for (qint32 n = 0; n < 5; ++n)
             data->TilesetHeader(chain.tilesetTable + 24 * n,
-                { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics,
-                    .anim = startups[n] ? startups[n] + 1 : 0, .attr = Graphics + 0x100 });
+                { .tiles = Graphics,
+                    .palettes = Graphics,
+                    .blocks = Graphics,
+                    .anim = startups[n] ? startups[n] + 1 : 0,
+                    .attr = Graphics + 0x100 });
         Open();
         state->Tileset.Number = 3; // a tileset loaded before
     }
@@ -38,7 +41,7 @@ protected:
         TTilesetAnimData scratch;
         QList<qint32> counts;
         TRoutineConversion(rom, *config).ConvertTilesetRoutines(scratch, counts);
-        EXPECT_EQ(counts, (QList<qint32>{ 0, 5, 3, 0, 5 }));
+        EXPECT_EQ(counts, (QList<qint32> { 0, 5, 3, 0, 5 }));
         return scratch.Headers.mid(0, scratch.Last + 1);
     }
 };
@@ -76,7 +79,7 @@ TEST_F(InsertRoutineClick, CancelledAfterTheConversionWritesNothing)
     const QByteArray before = FileBytes();
     EXPECT_EQ(InsertRoutineCommand(), TInsertRoutineResult::Aborted);
     EXPECT_EQ(asker.Asked.size(), 1);
-    EXPECT_EQ(messages.Infos(), QStringList{ "Inserting Routine aborted." });
+    EXPECT_EQ(messages.Infos(), QStringList { "Inserting Routine aborted." });
     EXPECT_TRUE(messages.Errors().isEmpty());
     EXPECT_TRUE(FileBytes() == before);
     EXPECT_EQ(state->Tileset.Number, -1) << "the conversion used the slot";
@@ -99,7 +102,7 @@ TEST_F(InsertRoutineClick, OnlyTheGamesOwnRoutineIsReplaced)
         asker.Answers = { FreeSpace };
         EXPECT_EQ(InsertRoutineCommand(), TInsertRoutineResult::NotOwnRoutine);
         EXPECT_EQ(messages.Messages,
-            (QList<QPair<MessageKind, QString>>{ { MessageKind::Error, "Routine is allready inserted." } }));
+            (QList<QPair<MessageKind, QString>> { { MessageKind::Error, "Routine is allready inserted." } }));
         EXPECT_TRUE(asker.Asked.isEmpty());
         EXPECT_TRUE(FileBytes() == before);
         EXPECT_EQ(state->Last, -1) << "nothing converted";
@@ -113,7 +116,7 @@ TEST_F(InsertRoutineClick, SucceedsOnceThenRefuses)
     ASSERT_EQ(InsertRoutineCommand(), TInsertRoutineResult::Installed);
     const QByteArray once = FileBytes();
     EXPECT_EQ(InsertRoutineCommand(), TInsertRoutineResult::NotOwnRoutine);
-    EXPECT_EQ(messages.Errors(), QStringList{ "Routine is allready inserted." });
+    EXPECT_EQ(messages.Errors(), QStringList { "Routine is allready inserted." });
     EXPECT_TRUE(FileBytes() == once);
 }
 } // namespace

@@ -61,9 +61,9 @@ TEST_F(InstallCases, CancelledSpaceWritesNothing)
 {
     const QByteArray before = FileBytes();
     EXPECT_FALSE(InsertRoutine({ Anim(0xC000, 4, 15, 0, 1, 3, 4) }, { 0, 1, 0, 0, 0 }));
-    EXPECT_EQ(asker.Asked, (QList<QPair<qint32, QString>>{ { 16 + 332, "Change Routine" } }));
+    EXPECT_EQ(asker.Asked, (QList<QPair<qint32, QString>> { { 16 + 332, "Change Routine" } }));
     EXPECT_EQ(messages.Messages,
-        (QList<QPair<MessageKind, QString>>{ { MessageKind::Info, "Inserting Routine aborted." } }));
+        (QList<QPair<MessageKind, QString>> { { MessageKind::Info, "Inserting Routine aborted." } }));
     EXPECT_TRUE(FileBytes() == before);
 }
 
@@ -109,7 +109,8 @@ TEST_F(InstallCases, RefusedPlacesAndUnusableValuesWriteNothing)
             c.change(*config);
         asker.Answers << c.D;
         try {
-            InsertRoutine({ Anim(0xC000, 4, 15, 0, 1, 3, 4), Anim(0xC000, 4, 15, 1, 2, 3, 4) }, { 0, 2, 0, 0, 0 });
+            InsertRoutine(
+                { Anim(0xC000, 4, 15, 0, 1, 3, 4), Anim(0xC000, 4, 15, 1, 2, 3, 4) }, { 0, 2, 0, 0, 0 });
             ADD_FAILURE() << "no error";
         } catch (const EVarkoError& e) {
             EXPECT_EQ(e.Message(), c.message);

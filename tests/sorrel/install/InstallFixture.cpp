@@ -41,7 +41,10 @@ void InstallFixture::Build(const QByteArray& gameCode, qint32 count)
     data = std::make_unique<AnimFixtureBuilder>(image, romType, FrameData);
     for (qint32 n = 0; n < count; ++n)
         data->TilesetHeader(TilesetHeaderOffset(chain.tilesetTable, romType, n),
-            { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = 0x6001 + 0x10 * n,
+            { .tiles = Graphics,
+                .palettes = Graphics,
+                .blocks = Graphics,
+                .anim = 0x6001 + 0x10 * n,
                 .attr = Graphics + 0x100 });
 }
 
@@ -49,7 +52,7 @@ void InstallFixture::Open()
 {
     const QString version = QStringLiteral("Version:") + QString::fromLatin1(code.left(3));
     IniSections settings = FixedEntries(QString::fromLatin1(code.left(3)), entries);
-    settings << IniSection{ version, { { "AnzTilesets", QString::number(tilesetCount - 1) } } };
+    settings << IniSection { version, { { "AnzTilesets", QString::number(tilesetCount - 1) } } };
     dir.WriteSettings(settings);
     path = dir.OpenRom(rom, image);
     config = std::make_unique<TConfiguration>(rom, dir.Dir());

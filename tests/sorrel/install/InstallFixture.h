@@ -61,7 +61,7 @@ protected:
     qint32 tilesetCount = 0;
     EntryPositions entries;
     MapChainLayout chain;
-    RomBuilder image{ InstallLayout::RomSize };
+    RomBuilder image { InstallLayout::RomSize };
     std::unique_ptr<AnimFixtureBuilder> data;
 
     TestProgramDir dir;

@@ -29,14 +29,14 @@ protected:
         Open();
 
         using namespace AnimFlag;
-        const TAnimHeaderArray headers
-            = Table({ // tileset 1, primary: timer phases 0, 1 and 2 of 16
-                  Anim(Table_(flower), 4, 15, 0, 508, 3, 4),
-                  Anim(Table_(water), 4, 15, 1, 416, 5, 16, isModular),
-                  Anim(Table_(shore), 4, 15, 2, 464, 7, 2, hasSpezPart, 9),
-                  Anim(Table_(shoreHigh), 4, 15, 2, 470, 3, 1, isSpezPart) })
+        const TAnimHeaderArray headers = Table({ // tileset 1, primary: timer phases 0, 1 and 2 of 16
+                                             Anim(Table_(flower), 4, 15, 0, 508, 3, 4),
+                                             Anim(Table_(water), 4, 15, 1, 416, 5, 16, isModular),
+                                             Anim(Table_(shore), 4, 15, 2, 464, 7, 2, hasSpezPart, 9),
+                                             Anim(Table_(shoreHigh), 4, 15, 2, 470, 3, 1, isSpezPart) })
             + Table({ // tileset 3, secondary: tiles every 8th frame, a palette on phase 2 of 4
-                Anim(Table_(fountain), 3, 7, 0, 672, 1, 8), Anim(Table_(palettes), 2, 3, 2, 8, 3, 1, isPalette) })
+                Anim(Table_(fountain), 3, 7, 0, 672, 1, 8),
+                Anim(Table_(palettes), 2, 3, 2, 8, 3, 1, isPalette) })
             + Table({ // tileset 5: a higher slot ahead of a lower one hides the lower one
                 Anim(Table_(shown), 4, 15, 3, 100, 0, 1), Anim(Table_(hidden), 4, 15, 0, 101, 0, 1) });
         asker.Answers << FreeSpace;
