@@ -33,6 +33,8 @@ public:
     // into state.Headers and installs them. The conversion borrows the state's
     // loaded-tileset slot, so its Number is -1 afterwards and the next Load
     // Animations reads the tileset again. Raises the ROM image's errors.
+    // Only Installed makes Load Animations the next step: after the other
+    // results the game still has its own routines.
     TInsertRoutineResult InsertRoutineCommand(TTilesetAnimData& state);
 
     // Writes part 1 at animate_tiles, part 2 at the offset the user chooses,
