@@ -172,7 +172,13 @@ void TRepointForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
-    Cmd_OK->setFocus();
+    // In specify mode the search button is disabled; the offset is what the user wants then.
+    if (Cmd_OK->isEnabled()) {
+        Cmd_OK->setFocus();
+    } else {
+        Txt_Offset->setFocus();
+        Cmd_Repoint->setDefault(true);
+    }
 }
 
 void TRepointForm::done(int result)
@@ -213,6 +219,9 @@ void TRepointForm::Chk_Click()
     Txt_Offset->setEnabled(!searching);
     Label4->setEnabled(!searching);
     Cmd_Repoint->setEnabled(searching ? HasSelectedEntry() : !Txt_Offset->text().isEmpty());
+    // A disabled search button that had the focus may still count as the
+    // default; Enter belongs to Repoint again.
+    Cmd_Repoint->setDefault(true);
 }
 
 void TRepointForm::Chk_SearchAreaChange()

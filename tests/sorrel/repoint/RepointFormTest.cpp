@@ -413,3 +413,55 @@ TEST_F(RepointFormTest, PublishedMethods)
     EXPECT_EQ(form->getLastResult(), -1);
 }
 } // namespace
+
+namespace {
+TEST_F(RepointFormTest, EnterInTheOffsetRepoints)
+{
+    Open(FreeRegion, -1, 8);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), Button("Cmd_OK"));
+    ChooseSpecify();
+    Edit("Txt_Offset")->setFocus();
+    QTest::keyClicks(Edit("Txt_Offset"), "4660");
+    QTest::keyClick(Edit("Txt_Offset"), Qt::Key_Return);
+    // The default button answers Enter with an animated click.
+    for (int waited = 0; waited < 2000 && form->isVisible(); waited += 20)
+        QTest::qWait(20);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->TakeResult(), 4660);
+}
+
+TEST_F(RepointFormTest, ReopenedInSpecifyModeEnterRepointsTheKeptOffset)
+{
+    Open(FreeRegion, -1, 8);
+    ChooseSpecify();
+    Edit("Txt_Offset")->setText("$ABCD");
+    form->close();
+    EXPECT_EQ(form->TakeResult(), -1);
+
+    Open(FreeRegion, -1, 8);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), Edit("Txt_Offset"));
+    QTest::keyClick(Edit("Txt_Offset"), Qt::Key_Return);
+    for (int waited = 0; waited < 2000 && form->isVisible(); waited += 20)
+        QTest::qWait(20);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->TakeResult(), 0xABCD);
+}
+
+TEST_F(RepointFormTest, EnterOnTheFocusedOkSearches)
+{
+    Open(FreeRegion, -1, 8);
+    Control<QRadioButton>("Chk_Search")->click();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), Button("Cmd_OK"));
+    QTest::keyClick(Button("Cmd_OK"), Qt::Key_Return);
+    for (int waited = 0; waited < 2000 && Results()->count() == 0; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(Results()->count(), 5);
+    EXPECT_TRUE(form->isVisible());
+}
+} // namespace
