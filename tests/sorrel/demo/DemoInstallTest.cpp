@@ -6,12 +6,12 @@
 #include "DemoQueue.h"
 #include "DemoRomImage.h"
 #include "RomBuilder.h"
+#include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
 #include "ThumbMachine.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
-#include "freespace/FreeOffsetAsker.h"
 #include "rom/Rom.h"
 
 #include <QTemporaryDir>
@@ -19,17 +19,6 @@
 #include <memory>
 
 namespace {
-class TScriptedAsker : public IFreeOffsetAsker {
-public:
-    QList<qint32> Answers;
-    QList<QPair<qint32, QString>> Asked;
-    qint32 AskFreeOffset(qint32 size, const QString& caption) override
-    {
-        Asked.append({ size, caption });
-        return Answers.isEmpty() ? -1 : Answers.takeFirst();
-    }
-};
-
 class DemoInstall : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,7 +45,7 @@ protected:
     MessageRecorder messages;
     std::unique_ptr<TConfiguration> config;
     std::unique_ptr<TTilesetAnimData> state = std::make_unique<TTilesetAnimData>();
-    TScriptedAsker asker;
+    TScriptedFreeOffsetAsker asker;
 };
 
 TEST_F(DemoInstall, TheInstalledRoutineAnimatesWhatTheDemoCodeDid)
