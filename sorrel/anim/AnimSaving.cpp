@@ -1,0 +1,278 @@
+#include "AnimSaving.h"
+
+#include "AnimModel.h"
+#include "TilesetHeader.h"
+
+#include "config/Configuration.h"
+#include "freespace/FreeOffsetAsker.h"
+#include "rom/Messages.h"
+#include "rom/Rom.h"
+
+#include <QMap>
+#include <QSet>
+#include <QtEndian>
+
+namespace {
+
+bool WritesFrames(const TAnimData& d)
+{
+    return d.ImagesChanged || d.StepsChanged || d.SizeChanged;
+}
+
+bool Relocates(const TAnimData& d)
+{
+    return d.StepsChanged || d.SizeChanged;
+}
+
+// Exactly frameSize bytes of a frame: a frame shared with an animation of
+// another tile amount may be longer or shorter than this one's frames.
+QByteArray FrameBytes(const TFrame& frame, qint32 frameSize)
+{
+    QByteArray bytes = frame ? frame->left(frameSize) : QByteArray();
+    if (bytes.size() < frameSize)
+        bytes.append(frameSize - bytes.size(), '\0');
+    return bytes;
+}
+
+QByteArray HeaderBytes(const TAnimHeader& h)
+{
+    const auto bytes = EncodeAnimHeader(h);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+} // namespace
+
+bool AddAnimation(TTilesetAnimData& state)
+{
+    if (state.Count >= MaxAnimations)
+        return false;
+    const qsizetype before = state.Count;
+    state.Count = quint16(state.Count + 1);
+    state.Headers.resize(before);
+    state.Anims.resize(before);
+
+    TAnimHeader h;
+    h.Speed = 4;
+    h.SpeedMask = 1;
+    h.Steps = 1;
+    h.TileAmount = 1;
+    h.Flags = AnimFlag::isModular; // one step
+    state.Headers.append(h);
+
+    TAnimData d;
+    d.FramePtrs = { 0 };
+    d.FrameSize = 32;
+    d.Frames = { std::make_shared<QByteArray>(d.FrameSize, '\0') };
+    d.VramAddress = 0x06000000;
+    d.Height = 1;
+    d.Width = 1;
+    d.ImagesChanged = d.StepsChanged = d.SizeChanged = d.HeaderChanged = true;
+    state.Anims.append(d);
+
+    state.CountChanged = true;
+    return true;
+}
+
+bool RemoveAnimation(TTilesetAnimData& state, qint32 a)
+{
+    if (a < 0 || a >= state.Count || a >= state.Anims.size() || a >= state.Headers.size())
+        return false;
+    // Frames are shared pointers: those of other animations stay alive for them.
+    state.Anims.removeAt(a);
+    state.Headers.removeAt(a);
+    state.Count = quint16(state.Count - 1);
+    state.Headers.resize(state.Count);
+    state.Anims.resize(state.Count);
+    state.CountChanged = true;
+    return true;
+}
+
+TAnimSaving::TAnimSaving(TRom& rom, const TConfiguration& config, IFreeOffsetAsker& asker)
+    : rom(rom)
+    , config(config)
+    , asker(asker)
+{
+}
+
+TSaveResult TAnimSaving::SaveAnimations(TTilesetAnimData& state)
+{
+    if (!Saveable(state))
+        return TSaveResult::Refused;
+    bool changed = false;
+    if (state.CountChanged)
+        for (qint32 i = 0; i < state.Count; ++i)
+            state.Headers[i].AnimAmount = quint8(state.Count);
+
+    for (qint32 i = 0; i < state.Count; ++i) {
+        TAnimData& d = state.Anims[i];
+        if (Relocates(d)) {
+            if (!Relocate(state, i))
+                return TSaveResult::Aborted;
+            changed = true;
+        } else if (d.ImagesChanged) {
+            WritePixels(state, i);
+            changed = true;
+        }
+        if (!state.CountChanged && d.HeaderChanged) {
+            WriteHeaderInPlace(state, i);
+            changed = true;
+        }
+        d.ImagesChanged = d.StepsChanged = d.SizeChanged = d.HeaderChanged = false;
+    }
+
+    if (state.CountChanged) {
+        if (!WriteTable(state))
+            return TSaveResult::Aborted;
+        changed = true;
+    }
+    ShowInfo(QString::fromLatin1(changed ? SavedMessage : NothingMessage));
+    return changed ? TSaveResult::Saved : TSaveResult::NothingToSave;
+}
+
+// Writing animations of one tileset through another tileset's slot would
+// damage both, so a state that cannot be the loaded tileset's is refused
+// before anything is written.
+bool TAnimSaving::Saveable(const TTilesetAnimData& state) const
+{
+    if (state.Tileset.Number < 0) {
+        ShowError(QString::fromLatin1(NoTilesetMessage));
+        return false;
+    }
+    bool matches = state.Anims.size() == state.Count && state.Headers.size() >= state.Count;
+    // Headers are rewritten in place only in a table that was loaded.
+    if (!state.CountChanged && state.Count > 0 && state.Tileset.AnimOffset == 0)
+        matches = false;
+    for (qint32 i = 0; matches && i < state.Count; ++i) {
+        const TAnimData& d = state.Anims.at(i);
+        const qint32 steps = state.Headers.at(i).StepCount();
+        if (WritesFrames(d) && d.Frames.size() != steps)
+            matches = false;
+        if (d.ImagesChanged && !Relocates(d) && d.FramePtrs.size() != steps)
+            matches = false;
+    }
+    if (!matches)
+        ShowError(QString::fromLatin1(MismatchMessage));
+    return matches;
+}
+
+// The edited frames go back over the old ones. A frame array that another
+// animation shows at another place (after that one was moved) is written
+// there too: in memory the edit is that animation's as well. Every place is
+// written once and checked before the first write.
+void TAnimSaving::WritePixels(TTilesetAnimData& state, qint32 i)
+{
+    TAnimData& d = state.Anims[i];
+    d.FrameSize = qint32(state.Headers.at(i).TileAmount) * 32;
+
+    QSet<const QByteArray*> edited;
+    for (const TFrame& frame : d.Frames)
+        edited.insert(frame.get());
+    struct TPlace {
+        TFrame Frame;
+        qint32 Size = 0;
+    };
+    QMap<qint32, TPlace> places;
+    for (qint32 k = 0; k < state.Count; ++k) {
+        const TAnimData& other = state.Anims.at(k);
+        for (qint32 j = 0; j < other.Frames.size() && j < other.FramePtrs.size(); ++j) {
+            if (!edited.contains(other.Frames[j].get()) || (k != i && other.FramePtrs[j] == 0))
+                continue;
+            const qint32 offset = qint32(other.FramePtrs[j] & 0x07FFFFFF);
+            const qint32 size = k == i ? d.FrameSize : other.FrameSize;
+            TPlace& place = places[offset];
+            if (!place.Frame || size > place.Size)
+                place = { other.Frames[j], size };
+        }
+    }
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        rom.CheckChangePos(it.key());
+        rom.CheckChangeEnd(qint64(it.key()) + it->Size);
+    }
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        rom.WriteBlock(it.key(), FrameBytes(it->Frame, it->Size));
+}
+
+// All frames, then the frame pointer table, into space the user chooses.
+// Steps that share a frame keep sharing it there, as they did when loaded.
+bool TAnimSaving::Relocate(TTilesetAnimData& state, qint32 i)
+{
+    TAnimHeader& h = state.Headers[i];
+    TAnimData& d = state.Anims[i];
+    const qint32 steps = h.StepCount();
+    d.FrameSize = qint32(h.TileAmount) * 32;
+
+    QList<const QByteArray*> distinct;
+    QList<qint32> frameIndex;
+    QByteArray block;
+    for (qint32 j = 0; j < steps; ++j) {
+        const QByteArray* frame = d.Frames[j].get();
+        qint32 at = frame ? qint32(distinct.indexOf(frame)) : -1;
+        if (at < 0) {
+            at = qint32(distinct.size());
+            distinct.append(frame);
+            block.append(FrameBytes(d.Frames[j], d.FrameSize));
+        }
+        frameIndex.append(at);
+    }
+    const qint32 tableSize = 4 * steps;
+    const qint32 size = qint32(block.size()) + tableSize;
+    const qint32 pos = AskSpace(size, QString::fromLatin1(FramesCaption) + QString::number(i));
+    if (pos == -1)
+        return false;
+    rom.CheckChangePos(pos);
+    rom.CheckChangeEnd(qint64(pos) + size);
+
+    QList<quint32> pointers;
+    for (qint32 j = 0; j < steps; ++j) {
+        const quint32 pointer = TRom::OffsetToPointer(pos + d.FrameSize * frameIndex[j], false);
+        pointers.append(pointer);
+        char word[4];
+        qToLittleEndian(pointer, word);
+        block.append(word, 4);
+    }
+    const quint32 framesPtr = TRom::OffsetToPointer(pos + size - tableSize, false);
+    rom.WriteBlock(pos, block);
+    d.FramePtrs = pointers;
+    h.FramesPtr = framesPtr;
+    d.HeaderChanged = true;
+    return true;
+}
+
+void TAnimSaving::WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i)
+{
+    rom.WriteBlock(state.Tileset.AnimOffset + TAnimHeader::Size * i, HeaderBytes(state.Headers.at(i)));
+}
+
+// The table of changed length goes to new space (none for no animations) and
+// the tileset header points at it. The state follows once the ROM has it.
+bool TAnimSaving::WriteTable(TTilesetAnimData& state)
+{
+    qint32 pos = 0;
+    if (state.Count > 0) {
+        pos = AskSpace(state.Count * TAnimHeader::Size, QString::fromLatin1(TableCaption));
+        if (pos == -1)
+            return false;
+        QByteArray table;
+        for (qint32 i = 0; i < state.Count; ++i)
+            table.append(HeaderBytes(state.Headers.at(i)));
+        rom.CheckChangePos(pos);
+        rom.CheckChangeEnd(qint64(pos) + table.size());
+        rom.WriteBlock(pos, table);
+    }
+    TTilesetHeader header = state.Tileset.Header;
+    SetAnimOffset(header, rom.RomType, pos);
+    WriteTilesetHeader(
+        rom, header, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, state.Tileset.Number));
+    state.Tileset.Header = header;
+    state.Tileset.AnimOffset = pos;
+    state.CountChanged = false;
+    return true;
+}
+
+qint32 TAnimSaving::AskSpace(qint32 size, const QString& caption)
+{
+    const qint32 pos = asker.AskFreeOffset(size, caption);
+    if (pos == -1)
+        ShowInfo(QString::fromLatin1(AbortedMessage));
+    return pos;
+}
