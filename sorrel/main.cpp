@@ -4,6 +4,7 @@
 #include "ui/CommandGuard.h"
 #include "ui/DialogFileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RepointForm.h"
 #include "ui/SorrelMainForm.h"
 #include "ui/StartupRomChooser.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     const auto state = std::make_unique<TTilesetAnimData>();
     StartupRomChooser romChooser;
     TSorrelMainForm window(rom, configuration, *state, romChooser);
+    // The one repoint dialog, owned by the window; saving and installing ask it for free space.
+    auto* repointForm = new TRepointForm(rom, configuration, &window);
+    window.SetFreeOffsetAsker(*repointForm);
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();

@@ -36,6 +36,7 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     ConnectEvents();
+    ConnectSaving();
     FormCreate();
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class IFileChooser;
+class IFreeOffsetAsker;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -53,6 +54,22 @@ public:
     // The colour the tile editor paints with, as last chosen in Frame_Palette.
     quint8 PaintColorNr() const { return CurrentColorNr; }
     TRgb32 PaintColor() const { return CurrentColor; }
+
+    // Add, remove, save and install
+    // Where new data goes: the repoint dialog in the program, a script in tests.
+    void SetFreeOffsetAsker(IFreeOffsetAsker& asker) { freeOffsetAsker = &asker; }
+    void Cmd_AddClick();
+    void Cmd_RemoveClick();
+    void Cmd_SaveAnimationsClick();
+    void Cmd_InsertRoutineClick();
+
+private:
+    void ConnectSaving();
+    IFreeOffsetAsker& FreeOffsetAsker() const;
+    // Selects animation n as if chosen in Spin_AnimationNumber, running the selection once.
+    void SelectAnimation(int n);
+    IFreeOffsetAsker* freeOffsetAsker = nullptr;
+    // End of add, remove, save and install
 
 private:
     void CreateControls();

@@ -5,6 +5,7 @@
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
+#include "freespace/FreeOffsetAsker.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
 #include "ui/SorrelMainForm.h"
@@ -66,8 +67,22 @@ inline IniSections FireRedSettings()
     };
 }
 
+// Answers the free-space question from a queue (-1, cancel, when it is empty)
+// and records what was asked.
+class ScriptedFreeOffsetAsker : public IFreeOffsetAsker {
+public:
+    QList<qint32> Answers;
+    QList<QPair<qint32, QString>> Asked;
+    qint32 AskFreeOffset(qint32 size, const QString& caption) override
+    {
+        Asked.append({ size, caption });
+        return Answers.isEmpty() ? -1 : Answers.takeFirst();
+    }
+};
+
 // The real window over a real ROM image and configuration; the open dialog
-// answers from chooser.Answers, the error box and the message boxes record.
+// answers from chooser.Answers, the free space question from asker.Answers, the
+// error box and the message boxes record.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +92,7 @@ protected:
         programDir.WriteSettings(Settings());
         configuration = std::make_unique<TConfiguration>(rom, programDir.Dir());
         window = std::make_unique<TSorrelMainForm>(rom, *configuration, *state, chooser);
+        window->SetFreeOffsetAsker(asker);
     }
     void TearDown() override
     {
@@ -110,6 +126,7 @@ protected:
     TRom rom;
     std::unique_ptr<TConfiguration> configuration;
     ScriptedChooser chooser;
+    ScriptedFreeOffsetAsker asker;
     std::unique_ptr<TTilesetAnimData> state = std::make_unique<TTilesetAnimData>();
     std::unique_ptr<TSorrelMainForm> window;
     QStringList ErrorBoxes;
