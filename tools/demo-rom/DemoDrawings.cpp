@@ -24,27 +24,37 @@ void PutPalette(QByteArray& block, int palette, std::initializer_list<TRgb> colo
     }
 }
 
-// Colour numbers of the primary tileset's palettes.
+// One palette serves every tileset and animation of the demo, so a frame
+// looks right whichever palette the editor shows it with.
+namespace Colour {
+constexpr quint8 DarkGreen = 1, Green = 2, LightGreen = 3, DeepBlue = 4, LightBlue = 8, White = 9, Sand = 10,
+                 DarkSand = 11, Red = 12, LightRed = 13, Stone = 14, Yellow = 15;
+}
 namespace Ground {
-enum : quint8 { Grass = 1, Tuft = 4, Path = 6, Dark = 9 };
+constexpr quint8 Grass = Colour::Green, Tuft = Colour::DarkGreen, Path = Colour::Sand;
 }
 namespace Water {
-enum : quint8 { Deep = 1, Light = 6, Foam = 7, Sand = 8, DarkSand = 9, WetSand = 10 };
+constexpr quint8 Deep = Colour::DeepBlue, Light = Colour::LightBlue, Foam = Colour::White,
+                 Sand = Colour::Sand, DarkSand = Colour::DarkSand, WetSand = Colour::DarkSand;
 }
 namespace Flower {
-enum : quint8 { Grass = 1, Petal = 4, PetalLight = 5, PetalDark = 6, Centre = 7, Stem = 9 };
+constexpr quint8 Grass = Colour::DarkGreen, Petal = Colour::Red, PetalLight = Colour::LightRed,
+                 PetalDark = Colour::DarkGreen, Centre = Colour::Yellow, Stem = Colour::DarkGreen;
 }
-// Colour numbers of the secondary tileset's palette.
 namespace Stone {
-enum : quint8 { Mortar = 1, Brick = 2, Water = 6, Spray = 11 };
+constexpr quint8 Mortar = Colour::DarkSand, Brick = Colour::Stone, Water = Colour::DeepBlue + 1,
+                 Spray = Colour::White;
 }
 
-void GroundPalette(QByteArray& block, int palette)
+QByteArray DemoPalettes()
 {
-    PutPalette(block, palette,
-        { { 0, 0, 0 }, { 6, 14, 6 }, { 8, 18, 7 }, { 10, 21, 8 }, { 13, 24, 10 }, { 17, 27, 12 },
-            { 20, 16, 10 }, { 24, 20, 13 }, { 27, 24, 17 }, { 4, 6, 4 }, { 10, 10, 12 }, { 14, 14, 16 },
-            { 18, 18, 20 }, { 22, 22, 24 }, { 26, 26, 28 }, { 31, 31, 31 } });
+    QByteArray block(512, '\0');
+    for (int p = 0; p < 16; ++p)
+        PutPalette(block, p,
+            { { 0, 0, 0 }, { 5, 14, 5 }, { 8, 18, 7 }, { 13, 24, 10 }, { 3, 8, 18 }, { 5, 12, 23 },
+                { 8, 17, 27 }, { 14, 22, 30 }, { 21, 27, 31 }, { 31, 31, 30 }, { 28, 25, 16 }, { 22, 18, 11 },
+                { 28, 6, 6 }, { 31, 15, 13 }, { 16, 16, 18 }, { 31, 27, 6 } });
+    return block;
 }
 
 int Clamp(int v, int lo, int hi)
@@ -60,28 +70,12 @@ QByteArray FrameOf(const TDemoCanvas& canvas)
 
 QByteArray DemoPrimaryPalettes()
 {
-    QByteArray block(512, '\0');
-    GroundPalette(block, 0);
-    PutPalette(block, 1,
-        { { 0, 0, 0 }, { 3, 8, 18 }, { 4, 11, 22 }, { 6, 14, 25 }, { 9, 18, 28 }, { 14, 22, 30 },
-            { 20, 26, 31 }, { 30, 31, 31 }, { 28, 25, 16 }, { 24, 20, 12 }, { 20, 17, 11 } });
-    PutPalette(block, 2,
-        { { 0, 0, 0 }, { 8, 18, 7 }, { 10, 21, 8 }, { 13, 24, 10 }, { 28, 6, 6 }, { 31, 14, 12 },
-            { 18, 3, 4 }, { 31, 27, 6 }, { 31, 31, 30 }, { 5, 14, 5 } });
-    for (int p = 3; p < 16; ++p)
-        GroundPalette(block, p);
-    return block;
+    return DemoPalettes();
 }
 
 QByteArray DemoSecondaryPalettes()
 {
-    QByteArray block(512, '\0');
-    for (int p = 0; p < 16; ++p)
-        PutPalette(block, p,
-            { { 0, 0, 0 }, { 8, 8, 10 }, { 12, 12, 14 }, { 16, 16, 18 }, { 20, 20, 22 }, { 25, 25, 27 },
-                { 4, 11, 22 }, { 6, 14, 25 }, { 9, 18, 28 }, { 14, 22, 30 }, { 20, 26, 31 },
-                { 31, 31, 31 } });
-    return block;
+    return DemoPalettes();
 }
 
 QByteArray DemoWaterFrame(int step)
@@ -148,7 +142,7 @@ QByteArray DemoFountainFrame(int step)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 64; ++x) {
             const bool mortar = y == 7 || (x + (y < 4 ? 0 : 8)) % 16 == 0;
-            c.Set(x, y, mortar ? Stone::Mortar : quint8(Stone::Brick + int(DemoNoise(x, y, 13) * 3)));
+            c.Set(x, y, mortar ? Stone::Mortar : (DemoNoise(x, y, 13) < 0.8 ? Stone::Brick : Colour::Sand));
             if (x % 8 >= 2 && x % 8 <= 5) {
                 const int phase = (y + 2 * step + x / 8) % 8;
                 c.Set(x, y, phase == 0 ? Stone::Spray : quint8(Stone::Water + (phase + x) % 4));
@@ -170,11 +164,11 @@ QByteArray DemoPrimaryTiles()
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x) {
             const double n = DemoNoise(x, y, 1);
-            quint8 colour = quint8(Ground::Grass + 1 + int(n * 2));
+            quint8 colour = quint8(Ground::Grass + int(n * 2));
             if (n > 0.93)
                 colour = Ground::Tuft;
             if (y >= 80 && y < 112)
-                colour = quint8(Ground::Path + int(n * 3));
+                colour = quint8(Ground::Path + int(n * 2));
             c.Set(x, y, colour);
         }
     c.FillRect(0, 0, 8, 8, 0); // tile 0 stays empty, as in the games
@@ -191,7 +185,7 @@ QByteArray DemoSecondaryTiles()
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x) {
             const bool mortar = y % 8 == 7 || (x + ((y / 8) % 2) * 8) % 16 == 0;
-            c.Set(x, y, mortar ? Stone::Mortar : quint8(Stone::Brick + int(DemoNoise(x, y, 17) * 3)));
+            c.Set(x, y, mortar ? Stone::Mortar : (DemoNoise(x, y, 17) < 0.8 ? Stone::Brick : Colour::Sand));
         }
     QByteArray tiles = c.ToTiles();
     PlaceTiles(tiles, DEMO_FOUNTAIN_TILE - 640, DemoFountainFrame(0));
