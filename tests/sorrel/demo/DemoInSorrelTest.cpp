@@ -3,6 +3,7 @@
 #include "DemoLayout.h"
 #include "DemoRomImage.h"
 #include "RomBuilder.h"
+#include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
@@ -12,7 +13,9 @@
 #include "ui/SorrelMainForm.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,5 +127,43 @@ TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
     SetErrorBoxHandler(previous);
     rom.CloseFile();
     EXPECT_EQ(ReadWholeFile(path), DemoRom()) << "Load Rom only reads";
+}
+// The user's path through the demo: Load Rom, Insert Routine (the free space
+// dialog answered with the first free byte), Load Animations of tileset 0.
+TEST_F(DemoInSorrel, InsertRoutineThenLoadAnimationsOfTheFirstTileset)
+{
+    EnsureApplication();
+    QStringList errorBoxes;
+    const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
+    {
+        TConfiguration config(rom, ProgramDir);
+        ScriptedChooser chooser;
+        TScriptedFreeOffsetAsker asker;
+        asker.Answers << Offset(DEMO_FREE_SPACE);
+        const auto state = std::make_unique<TTilesetAnimData>();
+        TSorrelMainForm window(rom, config, *state, chooser);
+        window.SetFreeOffsetAsker(asker);
+        auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+
+        chooser.Answers << path;
+        button("Cmd_LoadRom")->click();
+        button("Cmd_InsertRoutine")->click();
+        EXPECT_EQ(asker.Asked.size(), 1);
+        EXPECT_FALSE(button("Cmd_InsertRoutine")->isEnabled());
+        ASSERT_TRUE(button("Cmd_LoadAnimations")->isEnabled());
+
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(0);
+        button("Cmd_LoadAnimations")->click();
+        EXPECT_EQ(state->Count, 3);
+        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimationNumber"))->maximum(), 2);
+        EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("Lbl_NoAnimations"))->isHidden());
+        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("Spin_StartTile"))->value(), DEMO_FLOWER_TILE);
+        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("Spin_TileAmount"))->value(), DEMO_FLOWER_TILES);
+
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(messages.Messages.isEmpty())
+            << messages.Errors().join(QStringLiteral(" | ")).toStdString();
+    }
+    SetErrorBoxHandler(previous);
 }
 } // namespace
