@@ -1,6 +1,7 @@
 #include "DialogFileChooser.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QStringList>
 
 QString ToQtFilter(const QString& filter)
@@ -24,4 +25,37 @@ std::optional<QString> DialogFileChooser::ChooseFileToOpen(const QString& filter
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
+}
+
+namespace {
+std::optional<TFileChoice> RunFileDialog(
+    QWidget* parent, const TFileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    const QStringList filters = ToQtFilter(request.Filter).split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (mode == QFileDialog::AcceptSave) {
+        QString suffix = request.DefaultExtension;
+        suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));
+        dialog.setDefaultSuffix(suffix);
+    }
+    dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const int index = int(filters.indexOf(dialog.selectedNameFilter()));
+    return TFileChoice { dialog.selectedFiles().constFirst(), index < 0 ? 1 : index + 1 };
+}
+} // namespace
+
+std::optional<TFileChoice> DialogFileChooser::ChooseFileAndFilterToOpen(const TFileDialogRequest& request)
+{
+    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<TFileChoice> DialogFileChooser::ChooseFileToSave(const TFileDialogRequest& request)
+{
+    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }

@@ -36,6 +36,8 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     setFixedSize(ClientWidth, ClientHeight);
     CreateControls();
     ConnectEvents();
+    ConnectOptionPanel();
+    ConnectTileEditing();
     ConnectSaving();
     FormCreate();
 }
@@ -126,6 +128,8 @@ void TSorrelMainForm::ForgetLoadedTileset()
 
 void TSorrelMainForm::SetAmountOfAnimations(int count)
 {
+    // The tile being painted may be gone; the handlers below set the controls edit mode disabled.
+    LeaveTileEditMode();
     const bool any = count >= 1;
     {
         // The selection below is run explicitly, once, as the last step of setting the number.

@@ -169,4 +169,67 @@ private:
     QPushButton* Cmd_Width_Plus = nullptr;
     QPushButton* Cmd_SaveImage = nullptr;
     QPushButton* Cmd_LoadImage = nullptr;
+
+    // Option panel and preview
+public:
+    static constexpr const char* StopAnimCaption = "Stop Anim";
+    void SBar_SpeedChange();
+    void Spin_AnimStepChange();
+    void Cmd_ApplyClick();
+    void UpdateActTilePos();
+    // X, Y in pixels of the shown (zoomed) image.
+    void AnimImageMouseDown(int X, int Y);
+    void AnimImageMouseMove(int X, int Y);
+    void AnimImageMouseUp();
+    void SBar_AnimStepChange();
+    void SBar_SizeChange();
+    void UpdateWidthButtons();
+    void Cmd_Width_MinusClick();
+    void Cmd_Width_PlusClick();
+    void Cmd_PlayAnimClick();
+    void Timer_AnimTimer();
+
+private:
+    void ConnectOptionPanel();
+    // The selected animation's header and data; null when none is selected.
+    TAnimHeader* SelectedHeader();
+    TAnimData* SelectedAnim();
+    void PlaceSelectedTileShape();
+    void StopPreviewAnimation();
+    // End of option panel and preview
+
+    // Tile editor panel and image exchange
+public:
+    static constexpr const char* SaveImageFilter
+        = "Bitmap (*.bmp)|*.bmp|Device Intependent Bitmap (*.dib)|*.dib|Portable Network Graphics "
+          "(*.png)|*.png|JPEG/JPG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*";
+    static constexpr const char* LoadImageFilter
+        = "Bitmap (*.bmp)|*.bmp|Device Intependent Bitmap (*.DIB)|*.DIB|Portable Network Graphics "
+          "(*.png)|*.png|JPEG/JPG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*";
+    void Chk_EditChange();
+    void Cmd_ReloadTileClick();
+    void Cmd_SaveTileClick();
+    // X, Y in pixels of Img_Tile, six to a tile pixel.
+    void Img_TileMouseDown(int X, int Y);
+    void Img_TileMouseMove(int X, int Y);
+    void Img_TileMouseUp();
+    // The file to use for what was chosen in a dialog with filter, filter number
+    // filterIndex (from 1) selected: the extension follows the filter.
+    static QString GetFilenameFromDialog(const QString& filter, const QString& fileName, int filterIndex);
+    void Cmd_SaveImageClick();
+    void Cmd_LoadImageClick();
+    // The working copy of the tile being painted.
+    const std::array<quint8, 64>& EditedTile() const { return TileEditBuffer; }
+
+private:
+    void ConnectTileEditing();
+    // Ends edit mode, dropping unsaved painting.
+    void LeaveTileEditMode();
+    void ShowTileEditBitmap();
+    QString DefaultImageFileName() const;
+    bool Painting = false;
+    std::array<quint8, 64> TileEditBuffer {};
+    QImage TileEditBitmap;
+    QString imageFolder; // where the last image was exported or imported
+    // End of tile editor panel and image exchange
 };

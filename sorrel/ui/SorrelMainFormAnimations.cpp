@@ -76,6 +76,8 @@ void TSorrelMainForm::Spin_AnimationNumberChange(QSpinBox* sender)
     }
     RedrawPreview();
     RedrawSelectedTile();
+    // The outline moves to tile 0 with the selection.
+    PlaceSelectedTileShape();
 }
 
 // The speed goes first, so that the limits it sets are in force for the step count and slot.

@@ -18,3 +18,18 @@ std::optional<QString> StartupRomChooser::ChooseFileToOpen(const QString& filter
         return std::nullopt;
     return dialog->ChooseFileToOpen(filter, startFile);
 }
+
+// Only the ROM is named on the command line; other files are asked for.
+std::optional<TFileChoice> StartupRomChooser::ChooseFileAndFilterToOpen(const TFileDialogRequest& request)
+{
+    if (!dialog)
+        return std::nullopt;
+    return dialog->ChooseFileAndFilterToOpen(request);
+}
+
+std::optional<TFileChoice> StartupRomChooser::ChooseFileToSave(const TFileDialogRequest& request)
+{
+    if (!dialog)
+        return std::nullopt;
+    return dialog->ChooseFileToSave(request);
+}

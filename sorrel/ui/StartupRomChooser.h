@@ -18,6 +18,8 @@ public:
     bool HasPendingPath() const { return pendingPath.has_value(); }
 
     std::optional<QString> ChooseFileToOpen(const QString& filter, const QString& startFile) override;
+    std::optional<TFileChoice> ChooseFileAndFilterToOpen(const TFileDialogRequest& request) override;
+    std::optional<TFileChoice> ChooseFileToSave(const TFileDialogRequest& request) override;
 
 private:
     IFileChooser* dialog;

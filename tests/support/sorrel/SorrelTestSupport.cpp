@@ -35,3 +35,21 @@ std::optional<QString> ScriptedChooser::ChooseFileToOpen(const QString& filter, 
         throw std::logic_error("ScriptedChooser: no answer left");
     return Answers.takeFirst();
 }
+
+std::optional<TFileChoice> ScriptedChooser::ChooseFileAndFilterToOpen(const TFileDialogRequest& request)
+{
+    return AnswerWithFilter(DialogKind::Open, request);
+}
+
+std::optional<TFileChoice> ScriptedChooser::ChooseFileToSave(const TFileDialogRequest& request)
+{
+    return AnswerWithFilter(DialogKind::Save, request);
+}
+
+std::optional<TFileChoice> ScriptedChooser::AnswerWithFilter(DialogKind kind, const TFileDialogRequest& request)
+{
+    FilterQuestions << FilterQuestion { kind, request };
+    if (FilterAnswers.isEmpty())
+        throw std::logic_error("ScriptedChooser: no file dialog answer left");
+    return FilterAnswers.takeFirst();
+}

@@ -26,11 +26,26 @@ private:
 };
 
 // Answers file questions from a queue: a path, or std::nullopt for cancel.
+// Open questions take Answers; the dialogs that report the chosen filter
+// take FilterAnswers (a file and filter number, or std::nullopt for cancel).
 class ScriptedChooser : public IFileChooser {
 public:
     QList<std::optional<QString>> Answers;
     QStringList AskedFilters;
     QStringList AskedStartFiles;
 
+    enum class DialogKind { Open, Save };
+    struct FilterQuestion {
+        DialogKind Kind;
+        TFileDialogRequest Request;
+    };
+    QList<std::optional<TFileChoice>> FilterAnswers;
+    QList<FilterQuestion> FilterQuestions;
+
     std::optional<QString> ChooseFileToOpen(const QString& filter, const QString& startFile) override;
+    std::optional<TFileChoice> ChooseFileAndFilterToOpen(const TFileDialogRequest& request) override;
+    std::optional<TFileChoice> ChooseFileToSave(const TFileDialogRequest& request) override;
+
+private:
+    std::optional<TFileChoice> AnswerWithFilter(DialogKind kind, const TFileDialogRequest& request);
 };

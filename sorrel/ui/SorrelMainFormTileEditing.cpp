@@ -1,0 +1,221 @@
+// The tile editor panel, which paints one tile of the shown frame, and the
+// export and import of the frame as an image file with its palette file.
+#include "CommandGuard.h"
+#include "FramePalette.h"
+#include "MouseForwarder.h"
+#include "PictureFormats.h"
+#include "SorrelMainForm.h"
+
+#include "gfx/LanguageText.h"
+#include "rom/Errors.h"
+#include "rom/FileChooser.h"
+#include "rom/Messages.h"
+#include "rom/Rom.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// Img_Tile shows the 8 x 8 tile at this many screen pixels per tile pixel.
+constexpr int TileEditorZoom = 6;
+
+bool HasDuplicateColor(const std::array<TRgb32, TPalette::ColorCount>& colors)
+{
+    auto sorted = colors;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+} // namespace
+
+void TSorrelMainForm::ConnectTileEditing()
+{
+    connect(Chk_Edit, &QCheckBox::toggled, this, [this] { Guarded(&TSorrelMainForm::Chk_EditChange); });
+    connect(Cmd_ReloadTile, &QPushButton::clicked, this,
+        [this] { Guarded(&TSorrelMainForm::Cmd_ReloadTileClick); });
+    connect(
+        Cmd_SaveTile, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_SaveTileClick); });
+    connect(Cmd_SaveImage, &QPushButton::clicked, this,
+        [this] { Guarded(&TSorrelMainForm::Cmd_SaveImageClick); });
+    connect(Cmd_LoadImage, &QPushButton::clicked, this,
+        [this] { Guarded(&TSorrelMainForm::Cmd_LoadImageClick); });
+    new TMouseForwarder(
+        Img_Tile,
+        [this](int x, int y) { RunGuarded(this, [&] { Img_TileMouseDown(x, y); }); },
+        [this](int x, int y) { RunGuarded(this, [&] { Img_TileMouseMove(x, y); }); },
+        [this] { Img_TileMouseUp(); });
+    TileEditBitmap = QImage(8, 8, QImage::Format_RGB32);
+    TileEditBitmap.fill(Qt::black);
+}
+
+// In edit mode nothing may change the shown frame or the palette under the
+// tile being painted.
+void TSorrelMainForm::Chk_EditChange()
+{
+    const bool e = Chk_Edit->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             SBar_AnimStep, Cmd_PlayAnim, Frame_Palette->Cbo_Palette, Cmd_SaveImage, Cmd_LoadImage })
+        w->setEnabled(!e);
+    // With a single animation there is nothing to choose.
+    Spin_AnimationNumber->setEnabled(!e && state.Count >= 2);
+    Cmd_ReloadTile->setEnabled(e);
+    Cmd_SaveTile->setEnabled(e);
+    Painting = false;
+    if (e) {
+        StopPreviewAnimation();
+        Cmd_ReloadTileClick();
+    }
+}
+
+void TSorrelMainForm::LeaveTileEditMode()
+{
+    if (Chk_Edit->isChecked())
+        Chk_Edit->setChecked(false); // runs Chk_EditChange
+    Painting = false;
+}
+
+void TSorrelMainForm::Cmd_ReloadTileClick()
+{
+    TGFX& gfx = state.FrameGfx;
+    gfx.DrawTileNr(SelectedTileNr, SelectedPaletteNr(), state.Palette);
+    TileEditBitmap = gfx.TileBitmap.copy();
+    TileEditBuffer.fill(0);
+    gfx.ReadTile(SelectedTileX, SelectedTileY, TileEditBuffer);
+    ShowTileEditBitmap();
+}
+
+void TSorrelMainForm::ShowTileEditBitmap()
+{
+    tilePicture.Picture = TileEditBitmap.copy();
+    smallTilePicture.Picture = TileEditBitmap.copy();
+    Img_Tile->setPixmap(QPixmap::fromImage(TileEditBitmap));
+    Img_Tile_Small->setPixmap(QPixmap::fromImage(TileEditBitmap));
+}
+
+void TSorrelMainForm::Img_TileMouseDown(int X, int Y)
+{
+    if (!Chk_Edit->isChecked())
+        return;
+    Painting = true;
+    Img_TileMouseMove(X, Y);
+}
+
+void TSorrelMainForm::Img_TileMouseMove(int X, int Y)
+{
+    if (!Painting)
+        return;
+    // Divided toward zero, so a drag just left of or above the image still paints the first column or row.
+    const int px = X / TileEditorZoom;
+    const int py = Y / TileEditorZoom;
+    if (px < 0 || px > 7 || py < 0 || py > 7)
+        return;
+    quint8& b = TileEditBuffer[py * 4 + px / 2];
+    const quint8 nibble = CurrentColorNr & 0x0F;
+    b = px % 2 == 0 ? quint8((b & 0xF0) | nibble) : quint8((b & 0x0F) | nibble << 4);
+    TileEditBitmap.setPixel(px, py, ToQRgb(CurrentColor));
+    ShowTileEditBitmap();
+}
+
+void TSorrelMainForm::Img_TileMouseUp()
+{
+    Painting = false;
+}
+
+void TSorrelMainForm::Cmd_SaveTileClick()
+{
+    TAnimData* d = SelectedAnim();
+    if (d && state.Step < d->Frames.size()) {
+        state.FrameGfx.WriteTile(SelectedTileX, SelectedTileY, TileEditBuffer);
+        state.FrameGfx.ForceRedraw = true;
+        CopyFrameGfxToStep(state, state.Selected, state.Step);
+        d->ImagesChanged = true;
+        RedrawPreview();
+    }
+    if (Chk_Edit->isChecked())
+        Chk_Edit->setChecked(false); // runs Chk_EditChange
+    else
+        Chk_EditChange();
+}
+
+QString TSorrelMainForm::GetFilenameFromDialog(const QString& filter, const QString& fileName, int filterIndex)
+{
+    const QStringList items = filter.split(QLatin1Char('|'));
+    const qsizetype patternIndex = 2 * qsizetype(filterIndex) - 1;
+    if (patternIndex < 0 || patternIndex >= items.size())
+        return fileName;
+    const QString extension = items.at(patternIndex).mid(1, 4);
+    const qsizetype separator
+        = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > separator;
+    // "All files" names no extension; and a name that has the filter's
+    // extension in other letters is that file already.
+    if (extension.contains(QLatin1Char('*'))
+        || (hasExtension && fileName.mid(dot).compare(extension, Qt::CaseInsensitive) == 0))
+        return fileName;
+    return (hasExtension ? fileName.left(dot) : fileName) + extension;
+}
+
+QString TSorrelMainForm::DefaultImageFileName() const
+{
+    const QString name = QStringLiteral("Tileset%1_Anim%2_Step%3")
+                             .arg(state.Tileset.Number)
+                             .arg(state.Selected)
+                             .arg(state.Step);
+    const QString folder = imageFolder.isEmpty() ? QFileInfo(rom.FileName).absolutePath() : imageFolder;
+    return QDir(folder).filePath(name);
+}
+
+void TSorrelMainForm::Cmd_SaveImageClick()
+{
+    StopPreviewAnimation();
+    if (!SelectedAnim())
+        return;
+    const int paletteNr = SelectedPaletteNr();
+    if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
+        ShowError(QStringLiteral("Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette."));
+        return;
+    }
+    const TFileDialogRequest request { QLatin1String(SaveImageFilter), QStringLiteral(".bmp"),
+        DefaultImageFileName() };
+    const std::optional<TFileChoice> choice = romChooser.ChooseFileToSave(request);
+    if (!choice)
+        return;
+    const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
+    imageFolder = QFileInfo(name).absolutePath();
+    RedrawPreview();
+    if (!SavePicture(animPicture.Picture, name))
+        throw EInOutError(QStringLiteral("The image could not be written to \"%1\".").arg(name));
+    state.Palette.SaveToFile(TGFX::PaletteFileOf(name), paletteNr, paletteNr, LanguageTextOf(configuration));
+}
+
+void TSorrelMainForm::Cmd_LoadImageClick()
+{
+    StopPreviewAnimation();
+    TAnimData* d = SelectedAnim();
+    if (!d || state.Step >= d->Frames.size())
+        return;
+    const TFileDialogRequest request { QLatin1String(LoadImageFilter), QStringLiteral("*.bmp"),
+        DefaultImageFileName() };
+    const std::optional<TFileChoice> choice = romChooser.ChooseFileAndFilterToOpen(request);
+    if (!choice)
+        return;
+    const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
+    imageFolder = QFileInfo(name).absolutePath();
+    if (!state.FrameGfx.LoadFromImageFile(name, LanguageTextOf(configuration)))
+        return;
+    CopyFrameGfxToStep(state, state.Selected, state.Step);
+    state.FrameGfx.ForceRedraw = true;
+    d->ImagesChanged = true;
+    RedrawPreview();
+    RedrawSelectedTile();
+}
