@@ -1,0 +1,170 @@
+// Add, Remove and Save Animations through the real window over the animated test game.
+#include "AnimatedTestGame.h"
+#include "anim/AnimSaving.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QtEndian>
+
+namespace {
+
+using Game = AnimatedTestGame;
+
+const char* const CountEnabled[] = { "Cmd_PlayAnim", "Frame_Palette", "SBar_Size", "Cmd_SaveImage",
+    "Cmd_LoadImage", "Cmd_SaveAnimations", "Chk_Edit", "Cmd_Remove", "SBar_AnimStep", "SBar_Speed",
+    "Spin_AnimStep", "Spin_AnimSlot", "Spin_StartTile", "Spin_TileAmount", "Cmd_Apply" };
+
+class AddRemoveSave : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        window->show();
+        FreeStart = (game.image.Size() + 0xFF) & ~0xFF;
+        game.image.Fill(FreeStart, 0x1000, char(0xFF));
+        romPath = game.image.WriteTo(programDir.Dir() + QStringLiteral("animated.gba"));
+        LoadRom(romPath);
+        ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    }
+
+    void Load(int tileset)
+    {
+        Control<QSpinBox>("Spin_TilesetNumber")->setValue(tileset);
+        Control<QPushButton>("Cmd_LoadAnimations")->click();
+    }
+    void Click(const char* button) { Control<QPushButton>(button)->click(); }
+    QSpinBox* Number() const { return Control<QSpinBox>("Spin_AnimationNumber"); }
+    int StartTile() const { return Control<QSpinBox>("Spin_StartTile")->value(); }
+
+    // The window is in its state for count animations, with animation selected.
+    void ExpectState(int count, int selected) const
+    {
+        const bool any = count > 0;
+        EXPECT_EQ(state->Count, count);
+        EXPECT_EQ(Number()->maximum(), std::max(count - 1, 0));
+        EXPECT_EQ(Number()->isEnabled(), count >= 2);
+        for (const char* name : CountEnabled)
+            EXPECT_EQ(Enabled(name), any) << name;
+        EXPECT_EQ(Control("Lbl_NoAnimations")->isVisible(), !any);
+        EXPECT_EQ(Control("Grp_AnimPreview")->isVisible(), any);
+        EXPECT_TRUE(Enabled("Cmd_Add"));
+        if (any) {
+            EXPECT_EQ(Number()->value(), selected);
+            EXPECT_EQ(state->Selected, selected);
+        }
+    }
+    QByteArray Bytes() const { return ReadWholeFile(romPath); }
+
+    AnimatedTestGame game;
+    QString romPath;
+    qint32 FreeStart = 0;
+};
+
+TEST_F(AddRemoveSave, AddAndRemoveSelectAndSetTheWindowsState)
+{
+    const struct {
+        const char* what;
+        int tileset;
+        int select; // before the command
+        const char* command;
+        int count, selected, startTile; // after it
+    } cases[] = {
+        { "add to none", Game::NoAnimations, 0, "Cmd_Add", 1, 0, 0 },
+        { "add to three", Game::ThreeAnimations, 1, "Cmd_Add", 4, 3, 0 },
+        { "remove 2nd of 3: the former third", Game::ThreeAnimations, 1, "Cmd_Remove", 2, 1, 1023 },
+        { "remove last of 3: the new last", Game::ThreeAnimations, 2, "Cmd_Remove", 2, 1, 416 },
+        { "remove first of 3", Game::ThreeAnimations, 0, "Cmd_Remove", 2, 0, 416 },
+        { "remove the only one", Game::OneAnimation, 0, "Cmd_Remove", 0, 0, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state->Tileset.Number = -1; // read the table again
+        Load(c.tileset);
+        Number()->setValue(c.select);
+        Control<QScrollBar>("SBar_AnimStep")->setValue(1);
+        Click(c.command);
+        ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+        ExpectState(c.count, c.selected);
+        if (c.count > 0) {
+            EXPECT_EQ(StartTile(), c.startTile);
+            EXPECT_EQ(Control<QScrollBar>("SBar_AnimStep")->value(), 0) << "a selection starts at step 0";
+        }
+        EXPECT_TRUE(state->CountChanged);
+    }
+    EXPECT_TRUE(messages.Messages.isEmpty());
+}
+
+// The new animation shows its empty one-tile step in the option panel.
+TEST_F(AddRemoveSave, AnAddedAnimationIsShownInTheOptionPanel)
+{
+    Load(Game::NoAnimations);
+    Click("Cmd_Add");
+    EXPECT_EQ(Control<QScrollBar>("SBar_Speed")->value(), 4);
+    EXPECT_EQ(Control<QSpinBox>("Spin_AnimStep")->value(), 1);
+    EXPECT_EQ(Control<QSpinBox>("Spin_AnimSlot")->value(), 0);
+    EXPECT_EQ(Control<QSpinBox>("Spin_TileAmount")->value(), 1);
+    EXPECT_EQ(Control<QScrollBar>("SBar_AnimStep")->maximum(), 0);
+    EXPECT_EQ(Control<QLabel>("AnimImage")->size(), QSize(8, 8));
+}
+
+// Save writes, reports once and leaves the controls as they are.
+TEST_F(AddRemoveSave, SaveWritesWhatWasAddedAndKeepsTheControls)
+{
+    Load(Game::OneAnimation);
+    Click("Cmd_Add");
+    Number()->setValue(0);
+    asker.Answers << FreeStart << FreeStart + 0x40;
+    const int before = Number()->value();
+
+    Click("Cmd_SaveAnimations");
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
+    EXPECT_EQ(asker.Asked,
+        (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 1" }, { 32, "AnimHeader data" } }));
+    const QByteArray rom = Bytes();
+    const qint32 animPtr = TilesetHeaderAt(MapChainLayout(), Game::OneAnimation) + 16;
+    EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 0x40));
+    EXPECT_EQ(rom.at(FreeStart + 0x40 + 15), 2) << "AnimAmount";
+    EXPECT_EQ(rom.at(FreeStart + 0x40 + 16 + 15), 2);
+    ExpectState(2, before);
+
+    // Loading again shows what was saved.
+    state->Tileset.Number = -1;
+    Load(Game::OneAnimation);
+    ExpectState(2, 0);
+}
+
+// A load that failed forgets the tileset; the animations still in memory
+// belong to the tileset before and are not written through the new slot.
+TEST_F(AddRemoveSave, SaveAfterAFailedLoadIsRefused)
+{
+    Load(Game::OneAnimation);
+    Click("Cmd_Add");
+    Control<QSpinBox>("Spin_TilesetNumber")->setValue(Game::NotATileset);
+    Click("Cmd_LoadAnimations");
+    ASSERT_EQ(messages.Errors().size(), 1) << "the load error";
+    ASSERT_TRUE(Enabled("Cmd_SaveAnimations"));
+    const QByteArray before = Bytes();
+    messages.Messages.clear();
+
+    Click("Cmd_SaveAnimations");
+    EXPECT_EQ(messages.Errors(), QStringList { TAnimSaving::NoTilesetMessage });
+    EXPECT_TRUE(asker.Asked.isEmpty());
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A ROM refusing the chosen place ends the save in the error box.
+TEST_F(AddRemoveSave, ARefusedPlaceEndsInTheErrorBox)
+{
+    Load(Game::NoAnimations);
+    Click("Cmd_Add");
+    asker.Answers << 0x100;
+    const QByteArray before = Bytes();
+    Click("Cmd_SaveAnimations");
+    EXPECT_EQ(ErrorBoxes, QStringList { "BrindleError(3): Cannot change bytes at pos 0!" });
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(Enabled("Cmd_SaveAnimations"));
+}
+
+} // namespace

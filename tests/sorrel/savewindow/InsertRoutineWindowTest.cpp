@@ -1,0 +1,106 @@
+// Insert Routine through the real window, over a game that still runs its own routine.
+#include "AnimFixtures.h"
+#include "MainWindowFixture.h"
+
+#include <QSpinBox>
+#include <QtEndian>
+
+namespace {
+
+constexpr int Tilesets = 8; // the map chain's table; AnzTilesets names the last one
+
+class InsertRoutineWindow : public MainWindowTest {
+protected:
+    IniSections Settings() const override
+    {
+        IniSections s = FireRedSettings();
+        s << IniSection { "Version:BPR", { { "AnzTilesets", QString::number(Tilesets - 1) } } };
+        return s;
+    }
+
+    // Every tileset header readable, none with an animation routine of its own.
+    void Open(const QByteArray& signatureHex)
+    {
+        RomBuilder image = TestGame(signatureHex);
+        image.Word(0x9600, 0x02000100); // the word at MapHeaderRAM
+        AnimFixtureBuilder f(image, 2);
+        const qint32 graphics = f.Tiles(PatternBytes(0x4000, 1), false);
+        const qint32 palettes = f.PaletteBlock();
+        for (int n = 0; n < Tilesets; ++n)
+            f.TilesetHeader(TilesetHeaderAt(MapChainLayout(), n),
+                { .tiles = graphics, .palettes = palettes, .blocks = graphics, .anim = 0 });
+        FreeStart = (image.Size() + 0xFF) & ~0xFF;
+        image.Fill(FreeStart, 0x400, char(0xFF));
+        romPath = image.WriteTo(programDir.Dir() + QStringLiteral("own.gba"));
+        LoadRom(romPath);
+        ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+        ASSERT_TRUE(messages.Messages.isEmpty());
+    }
+    QByteArray Bytes() const { return ReadWholeFile(romPath); }
+
+    QString romPath;
+    qint32 FreeStart = 0;
+};
+
+TEST_F(InsertRoutineWindow, InstallingLeadsOnToLoadAnimations)
+{
+    Open(OwnRoutineSignature);
+    ASSERT_TRUE(Enabled("Cmd_InsertRoutine"));
+    ASSERT_FALSE(Enabled("Cmd_LoadAnimations"));
+    asker.Answers << FreeStart;
+
+    Control<QPushButton>("Cmd_InsertRoutine")->click();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_TRUE(messages.Messages.isEmpty());
+    EXPECT_EQ(asker.Asked, (QList<QPair<qint32, QString>> { { 332, "Change Routine" } }));
+    EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
+    EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
+    const QByteArray rom = Bytes();
+    EXPECT_EQ(rom.mid(AnimateTiles + 16, 6).toHex().toUpper(), InstalledSignature);
+    EXPECT_EQ(
+        qFromLittleEndian<quint32>(rom.constData() + AnimateTiles + 0x44), 0x08000001u + quint32(FreeStart));
+
+    // The tilesets have no tables yet; one can be started with Add.
+    Control<QSpinBox>("Spin_TilesetNumber")->setValue(3);
+    Control<QPushButton>("Cmd_LoadAnimations")->click();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_EQ(state->Count, 0);
+    EXPECT_FALSE(Control("Lbl_NoAnimations")->isHidden());
+    EXPECT_TRUE(Enabled("Cmd_Add"));
+
+    // Load Rom of the same file finds the routine installed.
+    LoadRom(romPath);
+    EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
+    EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
+}
+
+// Neither a cancel nor a refusal installs anything: Load Animations stays
+// disabled, since the game still has its own routine.
+TEST_F(InsertRoutineWindow, CancelOrRefusalKeepTheButtons)
+{
+    const struct {
+        const char* what;
+        const char* signature;
+        QString info, error;
+    } cases[] = {
+        { "cancelled", OwnRoutineSignature, "Inserting Routine aborted.", {} },
+        { "neither signature", "0004000C0989", {}, "Routine is allready inserted." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.signature);
+        ASSERT_TRUE(Enabled("Cmd_InsertRoutine"));
+        const QByteArray before = Bytes();
+        Control<QPushButton>("Cmd_InsertRoutine")->click();
+        EXPECT_TRUE(ErrorBoxes.isEmpty());
+        EXPECT_EQ(messages.Infos(), c.info.isEmpty() ? QStringList() : QStringList { c.info });
+        EXPECT_EQ(messages.Errors(), c.error.isEmpty() ? QStringList() : QStringList { c.error });
+        EXPECT_TRUE(Enabled("Cmd_InsertRoutine"));
+        EXPECT_FALSE(Enabled("Cmd_LoadAnimations"));
+        EXPECT_TRUE(Bytes() == before);
+        messages.Messages.clear();
+        asker.Asked.clear();
+    }
+}
+
+} // namespace
