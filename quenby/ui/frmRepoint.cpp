@@ -1,7 +1,7 @@
 #include "frmRepoint.h"
 
 #include "CommandGuard.h"
-#include "DoorTableRelocation.h"
+#include "doors/DoorTableRelocation.h"
 #include "FormHelpers.h"
 #include "MessageBoxes.h"
 #include "doors/DoorRecord.h"
