@@ -2,9 +2,11 @@
 
 #include "AnimModel.h"
 #include "TilesetHeader.h"
+#include "TilesetLoading.h"
 
 #include "config/Configuration.h"
 #include "freespace/FreeOffsetAsker.h"
+#include "rom/Errors.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -142,6 +144,17 @@ bool TAnimSaving::Saveable(const TTilesetAnimData& state) const
     // Headers are rewritten in place only in a table that was loaded.
     if (!state.CountChanged && state.Count > 0 && state.Tileset.AnimOffset == 0)
         matches = false;
+    // Loading reads the table at AnimOffset before anything else of the
+    // animations: where it cannot be read, the animations in memory are left
+    // from the tileset loaded before.
+    if (matches && state.Tileset.AnimOffset != 0) {
+        try {
+            TAnimHeaderArray table;
+            ReadAnimHeaders(rom, table, state.Tileset);
+        } catch (const EVarkoError&) {
+            matches = false;
+        }
+    }
     for (qint32 i = 0; matches && i < state.Count; ++i) {
         const TAnimData& d = state.Anims.at(i);
         const qint32 steps = state.Headers.at(i).StepCount();

@@ -154,6 +154,32 @@ TEST_F(AddRemoveSave, SaveAfterAFailedLoadIsRefused)
     EXPECT_TRUE(Bytes() == before);
 }
 
+// A load that failed at the animation table leaves the animations of the
+// tileset before in memory, beside the new tileset's header: saving them
+// would point the new tileset at the old one's animations.
+TEST_F(AddRemoveSave, SaveAfterALoadThatFailedAtTheTableIsRefused)
+{
+    constexpr int BadTable = 3;
+    const qint32 at = TilesetHeaderAt(MapChainLayout(), BadTable);
+    game.image.Bytes(at, game.image.Image().mid(TilesetHeaderAt(MapChainLayout(), Game::NoAnimations), 24));
+    game.image.Word(at + 16, 0x08000000u + quint32(game.image.Size() - 8));
+    game.image.WriteTo(romPath);
+    LoadRom(romPath);
+
+    Load(Game::OneAnimation);
+    Click("Cmd_Add");
+    Load(BadTable);
+    ASSERT_EQ(ErrorBoxes, QStringList { "BrindleError(2): Cannot read bytes behind end of file!" });
+    ASSERT_TRUE(Enabled("Cmd_SaveAnimations"));
+    const QByteArray before = Bytes();
+    asker.Answers << FreeStart << FreeStart + 0x40;
+
+    Click("Cmd_SaveAnimations");
+    EXPECT_EQ(messages.Errors(), QStringList { TAnimSaving::MismatchMessage });
+    EXPECT_TRUE(asker.Asked.isEmpty());
+    EXPECT_TRUE(Bytes() == before);
+}
+
 // A ROM refusing the chosen place ends the save in the error box.
 TEST_F(AddRemoveSave, ARefusedPlaceEndsInTheErrorBox)
 {

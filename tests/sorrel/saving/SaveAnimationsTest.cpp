@@ -335,6 +335,8 @@ TEST_F(SaveAnimations, RefusesAStateThatIsNotTheLoadedTilesets)
             TAnimSaving::NoTilesetMessage },
         { "fewer animations than counted", [](TTilesetAnimData& s) { s.Anims.removeLast(); },
             TAnimSaving::MismatchMessage },
+        { "a table that cannot be read (a load that failed at the table)",
+            [](TTilesetAnimData& s) { s.Tileset.AnimOffset = 0x0FFFFF0; }, TAnimSaving::MismatchMessage },
         { "a table in place but none loaded", [](TTilesetAnimData& s) { s.Tileset.AnimOffset = 0; },
             TAnimSaving::MismatchMessage },
         { "edited pixels of fewer frames than steps",
