@@ -135,6 +135,47 @@ TEST_F(AddRemoveSave, SaveWritesWhatWasAddedAndKeepsTheControls)
     ExpectState(2, 0);
 }
 
+// What Apply changes reaches the ROM with Save: a new speed and slot in the
+// header's place without a question, then more steps in new space.
+TEST_F(AddRemoveSave, ApplyThenSaveWritesWhatThePanelChanged)
+{
+    Load(Game::ThreeAnimations);
+    Number()->setValue(1);
+    const qint32 table = qint32(qFromLittleEndian<quint32>(Bytes().constData()
+                                    + TilesetHeaderAt(MapChainLayout(), Game::ThreeAnimations) + 16)
+        & 0x07FFFFFF);
+    const QByteArray loaded = Bytes();
+    Control<QScrollBar>("SBar_Speed")->setValue(6);
+    Control<QSpinBox>("Spin_AnimSlot")->setValue(40);
+    Click("Cmd_Apply");
+    Click("Cmd_SaveAnimations");
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
+    EXPECT_TRUE(asker.Asked.isEmpty());
+    QByteArray expected = loaded;
+    expected[table + 16 + 4] = 6;
+    expected[table + 16 + 6] = 63;
+    expected[table + 16 + 7] = 40;
+    EXPECT_TRUE(Bytes() == expected);
+
+    // Eight steps of eight tiles: eight frames of 256 bytes and eight pointers.
+    Control<QSpinBox>("Spin_AnimStep")->setValue(8);
+    Click("Cmd_Apply");
+    asker.Answers << FreeStart;
+    messages.Messages.clear();
+    Click("Cmd_SaveAnimations");
+    EXPECT_EQ(asker.Asked, (QList<QPair<qint32, QString>> { { 2080, "Imagedata of Anim 1" } }));
+    EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
+    const QByteArray rom = Bytes();
+    EXPECT_EQ(
+        qFromLittleEndian<quint32>(rom.constData() + table + 16), 0x08000000u + quint32(FreeStart + 2048));
+    EXPECT_EQ(qFromLittleEndian<quint16>(rom.constData() + table + 16 + 10), 7) << "eight steps as a mask";
+    EXPECT_EQ(rom.mid(FreeStart, 4 * 256), game.threeAnimations[1].frames.join());
+    EXPECT_EQ(rom.mid(FreeStart + 4 * 256, 4 * 256), QByteArray(4 * 256, '\0'));
+    EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + FreeStart + 2048 + 28),
+        0x08000000u + quint32(FreeStart + 7 * 256));
+}
+
 // A load that failed forgets the tileset; the animations still in memory
 // belong to the tileset before and are not written through the new slot.
 TEST_F(AddRemoveSave, SaveAfterAFailedLoadIsRefused)
