@@ -1,4 +1,5 @@
 // The window's controls at their design positions, with their captions and start states.
+#include "PixelImage.h"
 #include "ScrollBoxContent.h"
 #include "SorrelMainForm.h"
 
@@ -93,9 +94,8 @@ QCheckBox* CheckBox(
 // An image that stretches its picture over its size.
 QLabel* StretchedImage(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    auto* image = Place(new QLabel(parent), name, left, top, width, height);
-    image->setScaledContents(true);
-    return image;
+    // Tiles are shown with sharp pixels at any size.
+    return Place(new TPixelImage(parent), name, left, top, width, height);
 }
 
 // A group box and the area inside it that its children are placed in, so
