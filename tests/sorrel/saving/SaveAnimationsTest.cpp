@@ -80,6 +80,31 @@ TEST_F(SaveAnimations, EditedPixelsGoOverTheOldFramesWithoutAsking)
     EXPECT_EQ(Save(), TSaveResult::NothingToSave) << "the marks were cleared";
 }
 
+// Animation 1 shows a frame of animation 0 (equal pointers when loaded) and
+// is then moved: the frame array stays shared in memory, so an edit made
+// through animation 0 goes to both places, each at its animation's size.
+TEST_F(SaveAnimations, EditedPixelsReachEveryPlaceThatShowsTheFrame)
+{
+    Load(Game::ThreeAnimations);
+    TAnimData& a0 = state->Anims[0];
+    TAnimData& a1 = state->Anims[1];
+    a1.Frames[0] = a0.Frames[1];
+    a1.FramePtrs[0] = a0.FramePtrs[1];
+    a1.StepsChanged = true;
+    asker.Answers << FreeStart;
+    ASSERT_EQ(Save(), TSaveResult::Saved);
+    const QByteArray moved = Bytes();
+
+    *a0.Frames[1] = PatternBytes(12 * 32, 60);
+    a0.ImagesChanged = true;
+    EXPECT_EQ(Save(), TSaveResult::Saved);
+    EXPECT_EQ(asker.Asked.size(), 1) << "no new question";
+    QByteArray expected = moved;
+    Put(expected, FramePtrAt(Game::ThreeAnimations, 0, 1), PatternBytes(12 * 32, 60));
+    Put(expected, FreeStart, PatternBytes(12 * 32, 60).left(8 * 32));
+    ExpectFile(expected);
+}
+
 TEST_F(SaveAnimations, AnEditedHeaderIsRewrittenInItsPlace)
 {
     Load(Game::ThreeAnimations);
