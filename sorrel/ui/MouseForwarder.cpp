@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <cmath>
 
-TMouseForwarder::TMouseForwarder(QWidget* widget, PointHandler down, PointHandler move, std::function<void()> up)
+TMouseForwarder::TMouseForwarder(
+    QWidget* widget, PointHandler down, PointHandler move, std::function<void()> up)
     : QObject(widget)
     , down(std::move(down))
     , move(std::move(move))

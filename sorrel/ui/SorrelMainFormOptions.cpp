@@ -15,13 +15,15 @@
 
 void TSorrelMainForm::ConnectOptionPanel()
 {
-    connect(SBar_Speed, &QScrollBar::valueChanged, this, [this] { Guarded(&TSorrelMainForm::SBar_SpeedChange); });
+    connect(
+        SBar_Speed, &QScrollBar::valueChanged, this, [this] { Guarded(&TSorrelMainForm::SBar_SpeedChange); });
     connect(Spin_AnimStep, &QSpinBox::valueChanged, this,
         [this] { Guarded(&TSorrelMainForm::Spin_AnimStepChange); });
     connect(Cmd_Apply, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_ApplyClick); });
     connect(SBar_AnimStep, &QScrollBar::valueChanged, this,
         [this] { Guarded(&TSorrelMainForm::SBar_AnimStepChange); });
-    connect(SBar_Size, &QScrollBar::valueChanged, this, [this] { Guarded(&TSorrelMainForm::SBar_SizeChange); });
+    connect(
+        SBar_Size, &QScrollBar::valueChanged, this, [this] { Guarded(&TSorrelMainForm::SBar_SizeChange); });
     connect(Cmd_Width_Minus, &QPushButton::clicked, this,
         [this] { Guarded(&TSorrelMainForm::Cmd_Width_MinusClick); });
     connect(Cmd_Width_Plus, &QPushButton::clicked, this,
@@ -30,8 +32,7 @@ void TSorrelMainForm::ConnectOptionPanel()
         Cmd_PlayAnim, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_PlayAnimClick); });
     connect(Timer_Anim, &QTimer::timeout, this, [this] { Guarded(&TSorrelMainForm::Timer_AnimTimer); });
     new TMouseForwarder(
-        AnimImage,
-        [this](int x, int y) { RunGuarded(this, [&] { AnimImageMouseDown(x, y); }); },
+        AnimImage, [this](int x, int y) { RunGuarded(this, [&] { AnimImageMouseDown(x, y); }); },
         [this](int x, int y) { RunGuarded(this, [&] { AnimImageMouseMove(x, y); }); },
         [this] { AnimImageMouseUp(); });
 }

@@ -49,8 +49,7 @@ void TSorrelMainForm::ConnectTileEditing()
     connect(Cmd_LoadImage, &QPushButton::clicked, this,
         [this] { Guarded(&TSorrelMainForm::Cmd_LoadImageClick); });
     new TMouseForwarder(
-        Img_Tile,
-        [this](int x, int y) { RunGuarded(this, [&] { Img_TileMouseDown(x, y); }); },
+        Img_Tile, [this](int x, int y) { RunGuarded(this, [&] { Img_TileMouseDown(x, y); }); },
         [this](int x, int y) { RunGuarded(this, [&] { Img_TileMouseMove(x, y); }); },
         [this] { Img_TileMouseUp(); });
     TileEditBitmap = QImage(8, 8, QImage::Format_RGB32);
@@ -146,7 +145,8 @@ void TSorrelMainForm::Cmd_SaveTileClick()
         Chk_EditChange();
 }
 
-QString TSorrelMainForm::GetFilenameFromDialog(const QString& filter, const QString& fileName, int filterIndex)
+QString TSorrelMainForm::GetFilenameFromDialog(
+    const QString& filter, const QString& fileName, int filterIndex)
 {
     const QStringList items = filter.split(QLatin1Char('|'));
     const qsizetype patternIndex = 2 * qsizetype(filterIndex) - 1;

@@ -66,7 +66,8 @@ TEST_F(ImageExchange, ExportedFramesImportBackByteForByte)
         int filterIndex;
         const char* typed;
         const char* written;
-    } cases[] = { { 1, "frame", "frame.bmp" }, { 2, "frame.dib", "frame.dib" }, { 3, "frame.bmp", "frame.png" } };
+    } cases[]
+        = { { 1, "frame", "frame.bmp" }, { 2, "frame.dib", "frame.dib" }, { 3, "frame.bmp", "frame.png" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
         Load(Three); // fresh frames
@@ -92,7 +93,8 @@ TEST_F(ImageExchange, ExportedFramesImportBackByteForByte)
         Import(QLatin1String(c.written), c.filterIndex);
         ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
         EXPECT_EQ(chooser.FilterQuestions.last().Kind, ScriptedChooser::DialogKind::Open);
-        EXPECT_EQ(chooser.FilterQuestions.last().Request.Filter, QLatin1String(TSorrelMainForm::LoadImageFilter));
+        EXPECT_EQ(
+            chooser.FilterQuestions.last().Request.Filter, QLatin1String(TSorrelMainForm::LoadImageFilter));
         EXPECT_TRUE(chooser.FilterQuestions.last().Request.FileName.endsWith(
             QStringLiteral("images/Tileset2_Anim0_Step1")))
             << "the folder of the last image";

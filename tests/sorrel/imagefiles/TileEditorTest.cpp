@@ -141,6 +141,15 @@ TEST_F(TileEditor, LoadingAnimationsEndsEditMode)
     EXPECT_TRUE(Enabled("SBar_AnimStep"));
     EXPECT_TRUE(Frame()->Cbo_Palette->isEnabled());
 
+    // Removing the animation being edited: nothing is left to save the tile into.
+    Select(2);
+    Check("Chk_Edit")->setChecked(true);
+    Click("Cmd_Remove");
+    EXPECT_FALSE(Check("Chk_Edit")->isChecked());
+    EXPECT_FALSE(Enabled("Cmd_SaveTile"));
+    EXPECT_EQ(state->Count, 2);
+    EXPECT_TRUE(Enabled("Spin_AnimationNumber"));
+
     Check("Chk_Edit")->setChecked(true);
     Load(AnimatedTestGame::NoAnimations);
     EXPECT_FALSE(Check("Chk_Edit")->isChecked());

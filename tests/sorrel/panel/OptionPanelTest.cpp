@@ -141,8 +141,8 @@ TEST_F(OptionPanel, AnotherTileAmountResizesEveryFrameAndWidensTheArrangement)
         EXPECT_EQ(FrameOf(0, j), game.oneAnimation[0].frames[j] + QByteArray(128, '\0')) << j;
     EXPECT_EQ(d.Width, 4);
     EXPECT_EQ(d.Height, 2);
-    EXPECT_EQ(Picture("AnimImage"),
-        ExpectedFrame(FrameOf(0, 0), 4, 2, 9, AnimatedTestGame::PaletteSeed(One)));
+    EXPECT_EQ(
+        Picture("AnimImage"), ExpectedFrame(FrameOf(0, 0), 4, 2, 9, AnimatedTestGame::PaletteSeed(One)));
     EXPECT_EQ(Control("AnimImage")->size(), QSize(32, 16));
     Snapshot(QStringLiteral("panel-tile-amount-8"));
 
@@ -252,6 +252,15 @@ TEST_F(OptionPanel, TicksWithoutAnimationsChangeNothing)
     EXPECT_EQ(state->Step, step);
     EXPECT_EQ(Bar("SBar_AnimStep")->value(), step);
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    // Removing the last animation leaves the timer running; its ticks change nothing.
+    Load(One);
+    Click("Cmd_PlayAnim");
+    Click("Cmd_Remove");
+    ASSERT_EQ(state->Count, 0);
+    EXPECT_TRUE(Timer()->isActive());
+    window->Timer_AnimTimer();
+    EXPECT_EQ(Bar("SBar_AnimStep")->value(), 0);
+    EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
 }
 
 TEST_F(OptionPanel, TheMousePicksTilesOfThePreviewForTheTileEditor)
@@ -298,6 +307,8 @@ TEST_F(OptionPanel, TheMousePicksTilesOfThePreviewForTheTileEditor)
     Select(1);
     EXPECT_EQ(Control("Shp_SelectedTile")->geometry(), QRect(image.x() - 1, image.y() - 1, 26, 26));
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    Bar("SBar_Size")->setValue(4);
+    Snapshot(QStringLiteral("panel-size-4"));
 }
 
 } // namespace

@@ -73,7 +73,8 @@ protected:
     void Snapshot(const QString& name) const
     {
         if (const QByteArray dir = qgetenv("SORREL_SNAPSHOTS"); !dir.isEmpty())
-            window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+            window->grab().save(
+                QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
     AnimatedTestGame game;
