@@ -1,0 +1,79 @@
+#include "ui/DialogFileChooser.h"
+#include "MainWindowFixture.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Answers the file dialog once it is open, as a user would.
+void WhenDialogOpens(std::function<void(QFileDialog*)> answer)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+class DialogChooser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        ASSERT_TRUE(folder.isValid());
+    }
+    QString Path(const char* name) const { return folder.path() + QLatin1Char('/') + QLatin1String(name); }
+
+    QTemporaryDir folder;
+    DialogFileChooser chooser { nullptr };
+};
+
+TEST_F(DialogChooser, TheSaveDialogReportsTheFileAndTheSelectedFilter)
+{
+    QStringList filters;
+    WhenDialogOpens([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail);
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("bmp"));
+        dialog->selectNameFilter(dialog->nameFilters().at(2));
+        dialog->selectFile(Path("frame"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const auto choice = chooser.ChooseFileToSave({ QLatin1String(TSorrelMainForm::SaveImageFilter),
+        QStringLiteral(".bmp"), Path("Tileset0_Anim0_Step0") });
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->FilterIndex, 3);
+    EXPECT_EQ(choice->FileName, Path("frame.bmp"));
+    EXPECT_EQ(filters.size(), 5);
+    EXPECT_EQ(filters.value(4), QStringLiteral("Alle Dateien (*.*)"));
+}
+
+TEST_F(DialogChooser, TheOpenDialogReportsTheFileAndTheSelectedFilterOrTheCancel)
+{
+    WriteWholeFile(Path("frame.jpg"), QByteArray("x"));
+    WhenDialogOpens([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        dialog->selectNameFilter(dialog->nameFilters().at(3));
+        dialog->selectFile(Path("frame.jpg"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const TFileDialogRequest request { QLatin1String(TSorrelMainForm::LoadImageFilter),
+        QStringLiteral("*.bmp"), Path("Tileset0_Anim0_Step0") };
+    const auto choice = chooser.ChooseFileAndFilterToOpen(request);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->FilterIndex, 4);
+    EXPECT_EQ(choice->FileName, Path("frame.jpg"));
+
+    WhenDialogOpens([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(chooser.ChooseFileAndFilterToOpen(request).has_value());
+}
+
+} // namespace
