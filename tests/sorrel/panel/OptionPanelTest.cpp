@@ -156,6 +156,15 @@ TEST_F(OptionPanel, AnotherTileAmountResizesEveryFrameAndWidensTheArrangement)
     EXPECT_EQ(FrameOf(1, 0), game.threeAnimations[1].frames[0].left(128));
     EXPECT_TRUE(Control<QPushButton>("Cmd_Width_Plus")->isEnabled());
     EXPECT_TRUE(Control<QPushButton>("Cmd_Width_Minus")->isEnabled());
+    // No tiles at all: empty frames, and the width buttons still work without a fault.
+    Spin("Spin_TileAmount")->setValue(0);
+    Click("Cmd_Apply");
+    EXPECT_EQ(FrameOf(1, 0), QByteArray());
+    Click("Cmd_Width_Minus");
+    Click("Cmd_Width_Plus");
+    Press("AnimImage", { 1, 1 });
+    Release("AnimImage", { 1, 1 });
+    EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
 }
 
 // Steps that shared a frame still share it; an animation elsewhere that
