@@ -94,19 +94,8 @@ TEST_F(DemoInSorrel, TilesetGraphicsUnpackToTheDrawnTiles)
     }
 }
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "sorrel_demo_tests";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-}
-
 TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
 {
-    EnsureApplication();
     QStringList errorBoxes;
     const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
     {
@@ -132,7 +121,6 @@ TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
 // dialog answered with the first free byte), Load Animations of tileset 0.
 TEST_F(DemoInSorrel, InsertRoutineThenLoadAnimationsOfTheFirstTileset)
 {
-    EnsureApplication();
     QStringList errorBoxes;
     const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
     {

@@ -26,7 +26,6 @@ class DialogChooser : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
         ASSERT_TRUE(folder.isValid());
     }
     QString Path(const char* name) const { return folder.path() + QLatin1Char('/') + QLatin1String(name); }

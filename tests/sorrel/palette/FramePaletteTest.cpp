@@ -10,16 +10,6 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "sorrel_palette_tests";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-}
-
 // Every colour of every palette differs: red tells the palette, green the colour.
 TRgb32 TestColor(int p, int n)
 {
@@ -54,12 +44,7 @@ const PlaceholderCase Placeholders[] = {
     { 15, 192, 192, 192 },
 };
 
-// Widgets need the application before they are built.
-struct WithApplication {
-    WithApplication() { EnsureApplication(); }
-};
-
-class FramePalette : public ::testing::Test, private WithApplication {
+class FramePalette : public ::testing::Test {
 protected:
     void SetUp() override
     {

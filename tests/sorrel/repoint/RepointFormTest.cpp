@@ -21,17 +21,6 @@
 #include <memory>
 
 namespace {
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "sorrel_repoint_tests";
-    static char* argv[] = { name, nullptr };
-    // Never destroyed: tearing it down among the exit handlers crashes.
-    new QApplication(argc, argv);
-}
-
 constexpr qint32 RomSize = 0x20000;
 constexpr qint32 FreeRegion = 0x10000; // 0x40 bytes of 0xFF
 constexpr qint32 ZeroRegion = 0x18000; // 0x40 bytes of 0x00
@@ -40,7 +29,6 @@ class RepointFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
         previousErrorBox = SetErrorBoxHandler([this](QWidget*, const QString& m) { ErrorBoxes << m; });
         RomBuilder builder(RomSize, char(0x11));
         builder.GameCode("BPRE").Fill(FreeRegion, 0x40, char(0xFF)).Fill(ZeroRegion, 0x40, 0);

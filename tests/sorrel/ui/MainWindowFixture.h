@@ -15,18 +15,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "sorrel_ui_tests";
-    static char* argv[] = { name, nullptr };
-    // Never destroyed: tearing it down among the exit handlers, after Qt's own
-    // globals are gone, crashes.
-    new QApplication(argc, argv);
-}
-
 // Where the test game keeps what Load Rom reads.
 constexpr qint32 MapBankHeaderSite = 0x9000;
 constexpr qint32 AnimateTiles = 0x9100;
@@ -87,7 +75,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
         previousErrorBox = SetErrorBoxHandler([this](QWidget*, const QString& m) { ErrorBoxes << m; });
         programDir.WriteSettings(Settings());
         configuration = std::make_unique<TConfiguration>(rom, programDir.Dir());

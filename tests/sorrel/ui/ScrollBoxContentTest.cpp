@@ -9,7 +9,6 @@ namespace {
 
 TEST(ScrollBoxContent, GrowsAndShrinksWithItsShownChildren)
 {
-    EnsureApplication();
     QScrollArea box;
     box.resize(301, 192);
     auto* content = new TScrollBoxContent;

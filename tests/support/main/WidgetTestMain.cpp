@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Widgets need an application object for the whole run; without a display
-// (test discovery runs the program directly) they draw offscreen.
+// Widget tests need one application object for the whole run. They draw
+// offscreen unless a platform is asked for, so they run (and the build can
+// list them) without a display.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
