@@ -67,6 +67,8 @@ void LoadAnim(TRom& rom, const TAnimHeader& h, TAnimData& d, TSharedFrames& shar
         TFrame& known = shared[d.FramePtrs[j]];
         if (!known)
             known = ReadFrame(rom, d.FramePtrs[j], d.FrameSize);
+        else if (known->size() < d.FrameSize)
+            *known = *ReadFrame(rom, d.FramePtrs[j], d.FrameSize); // shared with fewer tiles: grow in place
         d.Frames[j] = known;
     }
 }

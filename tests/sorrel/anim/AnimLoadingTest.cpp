@@ -142,6 +142,22 @@ TEST_F(AnimLoading, EqualPointersShareOneFrame)
     EXPECT_EQ(anims[0].Frames[0]->size(), 128);
 }
 
+// A frame shared with an earlier animation of fewer tiles still holds all of
+// this animation's tiles: a shorter array would lose them, and saving would
+// write zeros over them.
+TEST_F(AnimLoading, SharedFrameHoldsTheLargerTileAmount)
+{
+    Begin("BPRE");
+    const qint32 frame = NewFrame(4, 5);
+    PlaceTileset(fixture->AnimTable({ Anim({ frame, frame }, 1), Anim({ frame, frame }, 4) }));
+    Open();
+    LoadAll(0);
+    const auto& anims = state->Anims;
+    EXPECT_EQ(anims[1].Frames[0].get(), anims[0].Frames[0].get());
+    EXPECT_EQ(*anims[1].Frames[0], PatternBytes(128, 5));
+    EXPECT_EQ(anims[0].FrameSize, 32);
+}
+
 TEST_F(AnimLoading, SecondLoadReadsOnlyTableAndFrames)
 {
     Begin("BPRE");
