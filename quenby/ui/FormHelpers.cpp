@@ -58,3 +58,18 @@ void LocalizeForm(QWidget* window, const QHash<int, QString>& stringTable)
         if (const auto caption = StringFor(item, "helpContextId", stringTable))
             item->setText(*caption);
 }
+
+void KeepControlsBelowCaption(QGroupBox* frame)
+{
+    const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (controls.isEmpty())
+        return;
+    int top = controls.front()->y();
+    for (QWidget* control : controls)
+        top = qMin(top, control->y());
+    const int shift = frame->contentsRect().top() - top;
+    if (shift <= 0)
+        return;
+    for (QWidget* control : controls)
+        control->move(control->x(), control->y() + shift);
+}

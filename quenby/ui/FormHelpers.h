@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+class QGroupBox;
 class QWidget;
 
 // Gives window the named icon resource ("AAA" is the program icon); with
@@ -15,3 +16,7 @@ void SetFormIcon(QWidget* window, const QString& iconName, bool setAsAppIcon);
 // (menu actions: "helpContextId") is a positive number that the table holds.
 // The program carries no string table, so all captions stay as designed.
 void LocalizeForm(QWidget* window, const QHash<int, QString>& stringTable = {});
+
+// Moves a frame's controls down as far as the style's caption needs, so that
+// none of them sits on the caption or the frame's top line.
+void KeepControlsBelowCaption(QGroupBox* frame);

@@ -104,6 +104,8 @@ void frmMain::BuildControls()
     setCentralWidget(client);
     BuildDoorControls(client);
     BuildEditorControls(client);
+    for (QGroupBox* frame : client->findChildren<QGroupBox*>())
+        KeepControlsBelowCaption(frame);
 }
 
 void frmMain::BuildDoorControls(QWidget* client)
@@ -281,6 +283,9 @@ void frmMain::FormLoad()
 void frmMain::ApplyEditorModeLayout(bool on)
 {
     const int width = on ? EditorModeWidth : NormalWidth;
+    // Beyond the narrow window's edge the editor groups must not take the keyboard focus either.
+    for (QWidget* group : std::initializer_list<QWidget*> { fraCanvas, fraNavigator, fraPalette })
+        group->setVisible(on);
     centralWidget()->setFixedSize(width, ClientHeight);
     setFixedSize(width, menuBar()->sizeHint().height() + ClientHeight);
     setWindowTitle(

@@ -121,6 +121,8 @@ void frmRepoint::BuildControls()
     connect(cmdOK, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { cmdOKClick(); }); });
     cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", { 184, 120, 81, 25 });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QGroupBox* frame : { fraAmount, fraOffset })
+        KeepControlsBelowCaption(frame);
 }
 
 void frmRepoint::FormLoad()
