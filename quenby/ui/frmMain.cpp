@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +107,32 @@ void frmMain::BuildControls()
     BuildEditorControls(client);
     for (QGroupBox* frame : client->findChildren<QGroupBox*>())
         KeepControlsBelowCaption(frame);
+    for (QLineEdit* box : client->findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A text box must not swallow a menu shortcut for keys of its own (such as
+    // Ctrl+E, end of line, on X11); the editing keys every text box has stay its own.
+    if (event->type() == QEvent::ShortcutOverride && IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::IsMenuShortcut(const QKeyEvent* key) const
+{
+    for (QKeySequence::StandardKey editing : { QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+             QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo })
+        if (key->matches(editing))
+            return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : findChildren<QAction*>())
+        if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;
+    return false;
 }
 
 void frmMain::BuildDoorControls(QWidget* client)

@@ -16,6 +16,7 @@ class QActionGroup;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +59,9 @@ public:
     using PopupMenuHandler = std::function<void(QMenu* menu, QPoint globalPosition)>;
     void SetPopupMenuHandler(PopupMenuHandler handler) { popupMenu = std::move(handler); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildControls();
     void BuildDoorControls(QWidget* client);
@@ -65,6 +69,7 @@ private:
     void BuildMenus();
     void FormLoad();
     void ApplyEditorModeLayout(bool on);
+    bool IsMenuShortcut(const QKeyEvent* key) const;
 
     // Commands.
     void mnuOpenClick();
