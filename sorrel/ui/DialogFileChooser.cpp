@@ -37,11 +37,10 @@ std::optional<TFileChoice> RunFileDialog(
     dialog.setViewMode(QFileDialog::Detail);
     const QStringList filters = ToQtFilter(request.Filter).split(QStringLiteral(";;"));
     dialog.setNameFilters(filters);
-    if (mode == QFileDialog::AcceptSave) {
-        QString suffix = request.DefaultExtension;
-        suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));
-        dialog.setDefaultSuffix(suffix);
-    }
+    // Also when opening: the name offered, or typed, without an extension means the default one.
+    QString suffix = request.DefaultExtension;
+    suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));
+    dialog.setDefaultSuffix(suffix);
     dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

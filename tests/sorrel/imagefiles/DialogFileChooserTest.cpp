@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -73,6 +74,37 @@ TEST_F(DialogChooser, TheOpenDialogReportsTheFileAndTheSelectedFilterOrTheCancel
 
     WhenDialogOpens([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(chooser.ChooseFileAndFilterToOpen(request).has_value());
+}
+
+// Exporting and then importing under the offered name: the open dialog adds
+// its default extension to a name typed without one, as the save dialog does.
+TEST_F(DialogChooser, TheOpenDialogAddsTheDefaultExtensionToTheOfferedName)
+{
+    WriteWholeFile(Path("Tileset0_Anim0_Step0.bmp"), QByteArray("x"));
+    QStringList complaints;
+    WhenDialogOpens([&](QFileDialog* dialog) {
+        // Enter on the offered name; a "file not found" box is closed and the dialog given up.
+        QTimer::singleShot(0, dialog, [dialog, &complaints] {
+            auto* watch = new QTimer;
+            QObject::connect(watch, &QTimer::timeout, [watch, &complaints] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    complaints << box->text();
+                    box->reject();
+                }
+            });
+            watch->start(10);
+            QMetaObject::invokeMethod(dialog, "accept");
+            delete watch;
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    });
+    const auto choice = chooser.ChooseFileAndFilterToOpen({ QLatin1String(TSorrelMainForm::LoadImageFilter),
+        QStringLiteral("*.bmp"), Path("Tileset0_Anim0_Step0") });
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->FileName, Path("Tileset0_Anim0_Step0.bmp"));
+    EXPECT_EQ(choice->FilterIndex, 1);
 }
 
 } // namespace
