@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 // InitDir may be a folder or a path chosen earlier.
@@ -9,6 +10,18 @@ QString StartFolder(const QString& initDir)
 {
     const QFileInfo info(initDir);
     return info.isDir() ? initDir : info.absolutePath();
+}
+
+// A name typed without extension gets the selected filter's extension, as the
+// platform's save dialog does; the default extension only when the filter has
+// none of its own (such as "*.*").
+QString SuffixFor(const QString& nameFilter, const QString& defaultExtension)
+{
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\s*\\*\\.([A-Za-z0-9_]+)[\\s)]"));
+    const QRegularExpressionMatch match = firstPattern.match(nameFilter);
+    if (match.hasMatch())
+        return match.captured(1);
+    return defaultExtension.mid(defaultExtension.startsWith(QLatin1Char('.')) ? 1 : 0);
 }
 }
 
@@ -23,8 +36,12 @@ std::optional<FileDialogChoice> QtFileDialogChooser::Choose(const FileDialogRequ
     if (request.DialogKind == FileDialogRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(
-            request.DefaultExtension.mid(request.DefaultExtension.startsWith('.') ? 1 : 0));
+        const QString defaultExtension = request.DefaultExtension;
+        auto followFilter = [&dialog, defaultExtension](const QString& nameFilter) {
+            dialog.setDefaultSuffix(SuffixFor(nameFilter, defaultExtension));
+        };
+        followFilter(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
         if (!(request.Flags & OFN_OVERWRITEPROMPT))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!request.FileName.isEmpty())
