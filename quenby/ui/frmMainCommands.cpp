@@ -34,9 +34,11 @@ constexpr int PreviewTileWidth = 32;
 
 void SetButtonColor(QPushButton* button, const QColor& color)
 {
+    // The chosen button's mark must show on dark colours (colour 0 is often black) as on light ones.
+    const QString mark = color.lightness() < 128 ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000");
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }"
-                                         "QPushButton:checked { border: 2px solid #000000; }")
-                              .arg(color.name()));
+                                         "QPushButton:checked { border: 2px solid %2; }")
+                              .arg(color.name(), mark));
 }
 
 // Shows a value in its box even when it is longer than the box normally allows,

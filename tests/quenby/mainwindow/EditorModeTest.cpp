@@ -62,6 +62,17 @@ TEST_F(EditorMode, ColoursGoToTheCanvasAndTheButtonsAndButtonsChooseThePen)
     EXPECT_FALSE(Find<QPushButton>("optColors(0)")->isChecked());
 }
 
+TEST_F(EditorMode, TheChosenColourButtonIsMarkedOnDarkAndLightColours)
+{
+    OpenRom(DoorRom("BPEE", 1)); // "RSE Palette 0": colour 0 black, colour 1 almost white
+    for (const char* name : { "optColors(0)", "optColors(1)" }) {
+        Click(name);
+        const QImage look = Find<QPushButton>(name)->grab().toImage();
+        const QColor fill = look.pixelColor(look.width() / 2, look.height() / 2);
+        EXPECT_NE(look.pixelColor(1, look.height() / 2), fill) << name;
+    }
+}
+
 TEST_F(EditorMode, SaveWritesTheEntryThePaletteNumbersAndTheShownFrameOnly)
 {
     OpenRom(DoorRom("AXVE", 4));
