@@ -82,6 +82,7 @@ private:
     void FormCreate();
     void CreateFramePalette();
     void ForgetLoadedTileset();
+    bool LoadAnimationsOfSpin();
     bool LoadTilesetOfSpin();
     void FillOptionPanel(int n);
     // Draws the shown step of the selected animation, and the selected tile of it.

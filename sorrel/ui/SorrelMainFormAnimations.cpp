@@ -15,36 +15,52 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
+#include <memory>
 
 void TSorrelMainForm::Cmd_LoadAnimationsClick()
 {
     Timer_Anim->stop();
     Cmd_PlayAnim->setText(QLatin1String(PlayAnimCaption));
-    if (!LoadTilesetOfSpin())
+    if (!LoadAnimationsOfSpin())
         return;
-    state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
-    LoadAnimData(rom, state);
     SetAmountOfAnimations(state.Count);
     Cmd_Add->setEnabled(true);
     Frame_Palette->UpdateColors();
 }
 
-// A failed load may leave the new number in the slot beside the old header;
-// forgetting it makes the next try read the tileset instead of skipping it.
+// A load that fails half-way would leave the new tileset's header beside the
+// animations of the one before, and saving would write them into the wrong
+// tileset. So a failed load leaves the state as it was: the tileset before
+// stays loaded, unsaved changes and all, as the controls still show it.
+bool TSorrelMainForm::LoadAnimationsOfSpin()
+{
+    // Two 64 KiB tile buffers: too large for the stack.
+    const auto before = std::make_unique<TTilesetAnimData>(state);
+    try {
+        if (!LoadTilesetOfSpin()) {
+            state = *before;
+            return false;
+        }
+        state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
+        LoadAnimData(rom, state);
+        return true;
+    } catch (...) {
+        state = *before;
+        throw;
+    }
+}
+
+// Only a tileset header that holds no pointers is taken for a bad number.
 bool TSorrelMainForm::LoadTilesetOfSpin()
 {
     try {
         LoadTileset(configuration, Spin_TilesetNumber->value(), state.Tileset, state.Palette);
         return true;
     } catch (const ENotAPointer&) {
-        ForgetLoadedTileset();
         ShowError(
             QStringLiteral("Error on Loading Tileset data. Is this a valid Tileset number? This Rom have ")
             + QString::number(configuration.AnzTilesets) + QStringLiteral(" Tilesets in standard."));
         return false;
-    } catch (...) {
-        ForgetLoadedTileset();
-        throw;
     }
 }
 

@@ -1,6 +1,5 @@
 // Add, Remove and Save Animations through the real window over the animated test game.
 #include "AnimatedTestGame.h"
-#include "anim/AnimSaving.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -176,49 +175,46 @@ TEST_F(AddRemoveSave, ApplyThenSaveWritesWhatThePanelChanged)
         0x08000000u + quint32(FreeStart + 7 * 256));
 }
 
-// A load that failed forgets the tileset; the animations still in memory
-// belong to the tileset before and are not written through the new slot.
-TEST_F(AddRemoveSave, SaveAfterAFailedLoadIsRefused)
-{
-    Load(Game::OneAnimation);
-    Click("Cmd_Add");
-    Control<QSpinBox>("Spin_TilesetNumber")->setValue(Game::NotATileset);
-    Click("Cmd_LoadAnimations");
-    ASSERT_EQ(messages.Errors().size(), 1) << "the load error";
-    ASSERT_TRUE(Enabled("Cmd_SaveAnimations"));
-    const QByteArray before = Bytes();
-    messages.Messages.clear();
-
-    Click("Cmd_SaveAnimations");
-    EXPECT_EQ(messages.Errors(), QStringList { TAnimSaving::NoTilesetMessage });
-    EXPECT_TRUE(asker.Asked.isEmpty());
-    EXPECT_TRUE(Bytes() == before);
-}
-
-// A load that failed at the animation table leaves the animations of the
-// tileset before in memory, beside the new tileset's header: saving them
-// would point the new tileset at the old one's animations.
-TEST_F(AddRemoveSave, SaveAfterALoadThatFailedAtTheTableIsRefused)
+// A load that fails, at the tileset's header or at its animation table,
+// leaves the tileset before loaded with its unsaved changes: saving writes
+// them to that tileset and leaves the one that failed alone.
+TEST_F(AddRemoveSave, AFailedLoadKeepsTheTilesetBeforeAndItsChangesToSave)
 {
     constexpr int BadTable = 3;
     const qint32 at = TilesetHeaderAt(MapChainLayout(), BadTable);
     game.image.Bytes(at, game.image.Image().mid(TilesetHeaderAt(MapChainLayout(), Game::NoAnimations), 24));
     game.image.Word(at + 16, 0x08000000u + quint32(game.image.Size() - 8));
     game.image.WriteTo(romPath);
-    LoadRom(romPath);
+    const qint32 animPtr = TilesetHeaderAt(MapChainLayout(), Game::OneAnimation) + 16;
 
-    Load(Game::OneAnimation);
-    Click("Cmd_Add");
-    Load(BadTable);
-    ASSERT_EQ(ErrorBoxes, QStringList { "BrindleError(2): Cannot read bytes behind end of file!" });
-    ASSERT_TRUE(Enabled("Cmd_SaveAnimations"));
-    const QByteArray before = Bytes();
-    asker.Answers << FreeStart << FreeStart + 0x40;
+    for (const int failing : { int(Game::NotATileset), BadTable }) {
+        SCOPED_TRACE(failing);
+        game.image.WriteTo(romPath);
+        LoadRom(romPath);
+        Load(Game::OneAnimation);
+        Click("Cmd_Add");
+        Load(failing);
+        ASSERT_EQ(messages.Errors().size() + ErrorBoxes.size(), 1) << "the load error";
+        ASSERT_TRUE(Enabled("Cmd_SaveAnimations"));
+        EXPECT_EQ(state->Tileset.Number, Game::OneAnimation);
+        const QByteArray before = Bytes();
+        messages.Messages.clear();
+        ErrorBoxes.clear();
+        asker.Asked.clear();
+        asker.Answers << FreeStart << FreeStart + 0x40;
 
-    Click("Cmd_SaveAnimations");
-    EXPECT_EQ(messages.Errors(), QStringList { TAnimSaving::MismatchMessage });
-    EXPECT_TRUE(asker.Asked.isEmpty());
-    EXPECT_TRUE(Bytes() == before);
+        Click("Cmd_SaveAnimations");
+        EXPECT_TRUE(messages.Errors().isEmpty()) << messages.Errors().join('\n').toStdString();
+        EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+        EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
+        EXPECT_EQ(asker.Asked,
+            (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 1" }, { 32, "AnimHeader data" } }));
+        const QByteArray rom = Bytes();
+        EXPECT_EQ(
+            qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 0x40));
+        EXPECT_EQ(rom.mid(at, 24), before.mid(at, 24)) << "the tileset that failed";
+        messages.Messages.clear();
+    }
 }
 
 // A ROM refusing the chosen place ends the save in the error box.

@@ -270,17 +270,15 @@ TEST_F(LoadAnimations, OtherErrorsReachTheDefaultErrorBox)
     LoadRom(romPath);
     Load(AnimatedTestGame::OneAnimation);
 
-    const struct {
-        int tileset, loadedNumber;
-    } cases[] = { { 3, -1 }, { 4, 4 }, { 3, -1 } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tileset);
+    // Tileset 3 twice: a tileset that failed to load is not taken for loaded, the next try reads it again.
+    for (const int tileset : { 3, 4, 3 }) {
+        SCOPED_TRACE(tileset);
         ErrorBoxes.clear();
-        Load(c.tileset);
+        Load(tileset);
         EXPECT_EQ(ErrorBoxes.size(), 1);
         EXPECT_TRUE(messages.Errors().isEmpty());
-        // A tileset that failed to load counts as not loaded, so that the next try reads it.
-        EXPECT_EQ(state->Tileset.Number, c.loadedNumber);
+        // The tileset before stays loaded, as the window still shows it.
+        EXPECT_EQ(state->Tileset.Number, AnimatedTestGame::OneAnimation);
         EXPECT_EQ(state->Count, 1);
         EXPECT_FALSE(Control("Grp_AnimPreview")->isHidden());
     }
