@@ -247,8 +247,8 @@ void frmMain::MovePreviewCursor(Qt::MouseButton button, QPoint at)
     if (tile < 0 || tile >= PreviewTileCount)
         return;
     const int number = quint8(paletteIndex[tile]);
-    // A number the list does not have shows as no entry and is kept as it is.
-    cmbPal->setCurrentIndex(number < cmbPal->count() ? number : -1);
+    // A number the list does not have, or a door without palette numbers, shows as no entry.
+    cmbPal->setCurrentIndex(paletteIndexRead && number < cmbPal->count() ? number : -1);
 }
 
 void frmMain::cmbPalClick(int index)

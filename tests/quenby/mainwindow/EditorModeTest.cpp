@@ -133,7 +133,9 @@ TEST_F(EditorMode, DoorsWithEmptyPointersShowNothingAndKeepTheirData)
     const QByteArray before = Rom();
     Click("optColors(3)");
     PaintDot(Canvas(), 0, 0);
-    MouseDownOn("picDoor", { 0, 0 });
+    MouseDownOn("picDoor", { 2 * 32, 0 });
+    // No palette numbers: the list offers none rather than a "PALETTE 00" that Save would drop.
+    EXPECT_EQ(Find<QComboBox>("cmbPal")->currentIndex(), -1);
     emit Find<QComboBox>("cmbPal")->activated(7);
     Trigger("mnuExport");
     Trigger("mnuImport");
