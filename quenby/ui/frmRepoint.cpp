@@ -43,10 +43,12 @@ QLineEdit* NewTextBox(QWidget* parent, const char* name, QRect place)
     return box;
 }
 
-// Read-only boxes show their value in grey.
+// Read-only boxes show their value in grey; Tab passes them by, so it goes from
+// the new amount straight to the new offset.
 void MakeReadOnly(QLineEdit* box)
 {
     box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
     QPalette grey = box->palette();
     grey.setColor(QPalette::Text, QColor(128, 128, 128));
     box->setPalette(grey);

@@ -94,6 +94,20 @@ TEST_F(DoorAmountDialog, LoadsTheCurrentTable)
     EXPECT_FALSE(OK()->isEnabled());
 }
 
+TEST_F(DoorAmountDialog, KeyboardGoesFromTheNewAmountToTheNewOffsetThenEnterRelocates)
+{
+    OpenRom(DoorRom("BPRE", 10));
+    QApplication::setActiveWindow(&Dialog());
+    Box("txtNewAmount")->setFocus();
+    QTest::keyClicks(Box("txtNewAmount"), "12");
+    QTest::keyClick(Box("txtNewAmount"), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Box("txtNewOffset"));
+    QTest::keyClicks(Box("txtNewOffset"), "98000");
+    QTest::keyClick(Box("txtNewOffset"), Qt::Key_Return);
+    EXPECT_EQ(Window().iDoorAmount(), 12);
+    EXPECT_EQ(Window().DoorTable(), 0x98000);
+}
+
 TEST_F(DoorAmountDialog, NeededBytesFollowTheOffsetEdits)
 {
     OpenRom(DoorRom("AXVE", 10));
