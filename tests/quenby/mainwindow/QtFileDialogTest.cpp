@@ -23,8 +23,8 @@ void WhenDialogOpens(std::function<void(QFileDialog*)> answer)
 }
 
 // Exports the selected door through the real file dialog, typing name.
-QString ExportAs(QuenbyWindowTest& test, QTemporaryDir& folder, const QString& name,
-    const std::function<void()>& trigger)
+QString ExportAs(
+    QuenbyWindowTest& test, QTemporaryDir& folder, const QString& name, const std::function<void()>& trigger)
 {
     QtFileDialogChooser qtDialogs;
     IFileDialogChooser* scripted = FileDialogChooser();
