@@ -57,12 +57,12 @@ void TSorrelMainForm::ConnectTileEditing()
 }
 
 // In edit mode nothing may change the shown frame or the palette under the
-// tile being painted.
+// tile being painted; Apply too could take the step away or resize the frame.
 void TSorrelMainForm::Chk_EditChange()
 {
     const bool e = Chk_Edit->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             SBar_AnimStep, Cmd_PlayAnim, Frame_Palette->Cbo_Palette, Cmd_SaveImage, Cmd_LoadImage })
+    for (QWidget* w : std::initializer_list<QWidget*> { SBar_AnimStep, Cmd_PlayAnim,
+             Frame_Palette->Cbo_Palette, Cmd_SaveImage, Cmd_LoadImage, Cmd_Apply })
         w->setEnabled(!e);
     // With a single animation there is nothing to choose.
     Spin_AnimationNumber->setEnabled(!e && state.Count >= 2);

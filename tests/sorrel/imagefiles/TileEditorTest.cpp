@@ -132,6 +132,31 @@ TEST_F(TileEditor, PaintingChangesTheWorkingCopyOnlyUntilSaveTile)
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
 }
 
+// Apply could take the painted step away or redraw the tile under the
+// painting; it waits until edit mode ends.
+TEST_F(TileEditor, ApplyWaitsForTheEndOfEditMode)
+{
+    Control<QScrollBar>("SBar_AnimStep")->setValue(1);
+    PickLastTile();
+    Check("Chk_Edit")->setChecked(true);
+    EXPECT_FALSE(Enabled("Cmd_Apply"));
+    ChooseColor(12);
+    Paint(3 * 6, 0);
+    const QImage painted = Picture("Img_Tile");
+    Control<QSpinBox>("Spin_AnimStep")->setValue(1);
+    Click("Cmd_Apply");
+    EXPECT_EQ(Picture("Img_Tile"), painted);
+    EXPECT_EQ(Control<QScrollBar>("SBar_AnimStep")->value(), 1);
+
+    Click("Cmd_SaveTile");
+    QByteArray frame = game.oneAnimation[0].frames[1];
+    frame[96 + 1] = char((frame[96 + 1] & 0x0F) | 0xC0);
+    EXPECT_EQ(FrameOf(0, 1), frame) << "the painted step";
+    EXPECT_EQ(FrameOf(0, 0), game.oneAnimation[0].frames[0]);
+    EXPECT_EQ(state->Headers.at(0).StepCount(), 2);
+    EXPECT_TRUE(Enabled("Cmd_Apply")) << "after edit mode";
+}
+
 TEST_F(TileEditor, LoadingAnimationsEndsEditMode)
 {
     Check("Chk_Edit")->setChecked(true);
