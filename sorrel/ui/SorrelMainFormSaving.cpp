@@ -56,6 +56,8 @@ void TSorrelMainForm::Cmd_RemoveClick()
     SetAmountOfAnimations(state.Count);
     if (state.Count > 0) // else the window is in its state for no animations
         SelectAnimation(n < state.Count ? n : state.Count - 1);
+    // Even without animations left, the removal itself waits to be saved.
+    Cmd_SaveAnimations->setEnabled(true);
 }
 
 void TSorrelMainForm::Cmd_SaveAnimationsClick()

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QtEndian>
+#include <string_view>
 
 namespace {
 
@@ -44,7 +45,8 @@ protected:
         EXPECT_EQ(Number()->maximum(), std::max(count - 1, 0));
         EXPECT_EQ(Number()->isEnabled(), count >= 2);
         for (const char* name : CountEnabled)
-            EXPECT_EQ(Enabled(name), any) << name;
+            if (name != std::string_view("Cmd_SaveAnimations"))
+                EXPECT_EQ(Enabled(name), any) << name;
         EXPECT_EQ(Control("Lbl_NoAnimations")->isVisible(), !any);
         EXPECT_EQ(Control("Grp_AnimPreview")->isVisible(), any);
         EXPECT_TRUE(Enabled("Cmd_Add"));
@@ -85,6 +87,7 @@ TEST_F(AddRemoveSave, AddAndRemoveSelectAndSetTheWindowsState)
         Click(c.command);
         ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
         ExpectState(c.count, c.selected);
+        EXPECT_TRUE(Enabled("Cmd_SaveAnimations")) << "the change waits to be saved";
         if (c.count > 0) {
             EXPECT_EQ(StartTile(), c.startTile);
             EXPECT_EQ(Control<QScrollBar>("SBar_AnimStep")->value(), 0) << "a selection starts at step 0";
@@ -215,6 +218,30 @@ TEST_F(AddRemoveSave, AFailedLoadKeepsTheTilesetBeforeAndItsChangesToSave)
         EXPECT_EQ(rom.mid(at, 24), before.mid(at, 24)) << "the tileset that failed";
         messages.Messages.clear();
     }
+}
+
+// Removing the last animation is a change like any other: Save Animations
+// stays usable and takes the table away from the tileset.
+TEST_F(AddRemoveSave, RemovingTheLastAnimationCanBeSaved)
+{
+    Load(Game::OneAnimation);
+    Click("Cmd_Remove");
+    ExpectState(0, 0);
+    ASSERT_TRUE(Enabled("Cmd_SaveAnimations"));
+    Click("Cmd_SaveAnimations");
+    EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_TRUE(asker.Asked.isEmpty());
+    EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
+    const qint32 animPtr = TilesetHeaderAt(MapChainLayout(), Game::OneAnimation) + 16;
+    EXPECT_EQ(qFromLittleEndian<quint32>(Bytes().constData() + animPtr), 0u);
+
+    // Loading a tileset without animations, or another ROM, leaves nothing to save.
+    Load(Game::OneAnimation);
+    EXPECT_FALSE(Enabled("Cmd_SaveAnimations"));
+    Load(Game::ThreeAnimations);
+    Click("Cmd_Remove");
+    LoadRom(romPath);
+    EXPECT_FALSE(Enabled("Cmd_SaveAnimations"));
 }
 
 // A ROM refusing the chosen place ends the save in the error box.
