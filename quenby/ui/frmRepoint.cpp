@@ -1,10 +1,10 @@
 #include "frmRepoint.h"
 
 #include "CommandGuard.h"
-#include "doors/DoorTableRelocation.h"
 #include "FormHelpers.h"
 #include "MessageBoxes.h"
 #include "doors/DoorRecord.h"
+#include "doors/DoorTableRelocation.h"
 #include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"

@@ -85,8 +85,9 @@ TEST_F(DemoInstall, AfterwardsTheSettingsStillResolveAndTheAnimationsLoad)
         state->Count = ReadAnimHeaders(rom, state->Headers, state->Tileset);
         ASSERT_EQ(state->Count, c.count) << c.tileset;
         LoadAnimData(rom, *state);
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(*state->Anims[0].Frames[0], c.firstFrame) << c.tileset;
+        }
     }
     EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
 }

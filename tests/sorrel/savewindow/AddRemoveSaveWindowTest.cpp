@@ -44,9 +44,11 @@ protected:
         EXPECT_EQ(state->Count, count);
         EXPECT_EQ(Number()->maximum(), std::max(count - 1, 0));
         EXPECT_EQ(Number()->isEnabled(), count >= 2);
-        for (const char* name : CountEnabled)
-            if (name != std::string_view("Cmd_SaveAnimations"))
+        for (const char* name : CountEnabled) {
+            if (name != std::string_view("Cmd_SaveAnimations")) {
                 EXPECT_EQ(Enabled(name), any) << name;
+            }
+        }
         EXPECT_EQ(Control("Lbl_NoAnimations")->isVisible(), !any);
         EXPECT_EQ(Control("Grp_AnimPreview")->isVisible(), any);
         EXPECT_TRUE(Enabled("Cmd_Add"));

@@ -251,8 +251,9 @@ TEST_F(MainWindowLayout, CaptionsFitAndControlsNeitherOverlapNorStickOut)
                 && qobject_cast<QLabel*>(a)->textFormat() != Qt::RichText)) {
             EXPECT_LE(a->sizeHint().width(), a->width()) << "caption cut";
         }
-        if (!a->parentWidget()->objectName().endsWith(QLatin1String("_Content")))
+        if (!a->parentWidget()->objectName().endsWith(QLatin1String("_Content"))) {
             EXPECT_TRUE(a->parentWidget()->rect().contains(a->geometry())) << "sticks out of its parent";
+        }
         for (QWidget* b : controls) {
             if (a == b || a->parentWidget() != b->parentWidget()
                 || together.contains({ a->objectName(), b->objectName() }))
