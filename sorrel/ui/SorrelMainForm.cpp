@@ -4,6 +4,7 @@
 #include "FramePalette.h"
 #include "PictureFormats.h"
 #include "anim/AnimModel.h"
+#include "anim/RoutineBytes.h"
 #include "config/Configuration.h"
 #include "rom/FileChooser.h"
 #include "rom/Rom.h"
@@ -115,7 +116,8 @@ void TSorrelMainForm::Cmd_LoadRomClick()
     SetAmountOfAnimations(0);
 
     const bool installed
-        = rom.ReadHexString(configuration.animate_tiles + 16, 6) == QLatin1String(InstalledRoutineSignature);
+        = rom.ReadHexString(configuration.animate_tiles + TableRoutine::SignatureOffset, TableRoutine::SignatureLength)
+        == QLatin1String(TableRoutine::InstalledRoutineSignature);
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);
 }

@@ -30,8 +30,6 @@ public:
     static constexpr const char* Caption = "Sorrel (Beta 14.02.2010, ver 0.8.2)";
     // Opened by the credits line.
     static constexpr const char* MakersHomePage = "https://sorrel.example.org/";
-    // The signature of the installed table-driven routine at animate_tiles + 16.
-    static constexpr const char* InstalledRoutineSignature = "000001210902";
     static constexpr int ClientWidth = 575;
     static constexpr int ClientHeight = 475;
 
