@@ -3,7 +3,7 @@
 #include "DemoLayout.h"
 #include "DemoQueue.h"
 #include "DemoRomImage.h"
-#include "ThumbMachine.h"
+#include "GbaMachine.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -12,7 +12,7 @@
 namespace {
 TEST(DemoCode, RemainderRoutineComputesTheUnsignedRemainder)
 {
-    TThumbMachine machine(DemoRom());
+    TGbaMachine machine(DemoRom());
     const std::pair<quint32, quint32> cases[] = {
         { 0, 1 },
         { 4, 5 },
@@ -37,7 +37,7 @@ TEST(DemoCode, RemainderRoutineComputesTheUnsignedRemainder)
 TEST(DemoCode, MapHeaderLookupReadsTheMapBankTable)
 {
     const QByteArray& rom = DemoRom();
-    TThumbMachine machine(rom);
+    TGbaMachine machine(rom);
     for (quint32 bank : { 0u, 1u })
         for (quint32 map : { 0u, 1u }) {
             if (bank == 1 && map == 1)
@@ -50,7 +50,7 @@ TEST(DemoCode, MapHeaderLookupReadsTheMapBankTable)
 TEST(DemoCode, EachFrameQueuesTheAnimationsWhosePhaseHasCome)
 {
     const QByteArray& rom = DemoRom();
-    TThumbMachine machine(rom);
+    TGbaMachine machine(rom);
     EnterFirstMap(machine, rom);
 
     machine.Call(DEMO_INIT_TILESET_ANIMS);

@@ -126,7 +126,7 @@ TEST_F(DemoInSorrel, InsertRoutineThenLoadAnimationsOfTheFirstTileset)
     {
         TConfiguration config(rom, ProgramDir);
         ScriptedChooser chooser;
-        TScriptedFreeOffsetAsker asker;
+        ScriptedFreeOffsetAsker asker;
         asker.Answers << Offset(DEMO_FREE_SPACE);
         const auto state = std::make_unique<TTilesetAnimData>();
         TSorrelMainForm window(rom, config, *state, chooser);

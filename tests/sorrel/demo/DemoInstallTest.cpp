@@ -5,10 +5,10 @@
 #include "DemoLayout.h"
 #include "DemoQueue.h"
 #include "DemoRomImage.h"
+#include "GbaMachine.h"
 #include "RomBuilder.h"
 #include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
-#include "ThumbMachine.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
@@ -45,7 +45,7 @@ protected:
     MessageRecorder messages;
     std::unique_ptr<TConfiguration> config;
     std::unique_ptr<TTilesetAnimData> state = std::make_unique<TTilesetAnimData>();
-    TScriptedFreeOffsetAsker asker;
+    ScriptedFreeOffsetAsker asker;
 };
 
 TEST_F(DemoInstall, TheInstalledRoutineAnimatesWhatTheDemoCodeDid)
@@ -58,7 +58,7 @@ TEST_F(DemoInstall, TheInstalledRoutineAnimatesWhatTheDemoCodeDid)
 
     rom.CloseFile();
     const QByteArray installed = ReadWholeFile(path);
-    TThumbMachine machine(installed);
+    TGbaMachine machine(installed);
     EnterFirstMap(machine, installed);
     for (quint32 frame = 1; frame <= 600; ++frame) {
         machine.Call(DEMO_UPDATE_TILESET_ANIMS);

@@ -23,7 +23,7 @@ std::vector<TQueued> ExpectedCopies(const QByteArray& rom, quint32 t)
     return copies;
 }
 
-std::vector<TQueued> QueuedCopies(const TThumbMachine& machine)
+std::vector<TQueued> QueuedCopies(const TGbaMachine& machine)
 {
     std::vector<TQueued> queued;
     for (quint32 i = 0; i < machine.ReadByte(DEMO_RAM_QUEUE_COUNT); ++i) {
@@ -33,7 +33,7 @@ std::vector<TQueued> QueuedCopies(const TThumbMachine& machine)
     return queued;
 }
 
-void EnterFirstMap(TThumbMachine& machine, const QByteArray& rom)
+void EnterFirstMap(TGbaMachine& machine, const QByteArray& rom)
 {
     const quint32 map0 = RomWord(rom, RomWord(rom, DEMO_MAP_GROUPS));
     machine.WriteWord(DEMO_RAM_MAP_HEADER, RomWord(rom, map0));

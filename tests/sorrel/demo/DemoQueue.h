@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThumbMachine.h"
+#include "GbaMachine.h"
 
 #include <QByteArray>
 #include <ostream>
@@ -21,7 +21,7 @@ inline std::ostream& operator<<(std::ostream& os, const TQueued& q)
 std::vector<TQueued> ExpectedCopies(const QByteArray& rom, quint32 t);
 
 // What the demo game's copy queue holds now.
-std::vector<TQueued> QueuedCopies(const TThumbMachine& machine);
+std::vector<TQueued> QueuedCopies(const TGbaMachine& machine);
 
 // Makes map 0 of bank 0 the current map: its header in RAM starts with the layout pointer.
-void EnterFirstMap(TThumbMachine& machine, const QByteArray& rom);
+void EnterFirstMap(TGbaMachine& machine, const QByteArray& rom);

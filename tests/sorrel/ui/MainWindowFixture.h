@@ -2,10 +2,10 @@
 
 #include "ConfigFixtures.h"
 #include "RomBuilder.h"
+#include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
-#include "freespace/FreeOffsetAsker.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
 #include "ui/SorrelMainForm.h"
@@ -54,19 +54,6 @@ inline IniSections FireRedSettings()
         OffsetEntry("MapHeaderRAM", 0x9600, true),
     };
 }
-
-// Answers the free-space question from a queue (-1, cancel, when it is empty)
-// and records what was asked.
-class ScriptedFreeOffsetAsker : public IFreeOffsetAsker {
-public:
-    QList<qint32> Answers;
-    QList<QPair<qint32, QString>> Asked;
-    qint32 AskFreeOffset(qint32 size, const QString& caption) override
-    {
-        Asked.append({ size, caption });
-        return Answers.isEmpty() ? -1 : Answers.takeFirst();
-    }
-};
 
 // The real window over a real ROM image and configuration; the open dialog
 // answers from chooser.Answers, the free space question from asker.Answers, the

@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QPair>
+#include <QString>
 
-// Answers "where does the new data go" from a list; -1 (cancel) when it runs out.
-class TScriptedFreeOffsetAsker : public IFreeOffsetAsker {
+// Answers the free-space question from a queue (-1, cancel, when it is empty)
+// and records what was asked.
+class ScriptedFreeOffsetAsker : public IFreeOffsetAsker {
 public:
     QList<qint32> Answers;
     QList<QPair<qint32, QString>> Asked;

@@ -107,9 +107,13 @@ void TGbaMachine::HookModuloRoutine(qint32 romOffset)
         "modulo hook");
 }
 
-void TGbaMachine::Call(quint32 address)
+quint32 TGbaMachine::Call(quint32 address, quint32 r0, quint32 r1, quint32 r2, quint32 r3)
 {
     const quint32 sp = StackTop, lr = ReturnAddress | 1;
+    Check(uc_reg_write(uc, UC_ARM_REG_R0, &r0), "r0");
+    Check(uc_reg_write(uc, UC_ARM_REG_R1, &r1), "r1");
+    Check(uc_reg_write(uc, UC_ARM_REG_R2, &r2), "r2");
+    Check(uc_reg_write(uc, UC_ARM_REG_R3, &r3), "r3");
     Check(uc_reg_write(uc, UC_ARM_REG_SP, &sp), "sp");
     Check(uc_reg_write(uc, UC_ARM_REG_LR, &lr), "lr");
     Check(uc_emu_start(uc, address | 1, ReturnAddress, 0, 100000), "run");
@@ -117,12 +121,27 @@ void TGbaMachine::Call(quint32 address)
         throw std::runtime_error("routine did not return");
     if (Reg(uc, UC_ARM_REG_SP) != StackTop)
         throw std::runtime_error("routine left the stack unbalanced");
+    return Reg(uc, UC_ARM_REG_R0);
+}
+
+quint32 TGbaMachine::ReadWord(quint32 address) const
+{
+    quint32 v = 0;
+    Check(uc_mem_read(uc, address, &v, 4), "read");
+    return v;
 }
 
 quint16 TGbaMachine::ReadHalfword(quint32 address) const
 {
     quint16 v = 0;
     Check(uc_mem_read(uc, address, &v, 2), "read");
+    return v;
+}
+
+quint8 TGbaMachine::ReadByte(quint32 address) const
+{
+    quint8 v = 0;
+    Check(uc_mem_read(uc, address, &v, 1), "read");
     return v;
 }
 

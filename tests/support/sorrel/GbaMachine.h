@@ -16,11 +16,11 @@ struct TQueuedCopy {
 };
 std::ostream& operator<<(std::ostream& os, const TQueuedCopy& copy);
 
-// The GBA memory map on Unicorn's ARM emulation, enough to run the installed
-// animation routine: the ROM at 0x08000000, work RAM, palette memory and VRAM.
-// The BIOS call CpuSet (SWI 0x0B) is carried out by the machine; the game's
-// queue and modulo routines are replaced by hooks at their ROM offsets (the
-// code there only needs to return).
+// The GBA memory map on Unicorn's ARM emulation: the ROM at 0x08000000, work
+// RAM, palette memory and VRAM (no I/O). Calls THUMB routines the way the game
+// does: arguments in r0..r3, result in r0. The BIOS call CpuSet (SWI 0x0B) is
+// carried out by the machine; a game routine can be replaced by a hook at its
+// ROM offset (the code there only needs to return).
 class TGbaMachine {
 public:
     explicit TGbaMachine(const QByteArray& rom);
@@ -34,10 +34,12 @@ public:
     void HookModuloRoutine(qint32 romOffset);
 
     // Runs the THUMB routine at the GBA address until it returns; throws
-    // std::runtime_error on a fault or a runaway.
-    void Call(quint32 address);
+    // std::runtime_error on a fault, a runaway or an unbalanced stack.
+    quint32 Call(quint32 address, quint32 r0 = 0, quint32 r1 = 0, quint32 r2 = 0, quint32 r3 = 0);
 
+    quint32 ReadWord(quint32 address) const;
     quint16 ReadHalfword(quint32 address) const;
+    quint8 ReadByte(quint32 address) const;
     QByteArray Read(quint32 address, int size) const;
     void WriteWord(quint32 address, quint32 value);
     void WriteHalfword(quint32 address, quint16 value);
