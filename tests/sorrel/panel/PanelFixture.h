@@ -1,7 +1,6 @@
 #pragma once
 
-#include "AnimatedTestGame.h"
-#include "ui/FramePalette.h"
+#include "AnimatedWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,27 +11,15 @@
 #include <QSpinBox>
 #include <QTimer>
 
-// The real window with the animated test game loaded (routine installed),
-// ready for Load Animations.
-class PanelTest : public MainWindowTest {
+// The animated test game in the real window, with the option panel's controls at hand.
+class PanelTest : public AnimatedWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        window->show();
-        romPath = game.image.WriteTo(programDir.Dir() + QStringLiteral("animated.gba"));
-        LoadRom(romPath);
-        ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
-        ASSERT_TRUE(Enabled("Cmd_LoadAnimations"));
-    }
-
+    // Loads the tileset, which must load without an error box.
     void Load(int tileset)
     {
-        Control<QSpinBox>("Spin_TilesetNumber")->setValue(tileset);
-        Control<QPushButton>("Cmd_LoadAnimations")->click();
+        AnimatedWindowTest::Load(tileset);
         ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     }
-    void Select(int n) { Control<QSpinBox>("Spin_AnimationNumber")->setValue(n); }
     void Click(const char* button) { Control<QPushButton>(button)->click(); }
 
     QScrollBar* Bar(const char* name) const { return Control<QScrollBar>(name); }
@@ -45,13 +32,6 @@ protected:
         return Control<QLabel>(name)->text();
     }
     QTimer* Timer() const { return window->findChild<QTimer*>(QStringLiteral("Timer_Anim")); }
-    TFrame_Palette* Frame() const { return Control<TFrame_Palette>("Frame_Palette"); }
-
-    QImage Picture(const char* image) const
-    {
-        return Control<QLabel>(image)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     // A mouse event on a control, in its own pixels, with the left button.
     void Mouse(const char* name, QEvent::Type type, QPoint at)
     {
@@ -76,7 +56,4 @@ protected:
             window->grab().save(
                 QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
-
-    AnimatedTestGame game;
-    QString romPath;
 };

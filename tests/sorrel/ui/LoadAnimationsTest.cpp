@@ -1,5 +1,4 @@
-#include "AnimatedTestGame.h"
-#include "ui/FramePalette.h"
+#include "AnimatedWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,30 +24,8 @@ QString LoadError(int anzTilesets)
         .arg(anzTilesets);
 }
 
-class LoadAnimations : public MainWindowTest {
+class LoadAnimations : public AnimatedWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        window->show();
-        romPath = game.image.WriteTo(programDir.Dir() + QStringLiteral("animated.gba"));
-        LoadRom(romPath);
-        ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
-        ASSERT_TRUE(Enabled("Cmd_LoadAnimations"));
-    }
-
-    void Load(int tileset)
-    {
-        Control<QSpinBox>("Spin_TilesetNumber")->setValue(tileset);
-        Control<QPushButton>("Cmd_LoadAnimations")->click();
-    }
-    void Select(int n) { Control<QSpinBox>("Spin_AnimationNumber")->setValue(n); }
-
-    TFrame_Palette* Frame() const { return Control<TFrame_Palette>("Frame_Palette"); }
-    QImage Picture(const char* image) const
-    {
-        return Control<QLabel>(image)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     // The preview shows the step's frame, and the tile images its tile 0.
     void ExpectDrawn(const QByteArray& frame, int width, int height, int palette, int seed) const
     {
@@ -59,9 +36,6 @@ protected:
         EXPECT_EQ(Picture("Img_Tile"), tile);
         EXPECT_EQ(Picture("Img_Tile_Small"), tile);
     }
-
-    AnimatedTestGame game;
-    QString romPath;
 };
 
 TEST_F(LoadAnimations, TheNumberOfAnimationsSetsTheWindowsState)
