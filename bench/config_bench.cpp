@@ -1,6 +1,7 @@
 // Speed of the settings file's pattern search and of LoadConfiguration on a
 // 32 MiB image, next to memmem/memchr over the same bytes in the same run.
 // Prints figures; asserts nothing.
+#include "BenchTiming.h"
 #include "config/Configuration.h"
 #include "config/OffsetEntries.h"
 #include "config/PatternSearch.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -46,17 +46,6 @@ void Put(QByteArray& image, qint32 at, const QByteArray& bytes) { image.replace(
 void PutPointer(QByteArray& image, qint32 at, qint32 offset)
 {
     qToLittleEndian<quint32>(0x08000000u + quint32(offset), image.data() + at);
-}
-
-double BestSeconds(int runs, const std::function<void()>& fn)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
 }
 
 // The machine is shared: subject and baseline run in turns, each keeping its best.

@@ -1,6 +1,7 @@
 // Speed of the free space search over a whole 32 MiB image (a size that is
 // never found, so every byte is looked at), next to reading the same file in
 // the same 10240-byte windows without looking at it. Prints figures; asserts nothing.
+#include "BenchTiming.h"
 #include "freespace/FreeSpaceSearch.h"
 #include "rom/Rom.h"
 
@@ -8,10 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -33,17 +32,6 @@ QByteArray MakeImage()
         memset(image.data() + at, (at / 5000) % 2 ? 0xFF : 0x00, 500);
     memcpy(image.data() + 0xAC, "BPRE", 4);
     return image;
-}
-
-double BestSeconds(int runs, const std::function<void()>& fn)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
 }
 
 void Row(const char* what, double seconds, double baseline)
