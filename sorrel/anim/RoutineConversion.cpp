@@ -105,6 +105,24 @@ template <class Loop> void ReadQuietly(Loop&& loop)
     }
 }
 
+// Decodes from start on. step(v, addr) sees each instruction with addr already
+// past it, may move addr, and returns false to stop. A failed decode, or an
+// error while reading, ends the walk quietly.
+template <class Step> void WalkCode(TThumbDecoder& decoder, qint32 start, Step&& step)
+{
+    ReadQuietly([&] {
+        TASMCommandValue v;
+        for (qint32 addr = start;;) {
+            const qint32 next = decoder.DecodeAt(addr, v);
+            if (next <= 0)
+                return;
+            addr = next;
+            if (!step(v, addr))
+                return;
+        }
+    });
+}
+
 } // namespace
 
 void AppendConvertedHeader(TTilesetAnimData& state, const TAnimHeader& h)
@@ -187,22 +205,14 @@ qint32 TRoutineConversion::ReadInitRoutine(TTilesetAnimData& state, qint32 a)
 qint32 TRoutineConversion::FindPerFrameRoutine(qint32 a)
 {
     qint32 p = 0;
-    ReadQuietly([&] {
-        TASMCommandValue v;
-        for (qint32 addr = a;;) {
-            const qint32 next = decoder.DecodeAt(addr, v);
-            if (next <= 0)
-                return;
-            addr = next;
-            if (v.Kind == AsmKind::Invalid)
-                return;
-            if (IsPcRelativeLoad(v) && IsRomPointer(PartLiteral(v, 1))) {
-                p = qint32(PartLiteral(v, 1));
-                return;
-            }
-            if (qint64(addr) >= qint64(a) + InitSearchBytes || EndsRoutine(v))
-                return;
+    WalkCode(decoder, a, [&](const TASMCommandValue& v, qint32& addr) {
+        if (v.Kind == AsmKind::Invalid)
+            return false;
+        if (IsPcRelativeLoad(v) && IsRomPointer(PartLiteral(v, 1))) {
+            p = qint32(PartLiteral(v, 1));
+            return false;
         }
+        return !(qint64(addr) >= qint64(a) + InitSearchBytes || EndsRoutine(v));
     });
     return p;
 }
@@ -215,52 +225,44 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
     bool collecting = true; // flag A: the mask is still being built
     bool afterCall = false;
     qint32 result = 0;
-    ReadQuietly([&] {
-        TASMCommandValue v;
-        for (qint32 addr = p;;) {
-            const qint32 next = decoder.DecodeAt(addr, v);
-            if (next <= 0)
-                return;
-            addr = next;
-            switch (v.Kind) {
-            case AsmKind::Invalid:
-                return;
-            case AsmKind::Mov:
-                if (((val == 0 && collecting) || afterCall) && PartKind(v, 1) == AsmPart::Immediate) {
-                    val = quint8(PartNumber(v, 1));
-                    collecting = true;
-                    afterCall = false;
-                }
-                break;
-            case AsmKind::Lsl:
-                if (val != 0 && collecting && PartKind(v, 0) == AsmPart::Immediate) {
-                    const qint32 s = qint32(PartNumber(v, 0));
-                    val = quint8((quint32(val) >> ((16 - s) & 31)) & 0xFF);
-                    collecting = false;
-                }
-                break;
-            case AsmKind::And:
-                collecting = false;
-                break;
-            case AsmKind::Compare:
-                if (PartKind(v, 1) == AsmPart::Immediate) {
-                    if (!collecting)
-                        mask = val;
-                    slot = quint8(PartNumber(v, 1));
-                }
-                break;
-            case AsmKind::Bl:
-                if (PartKind(v, 0) == AsmPart::BranchOffset) {
-                    result += ReadQueueRoutine(PartNumber(v, 0), mask, slot, state);
-                    afterCall = true;
-                }
-                break;
-            default:
-                break;
+    WalkCode(decoder, p, [&](const TASMCommandValue& v, qint32& addr) {
+        switch (v.Kind) {
+        case AsmKind::Invalid:
+            return false;
+        case AsmKind::Mov:
+            if (((val == 0 && collecting) || afterCall) && PartKind(v, 1) == AsmPart::Immediate) {
+                val = quint8(PartNumber(v, 1));
+                collecting = true;
+                afterCall = false;
             }
-            if (EndsRoutine(v))
-                return;
+            break;
+        case AsmKind::Lsl:
+            if (val != 0 && collecting && PartKind(v, 0) == AsmPart::Immediate) {
+                const qint32 s = qint32(PartNumber(v, 0));
+                val = quint8((quint32(val) >> ((16 - s) & 31)) & 0xFF);
+                collecting = false;
+            }
+            break;
+        case AsmKind::And:
+            collecting = false;
+            break;
+        case AsmKind::Compare:
+            if (PartKind(v, 1) == AsmPart::Immediate) {
+                if (!collecting)
+                    mask = val;
+                slot = quint8(PartNumber(v, 1));
+            }
+            break;
+        case AsmKind::Bl:
+            if (PartKind(v, 0) == AsmPart::BranchOffset) {
+                result += ReadQueueRoutine(PartNumber(v, 0), mask, slot, state);
+                afterCall = true;
+            }
+            break;
+        default:
+            break;
         }
+        return !EndsRoutine(v);
     });
     return result;
 }
@@ -402,59 +404,51 @@ struct TRoutineConversion::TQueueReader {
 qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state)
 {
     TQueueReader r(rom, state, mask, slot);
-    ReadQuietly([&] {
-        TASMCommandValue v;
-        for (qint32 addr = qint32(target);;) {
-            const qint32 next = decoder.DecodeAt(addr, v);
-            if (next <= 0)
-                return;
-            addr = next;
-            switch (v.Kind) {
-            case AsmKind::Invalid:
-                return;
-            case AsmKind::Mov:
-                r.Mov(v);
-                break;
-            case AsmKind::Lsl:
-                r.Lsl(v);
-                break;
-            case AsmKind::Add:
-                if (r.A && r.D && r.C) {
-                    r.h.Flags |= AnimFlag::isRotation;
-                    r.h.Slot = 2;
-                    r.A = false;
-                }
-                break;
-            case AsmKind::Sub:
-                if (r.h.Steps == 0 && r.A)
-                    r.h.Flags |= AnimFlag::isRotation;
-                break;
-            case AsmKind::And:
+    WalkCode(decoder, qint32(target), [&](const TASMCommandValue& v, qint32& addr) {
+        switch (v.Kind) {
+        case AsmKind::Invalid:
+            return false;
+        case AsmKind::Mov:
+            r.Mov(v);
+            break;
+        case AsmKind::Lsl:
+            r.Lsl(v);
+            break;
+        case AsmKind::Add:
+            if (r.A && r.D && r.C) {
+                r.h.Flags |= AnimFlag::isRotation;
+                r.h.Slot = 2;
                 r.A = false;
-                break;
-            case AsmKind::Compare:
-                if (PartKind(v, 1) == AsmPart::Immediate)
-                    r.cmp = PartNumber(v, 1);
-                break;
-            case AsmKind::CondBranch:
-                r.ConditionalBranch(v);
-                break;
-            case AsmKind::Branch:
-                if (r.JumpToSpecial(addr))
-                    continue;
-                break;
-            case AsmKind::Bl:
-                r.Call();
-                break;
-            case AsmKind::Ldr:
-                r.LoadLiteral(v);
-                break;
-            default:
-                break;
             }
-            if (EndsRoutine(v))
-                return;
+            break;
+        case AsmKind::Sub:
+            if (r.h.Steps == 0 && r.A)
+                r.h.Flags |= AnimFlag::isRotation;
+            break;
+        case AsmKind::And:
+            r.A = false;
+            break;
+        case AsmKind::Compare:
+            if (PartKind(v, 1) == AsmPart::Immediate)
+                r.cmp = PartNumber(v, 1);
+            break;
+        case AsmKind::CondBranch:
+            r.ConditionalBranch(v);
+            break;
+        case AsmKind::Branch:
+            if (r.JumpToSpecial(addr))
+                return true;
+            break;
+        case AsmKind::Bl:
+            r.Call();
+            break;
+        case AsmKind::Ldr:
+            r.LoadLiteral(v);
+            break;
+        default:
+            break;
         }
+        return !EndsRoutine(v);
     });
     // Four headers with a special part come as two, two: pair each first
     // part with its special part.
@@ -469,39 +463,31 @@ quint32 TRoutineConversion::FindPaletteFrames(qint32 a)
     quint32 first = 0;
     // A call followed again with nothing learnt since would repeat forever.
     QSet<QPair<quint32, quint32>> followedCalls; // target, first
-    ReadQuietly([&] {
-        TASMCommandValue v;
-        for (qint32 addr = a + 16;;) {
-            const qint32 next = decoder.DecodeAt(addr, v);
-            if (next <= 0)
-                return;
-            addr = next;
-            if (v.Kind == AsmKind::Bl) {
-                if (PartKind(v, 0) != AsmPart::BranchOffset)
-                    return;
-                const quint32 target = PartNumber(v, 0);
-                if (followedCalls.contains({ target, first }))
-                    return;
-                followedCalls.insert({ target, first });
-                addr = qint32(target + 4); // past the called routine's first two instructions
-            } else if (v.Kind == AsmKind::Ldr) {
-                if (PartKind(v, 1) != AsmPart::PcRelative)
-                    return;
-                const quint32 L = PartLiteral(v, 1);
-                if (!IsRomPointer(L))
-                    return;
-                if (first != 0) {
-                    result = L;
-                    return;
-                }
-                first = L;
-                addr = qint32(L + 16);
-            } else {
-                return;
+    WalkCode(decoder, a + 16, [&](const TASMCommandValue& v, qint32& addr) {
+        if (v.Kind == AsmKind::Bl) {
+            if (PartKind(v, 0) != AsmPart::BranchOffset)
+                return false;
+            const quint32 target = PartNumber(v, 0);
+            if (followedCalls.contains({ target, first }))
+                return false;
+            followedCalls.insert({ target, first });
+            addr = qint32(target + 4); // past the called routine's first two instructions
+        } else if (v.Kind == AsmKind::Ldr) {
+            if (PartKind(v, 1) != AsmPart::PcRelative)
+                return false;
+            const quint32 L = PartLiteral(v, 1);
+            if (!IsRomPointer(L))
+                return false;
+            if (first != 0) {
+                result = L;
+                return false;
             }
-            if (EndsRoutine(v))
-                return;
+            first = L;
+            addr = qint32(L + 16);
+        } else {
+            return false;
         }
+        return !EndsRoutine(v);
     });
     return result;
 }
