@@ -1,9 +1,12 @@
 #include "FuzzSupport.h"
 
+#include "rom/Rom.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 void FuzzFailure(const char* file, int line, const char* condition, const QString& detail)
 {
@@ -16,6 +19,39 @@ void FuzzFailure(const char* file, int line, const char* condition, const QStrin
 QByteArray FuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+bool SameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+QString FirstDifference(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("first difference at %1: %2 / %3")
+                .arg(i, 0, 16)
+                .arg(quint8(a[i]), 2, 16, QLatin1Char('0'))
+                .arg(quint8(b[i]), 2, 16, QLatin1Char('0'));
+    return QStringLiteral("no difference");
+}
+
+// Until TRom opens images in memory: a file per process, read back after each command.
+void OpenImage(TRom& rom, const QByteArray& image)
+{
+    static FuzzFiles files;
+    rom.FileName = files.Write(QStringLiteral("rom.gba"), image);
+    rom.OpenFile();
+}
+
+QByteArrayView RomBytes(const TRom& rom)
+{
+    static QByteArray bytes;
+    bytes = FuzzFiles::Read(rom.FileName);
+    return bytes;
 }
 
 void InitFuzzedQt(int* argc, char*** argv)

@@ -3,6 +3,7 @@
 #include "rom/Messages.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,6 +21,16 @@
     } while (false)
 
 QByteArray FuzzBytes(const uint8_t* data, size_t size);
+bool SameBytes(QByteArrayView a, QByteArrayView b);
+// Where two images first differ, for a failure message.
+QString FirstDifference(QByteArrayView a, QByteArrayView b);
+
+class TRom;
+
+// Opens image in rom as Load Rom would (game detection included), and the
+// bytes of the open ROM as they are now.
+void OpenImage(TRom& rom, const QByteArray& image);
+QByteArrayView RomBytes(const TRom& rom);
 
 // Called once from LLVMFuzzerInitialize: a QGuiApplication on the offscreen
 // platform (image formats, fonts), and Qt's warnings silenced.

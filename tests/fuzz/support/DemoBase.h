@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <cstddef>
+#include <cstdint>
+
+class TConfiguration;
+
+// The demo ROM (a 16 MiB FireRed-shaped game made of the demo's own code and
+// drawings) as the base of the ROM targets: made once per process, with the
+// configuration the shipped settings file resolves for it.
+namespace DemoBase {
+
+const QByteArray& Image();
+// The demo after Insert Routine (part 2 and the header tables at SuchBeginn).
+const QByteArray& InstalledImage();
+
+// The folder that holds the shipped "Ini" folder.
+QString ProgramDir();
+
+// Copies what LoadConfiguration found on the demo into config, without
+// searching the 16 MiB again.
+void ApplyConfiguration(TConfiguration& config);
+
+// A stretch of the image that patches may change.
+struct Region {
+    qint32 Start;
+    qint32 Size;
+};
+
+// What the fuzzer changes, read from the input: records of a region number,
+// a 16-bit offset into it and up to 255 bytes. Region numbers >= 0xF0 set a
+// configuration word instead (SetWords, value little-endian).
+struct Patches {
+    QList<QPair<qint32, QByteArray>> Writes; // image offset, bytes
+    QList<QPair<int, qint32>> Words; // record kind - 0xF0, value
+};
+Patches ReadPatches(const uint8_t* data, size_t size, const QList<Region>& regions);
+void Apply(const Patches& patches, QByteArray& image);
+
+} // namespace DemoBase
