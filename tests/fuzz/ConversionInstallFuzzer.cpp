@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         { Rom(DEMO_FREE_SPACE), 0x800 },
     };
     const DemoBase::Patches patches = DemoBase::ReadPatches(data, size, regions);
-    QByteArray image = DemoBase::Image();
-    DemoBase::Apply(patches, image);
+    const DemoBase::PatchedImage patched(DemoBase::Image(), patches);
+    const QByteArray& image = patched.Bytes();
 
     FuzzMessages messages;
     TRom rom;
@@ -127,20 +127,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArrayView after = RomBytes(rom);
     FUZZ_CHECK(after.size() == image.size(), QStringLiteral("the ROM changed its size"));
-    for (qsizetype i = 0; i < image.size(); ++i)
-        if (after[i] != image[i])
-            FUZZ_CHECK(Inside(i, allowed), QStringLiteral("Insert Routine wrote at %1").arg(i, 0, 16));
+    for (const qsizetype i : Differences(after, image))
+        FUZZ_CHECK(Inside(i, allowed), QStringLiteral("Insert Routine wrote at %1").arg(i, 0, 16));
     FUZZ_CHECK(
         rom.ReadHexString(config.animate_tiles + TableRoutine::SignatureOffset, TableRoutine::SignatureLength)
             == QLatin1String(TableRoutine::InstalledRoutineSignature),
         QStringLiteral("no installed signature"));
 
-    const QByteArray installed(after.data(), after.size());
+    // The second command must stop at the signature, before any write.
+    rom.BeforeEachWrite = [](qint32 pos, qint32 count) {
+        FUZZ_CHECK(false,
+            QStringLiteral("the refused second installation wrote %1 bytes at %2")
+                .arg(count)
+                .arg(pos, 0, 16));
+    };
     asker.Answers = { config.SuchBeginn };
     auto again = std::make_unique<TTilesetAnimData>();
     FUZZ_CHECK(TRoutineInstallation(rom, config, asker).InsertRoutineCommand(*again)
             == TInsertRoutineResult::NotOwnRoutine,
         QStringLiteral("installed twice"));
-    FUZZ_CHECK(SameBytes(RomBytes(rom), installed), QStringLiteral("the refused second installation wrote"));
     return 0;
 }

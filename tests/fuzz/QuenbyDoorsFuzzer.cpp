@@ -24,6 +24,7 @@
 #include "support/FileErrors.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -65,7 +66,8 @@ void Put(QByteArray& image, qint64 offset, const QByteArray& bytes)
 void CheckReading(RomFile& rom, const GameInfo& game, const QByteArray& image, const QString& paletteSetting)
 {
     const qint64 table = ReadDoorTableOffset(rom, game);
-    FUZZ_CHECK(table == qint64(Word(image, game.FirstPointerSite())) - 0x08000000, QString::number(table, 16));
+    FUZZ_CHECK(
+        table == qint64(Word(image, game.FirstPointerSite())) - 0x08000000, QString::number(table, 16));
     int expectedCount = 0;
     while (quint8(Bytes(image, table + 12 * qint64(expectedCount) + 11, 1)[0]) == 0x08)
         ++expectedCount;
@@ -79,11 +81,11 @@ void CheckReading(RomFile& rom, const GameInfo& game, const QByteArray& image, c
         const QByteArray entry = Bytes(image, table + 12 * i, 12);
         FUZZ_CHECK(door.ToBytes() == entry, QStringLiteral("door %1").arg(i));
         FUZZ_CHECK(ReadPaletteIndex(rom, door.PaletteDataPointer)
-                       == Bytes(image, qint64(door.PaletteDataPointer) - 0x08000000, 8),
-                   QStringLiteral("door %1 palette numbers").arg(i));
+                == Bytes(image, qint64(door.PaletteDataPointer) - 0x08000000, 8),
+            QStringLiteral("door %1 palette numbers").arg(i));
         const QByteArray tiles = ReadPreviewTiles(rom, door.GraphicsPointer);
         FUZZ_CHECK(tiles == Bytes(image, qint64(door.GraphicsPointer) - 0x08000000, 256),
-                   QStringLiteral("door %1 preview tiles").arg(i));
+            QStringLiteral("door %1 preview tiles").arg(i));
 
         QImage scratch = NewScratchPicture(background);
         DrawDoorTiles(scratch, tiles, palette.Table);
@@ -95,9 +97,9 @@ void CheckReading(RomFile& rom, const GameInfo& game, const QByteArray& image, c
                 const int n = x % 2 == 0 ? b & 0x0F : b >> 4;
                 const QRgb expected = n == 0 ? background.rgb() : ToQColor(palette.Table.Entry(n, 0)).rgb();
                 FUZZ_CHECK(scratch.pixel(x, y) == expected,
-                           QStringLiteral("door %1 pixel %2,%3").arg(i).arg(x).arg(y));
+                    QStringLiteral("door %1 pixel %2,%3").arg(i).arg(x).arg(y));
                 FUZZ_CHECK(strip.pixel(4 * x + 3, 4 * y + 3) == expected,
-                           QStringLiteral("door %1 enlarged pixel %2,%3").arg(i).arg(x).arg(y));
+                    QStringLiteral("door %1 enlarged pixel %2,%3").arg(i).arg(x).arg(y));
             }
     }
 }
@@ -149,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 6; i + 4 <= size;) {
         const auto [start, length] = regions[data[i] % regions.size()];
         const qint32 offset = (data[i + 1] | data[i + 2] << 8) % length;
-        const qint32 count = qMin<qint32>({ data[i + 3], qint32(size - i - 4), length - offset });
+        const qint32 count = std::min<qint32>({ qint32(data[i + 3]), qint32(size - i - 4), length - offset });
         Put(image, start + offset, FuzzBytes(data + i + 4, size_t(count)));
         i += 4 + size_t(count);
     }
@@ -172,15 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const qint64 written = 12 * qint64(qMax(move.OldAmount, move.NewAmount));
     if (written > 0) {
-        FUZZ_CHECK(move.NewOffset >= 0x100, QStringLiteral("a table moved over the cartridge header: %1 bytes at %2")
-                                                 .arg(written)
-                                                 .arg(move.NewOffset, 0, 16));
+        FUZZ_CHECK(move.NewOffset >= 0x100,
+            QStringLiteral("a table moved over the cartridge header: %1 bytes at %2")
+                .arg(written)
+                .arg(move.NewOffset, 0, 16));
         for (qint32 site : game.PointerSites)
             FUZZ_CHECK(move.NewOffset >= site + 4 || move.NewOffset + written <= site,
-                       QStringLiteral("a table of %1 bytes at %2 moved over the pointer site %3")
-                           .arg(written)
-                           .arg(move.NewOffset, 0, 16)
-                           .arg(site, 0, 16));
+                QStringLiteral("a table of %1 bytes at %2 moved over the pointer site %3")
+                    .arg(written)
+                    .arg(move.NewOffset, 0, 16)
+                    .arg(site, 0, 16));
     }
     MoveDoorTable(*rom, game, move);
     rom.reset();

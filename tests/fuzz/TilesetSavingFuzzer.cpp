@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     const qint32 n = data[0] % (DEMO_TILESET_COUNT + 2);
     const DemoBase::Patches patches = DemoBase::ReadPatches(data + 1, size - 1, regions);
-    QByteArray image = DemoBase::InstalledImage();
-    DemoBase::Apply(patches, image);
+    const DemoBase::PatchedImage patched(DemoBase::InstalledImage(), patches);
+    const QByteArray& image = patched.Bytes();
 
     FuzzMessages messages;
     TRom rom;

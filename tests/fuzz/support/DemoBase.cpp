@@ -10,6 +10,8 @@
 #include "rom/Rom.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace DemoBase {
@@ -124,10 +126,32 @@ Patches ReadPatches(const uint8_t* data, size_t size, const QList<Region>& regio
     return patches;
 }
 
-void Apply(const Patches& patches, QByteArray& image)
+namespace {
+QByteArray& BufferOf(const QByteArray& base)
 {
-    for (const auto& [offset, bytes] : patches.Writes)
-        image.replace(offset, bytes.size(), bytes);
+    static std::map<const void*, QByteArray> buffers;
+    QByteArray& buffer = buffers[&base];
+    if (buffer.isEmpty()) {
+        buffer = base;
+        buffer.detach();
+    }
+    return buffer;
+}
+} // namespace
+
+PatchedImage::PatchedImage(const QByteArray& base, const Patches& patches)
+    : buffer(BufferOf(base))
+{
+    for (const auto& [offset, bytes] : patches.Writes) {
+        saved.append({ offset, buffer.mid(offset, bytes.size()) });
+        std::copy(bytes.begin(), bytes.end(), buffer.begin() + offset);
+    }
+}
+
+PatchedImage::~PatchedImage()
+{
+    for (auto it = saved.crbegin(); it != saved.crend(); ++it)
+        std::copy(it->second.begin(), it->second.end(), buffer.begin() + it->first);
 }
 
 } // namespace DemoBase

@@ -37,6 +37,23 @@ struct Patches {
     QList<QPair<int, qint32>> Words; // record kind - 0xF0, value
 };
 Patches ReadPatches(const uint8_t* data, size_t size, const QList<Region>& regions);
-void Apply(const Patches& patches, QByteArray& image);
+
+// The base image with the patches applied, in one buffer per base kept for
+// the whole process and put back when this is destroyed: a fresh 16 MiB copy
+// per input would cost more than the command under test. Destroy it after
+// every TRom opened on Bytes().
+class PatchedImage {
+public:
+    PatchedImage(const QByteArray& base, const Patches& patches);
+    ~PatchedImage();
+    PatchedImage(const PatchedImage&) = delete;
+    PatchedImage& operator=(const PatchedImage&) = delete;
+
+    const QByteArray& Bytes() const { return buffer; }
+
+private:
+    QByteArray& buffer;
+    QList<QPair<qint32, QByteArray>> saved; // offset, bytes before the patch
+};
 
 } // namespace DemoBase

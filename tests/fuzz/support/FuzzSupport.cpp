@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,32 +27,45 @@ bool SameBytes(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
+QList<qsizetype> Differences(QByteArrayView a, QByteArrayView b)
+{
+    constexpr qsizetype Block = 4096;
+    QList<qsizetype> found;
+    const qsizetype size = std::min(a.size(), b.size());
+    for (qsizetype start = 0; start < size; start += Block) {
+        const qsizetype n = std::min(Block, size - start);
+        if (std::memcmp(a.data() + start, b.data() + start, size_t(n)) == 0)
+            continue;
+        for (qsizetype i = start; i < start + n; ++i)
+            if (a[i] != b[i])
+                found.append(i);
+    }
+    return found;
+}
+
 QString FirstDifference(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size());
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return QStringLiteral("first difference at %1: %2 / %3")
-                .arg(i, 0, 16)
-                .arg(quint8(a[i]), 2, 16, QLatin1Char('0'))
-                .arg(quint8(b[i]), 2, 16, QLatin1Char('0'));
-    return QStringLiteral("no difference");
+    const QList<qsizetype> differences = Differences(a, b);
+    if (differences.isEmpty())
+        return QStringLiteral("no difference");
+    const qsizetype i = differences.front();
+    return QStringLiteral("%1 bytes differ, the first at %2: %3 / %4")
+        .arg(differences.size())
+        .arg(i, 0, 16)
+        .arg(quint8(a[i]), 2, 16, QLatin1Char('0'))
+        .arg(quint8(b[i]), 2, 16, QLatin1Char('0'));
 }
 
-// Until TRom opens images in memory: a file per process, read back after each command.
 void OpenImage(TRom& rom, const QByteArray& image)
 {
-    static FuzzFiles files;
-    rom.FileName = files.Write(QStringLiteral("rom.gba"), image);
-    rom.OpenFile();
+    rom.OpenInMemory(image);
 }
 
 QByteArrayView RomBytes(const TRom& rom)
 {
-    static QByteArray bytes;
-    bytes = FuzzFiles::Read(rom.FileName);
-    return bytes;
+    return rom.View();
 }
 
 void InitFuzzedQt(int* argc, char*** argv)

@@ -22,6 +22,9 @@
 
 QByteArray FuzzBytes(const uint8_t* data, size_t size);
 bool SameBytes(QByteArrayView a, QByteArrayView b);
+// Positions where two images of equal size differ, found block by block with
+// memcmp (a byte loop over 16 MiB is slow under the fuzzer's instrumentation).
+QList<qsizetype> Differences(QByteArrayView a, QByteArrayView b);
 // Where two images first differ, for a failure message.
 QString FirstDifference(QByteArrayView a, QByteArrayView b);
 
