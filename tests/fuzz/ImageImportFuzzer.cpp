@@ -1,6 +1,6 @@
 // Image import (an image file and the ".pal" file beside it). Input: one byte
-// for the palette file's length (0..255; 255 means no palette file), that
-// many palette bytes, then the image file. Properties: without a palette
+// choosing the image file's extension, one for the palette file's length
+// (255 means no palette file), that many palette bytes, then the image file. Properties: without a palette
 // file nothing changes and the user is told; an image that does not read
 // raises EInOutError and changes nothing; else the tiles are what matching
 // each pixel against palette 0 of the file gives (even pixels the highest
@@ -50,15 +50,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
+    if (size < 2)
         return 0;
     static FuzzFiles files;
-    const bool withPalette = data[0] != 0xFF;
-    const size_t palSize = withPalette ? std::min<size_t>(data[0], size - 1) : 0;
-    const QByteArray pal = FuzzBytes(data + 1, palSize);
-    const QByteArray imageBytes = FuzzBytes(data + 1 + palSize, size - 1 - palSize);
+    static const char* const extensions[] = { ".bmp", ".png", ".jpg", ".jpeg" };
+    const QString extension = QString::fromLatin1(extensions[data[0] % 4]);
+    const bool withPalette = data[1] != 0xFF;
+    const size_t palSize = withPalette ? std::min<size_t>(data[1], size - 2) : 0;
+    const QByteArray pal = FuzzBytes(data + 2, palSize);
+    const QByteArray imageBytes = FuzzBytes(data + 2 + palSize, size - 2 - palSize);
 
-    const QString imageName = files.Write(QStringLiteral("image.bmp"), imageBytes);
+    // The image of the last input goes, so that only one image file is there.
+    for (const char* old : extensions)
+        QFile::remove(files.Path(QStringLiteral("image") + QString::fromLatin1(old)));
+    const QString imageName = files.Write(QStringLiteral("image") + extension, imageBytes);
     const QString palName = TGFX::PaletteFileOf(imageName);
     FUZZ_CHECK(palName == files.Path(QStringLiteral("image.pal")), palName);
     QFile::remove(palName);
