@@ -7,6 +7,7 @@
 
 #include "config/Configuration.h"
 #include "freespace/FreeOffsetAsker.h"
+#include "freespace/PlacementGuard.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -59,13 +60,30 @@ bool TRoutineInstallation::InsertRoutine(
     if (count < 0 || count > headers.size() || listed > count)
         throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
 
-    const qint32 part2 = asker.AskFreeOffset(NeededSpace(count), QString::fromLatin1(SpaceCaption));
+    const qint32 part2 = AskPlace(count, tilesetCounts);
     if (part2 == -1) {
         ShowInfo(QString::fromLatin1(AbortedMessage));
         return false;
     }
     Write(Plan(part2, count, tilesetCounts), headers, count, tilesetCounts);
     return true;
+}
+
+// Part 2 and the header tables must stay off everything else the
+// installation writes: part 1, the start-up calls and every AnimPtr.
+qint32 TRoutineInstallation::AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const
+{
+    TPlacementGuard guard(rom, config.SuchByte, asker);
+    guard.Protect(config.animate_tiles, Part1Size, QStringLiteral("the routine at animate_tiles"));
+    guard.Protect(
+        config.AnimationsRoutine_Tileset_Part1, 4, QStringLiteral("the primary tileset's start-up call"));
+    guard.Protect(
+        config.AnimationsRoutine_Tileset_Part2, 4, QStringLiteral("the secondary tileset's start-up call"));
+    const qint32 field = AnimPtrPosition(rom.RomType);
+    for (qint32 n = 0; n < tilesetCounts.size(); ++n)
+        guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + field, 4,
+            QStringLiteral("the animation pointer of tileset %1").arg(n));
+    return guard.AskFreeOffset(NeededSpace(count), QString::fromLatin1(SpaceCaption));
 }
 
 // A write that would fail half-way leaves part 1 calling a part 2 that is not

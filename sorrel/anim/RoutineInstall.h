@@ -48,6 +48,7 @@ public:
 
 private:
     struct TPlan;
+    qint32 AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const;
     TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const;
     void CheckWritable(qint32 pos, qint32 size) const;
     void Write(
