@@ -68,8 +68,9 @@ TEST_F(InstallCases, CancelledSpaceWritesNothing)
 }
 
 // What would fail half-way is found before the first write: a half-installed
-// routine would call a part 2 that is not there.
-TEST_F(InstallCases, RefusedPlacesAndUnusableValuesWriteNothing)
+// routine would call a part 2 that is not there. (Places outside what Sorrel
+// writes are refused when they are chosen.)
+TEST_F(InstallCases, UnusableValuesWriteNothing)
 {
     const struct {
         const char* what;
@@ -77,11 +78,6 @@ TEST_F(InstallCases, RefusedPlacesAndUnusableValuesWriteNothing)
         std::function<void(TConfiguration&)> change;
         const char* message;
     } cases[] = {
-        { "space in the first kilobyte", 1024, nullptr, "BrindleError(3): Cannot change bytes at pos 0!" },
-        { "headers past the end of the file", RomSize - 332, nullptr,
-            "BrindleError(4): Cannot change bytes behind end of file!" },
-        { "part 2 past the end of the file", RomSize - 300, nullptr,
-            "BrindleError(4): Cannot change bytes behind end of file!" },
         { "queue routine unresolved", FreeSpace, [](TConfiguration& c) { c.AddAnimStack = 0; },
             "BrindleError(5): Value $000000 is zero but should be a non zero Offset!" },
         { "modulo routine unresolved", FreeSpace, [](TConfiguration& c) { c.MOD_R0_R1 = 0; },
