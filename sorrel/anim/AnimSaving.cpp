@@ -296,6 +296,7 @@ bool TAnimSaving::WriteTable(TTilesetAnimData& state)
 {
     qint32 pos = 0;
     if (state.Count > 0) {
+        GiveUpOldTable(state);
         pos = AskSpace(state.Count * TAnimHeader::Size, QString::fromLatin1(TableCaption));
         if (pos == -1)
             return false;
@@ -314,6 +315,34 @@ bool TAnimSaving::WriteTable(TTilesetAnimData& state)
     state.Tileset.AnimOffset = pos;
     state.CountChanged = false;
     return true;
+}
+
+// The table that moves leaves its old place to the new one, unless another
+// tileset shows it too. Those are looked for where Insert Routine gives
+// tilesets their tables (0 to AnzTilesets); unreadable means shared.
+void TAnimSaving::GiveUpOldTable(const TTilesetAnimData& state)
+{
+    const qint32 old = state.Tileset.AnimOffset;
+    if (old == 0)
+        return;
+    try {
+        TAnimHeaderArray table;
+        const qint32 size = ReadAnimHeaders(rom, table, state.Tileset) * TAnimHeader::Size;
+        const qint32 field = AnimPtrPosition(rom.RomType);
+        for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
+            const qint64 site
+                = qint64(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n)) + field;
+            if (site + 4 > rom.FileLength)
+                break;
+            const quint32 value = rom.ReadWord(qint32(site));
+            const bool isPointer = (value & 0xF8000000u) == 0x08000000u;
+            const qint64 shown = value & 0x07FFFFFFu;
+            if (n != state.Tileset.Number && isPointer && shown >= old && shown < qint64(old) + size)
+                return;
+        }
+        guard.CountAsFree(old, size);
+    } catch (const EVarkoError&) {
+    }
 }
 
 qint32 TAnimSaving::AskSpace(qint32 size, const QString& caption)

@@ -66,6 +66,7 @@ private:
     bool Relocate(TTilesetAnimData& state, qint32 i);
     void WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i);
     bool WriteTable(TTilesetAnimData& state);
+    void GiveUpOldTable(const TTilesetAnimData& state);
     qint32 AskSpace(qint32 size, const QString& caption);
 
     TRom& rom;

@@ -204,4 +204,48 @@ TEST_F(GuardedSave, OtherDataIsOverwrittenOnlyWhenConfirmed)
     }
 }
 
+// A table that moves gives its old place up to the new one: a shorter table
+// goes there without a question, a longer one asks only for the bytes behind.
+TEST_F(GuardedSave, TheOldPlaceOfAMovedTableCountsAsFree)
+{
+    Load(Game::ThreeAnimations);
+    const qint32 old = TableOf(Game::ThreeAnimations);
+    ASSERT_TRUE(RemoveAnimation(*state, 2));
+    asker.Answers = { old };
+    ASSERT_EQ(Save(), TSaveResult::Saved);
+    EXPECT_TRUE(messages.Questions.isEmpty());
+    EXPECT_TRUE(messages.Errors().isEmpty());
+    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(old));
+
+    // Two headers at old now; four take 32 bytes behind them.
+    ASSERT_TRUE(AddAnimation(*state));
+    ASSERT_TRUE(AddAnimation(*state));
+    const QByteArray behind = Bytes().mid(old + 32, 32);
+    asker.Asked.clear();
+    asker.Answers = { FreeStart, FreeStart + 0x40, old };
+    messages.YesNoAnswers = { true };
+    ASSERT_EQ(Save(), TSaveResult::Saved);
+    ASSERT_EQ(messages.Questions.size(), 1);
+    EXPECT_TRUE(messages.Questions[0].Text.contains(
+        QStringLiteral(": %1 of these bytes are not").arg(behind.size() - behind.count(char(0xFF)))))
+        << messages.Questions[0].Text.toStdString();
+    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(old));
+}
+
+// Another tileset showing the same table keeps it in use: its bytes count.
+TEST_F(GuardedSave, ATableAnotherTilesetShowsIsNotGivenUp)
+{
+    Load(Game::ThreeAnimations);
+    const qint32 old = TableOf(Game::ThreeAnimations);
+    rom.WriteWord(AnimPtrSite(Game::OneAnimation), 0x08000000u + quint32(old + 16));
+    ASSERT_TRUE(RemoveAnimation(*state, 2));
+    asker.Answers = { old };
+    EXPECT_EQ(Save(), TSaveResult::Aborted);
+    ASSERT_EQ(messages.Questions.size(), 1);
+    const QByteArray table = loaded.mid(old, 32);
+    EXPECT_TRUE(messages.Questions[0].Text.contains(
+        QStringLiteral(": %1 of these bytes are not").arg(table.size() - table.count(char(0xFF)))));
+    EXPECT_EQ(Bytes().mid(old, 48), loaded.mid(old, 48));
+}
+
 } // namespace
