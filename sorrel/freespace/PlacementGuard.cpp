@@ -8,8 +8,6 @@
 #include <algorithm>
 
 namespace {
-constexpr qint32 ReadChunk = 0x10000;
-
 QString Quoted(const QString& caption)
 {
     return QLatin1Char('"') + caption + QLatin1Char('"');
@@ -90,6 +88,9 @@ QString TPlacementGuard::Refusal(qint32 pos, qint32 size, const QString& caption
         else if (const auto place = overlapping(protectedPlaces); place != protectedPlaces.cend())
             reason = QStringLiteral("it overlaps %1 (%2), which this command writes")
                          .arg(place->What, RangeText(place->Start, place->Size));
+        else if (const TRomWrite* write = WrittenOver(pos, end))
+            reason = QStringLiteral("it overlaps %1, which this command has already written")
+                         .arg(RangeText(write->Pos, write->New.size()));
     }
     if (reason.isEmpty())
         return reason;
@@ -99,24 +100,30 @@ QString TPlacementGuard::Refusal(qint32 pos, qint32 size, const QString& caption
 
 qint32 TPlacementGuard::NonFreeBytes(qint32 pos, qint32 size) const
 {
+    const QByteArrayView view = rom.View();
+    if (pos < 0 || size < 0 || qint64(pos) + size > view.size())
+        return std::max(size, 0);
+    const QByteArrayView bytes = view.sliced(pos, size);
     qint32 count = 0;
-    QByteArray chunk;
-    for (qint32 done = 0; done < size;) {
-        const qint32 n = std::min(ReadChunk, size - done);
-        chunk.resize(n);
-        rom.ReadBlock(pos + done, chunk, n);
-        for (qint32 k = 0; k < n; ++k) {
-            const qint64 at = qint64(pos) + done + k;
-            if (quint8(chunk[k]) == fillerByte)
-                continue;
-            const bool isFreed = std::any_of(
-                freed.cbegin(), freed.cend(), [at](const TRomRange& r) { return r.Overlaps(at, at + 1); });
-            if (!isFreed)
-                ++count;
-        }
-        done += n;
+    for (qint32 k = 0; k < size; ++k) {
+        if (quint8(bytes[k]) == fillerByte)
+            continue;
+        const qint64 at = qint64(pos) + k;
+        const bool isFreed = std::any_of(
+            freed.cbegin(), freed.cend(), [at](const TRomRange& r) { return r.Overlaps(at, at + 1); });
+        if (!isFreed)
+            ++count;
     }
     return count;
+}
+
+// Writes of the command's open transaction that no protected place named.
+const TRomWrite* TPlacementGuard::WrittenOver(qint64 start, qint64 end) const
+{
+    for (const TRomWrite& write : rom.PendingChange())
+        if (!write.New.isEmpty() && start < qint64(write.Pos) + write.New.size() && write.Pos < end)
+            return &write;
+    return nullptr;
 }
 
 bool TPlacementGuard::Confirmed(qint32 pos, qint32 size, const QString& caption, qint32 nonFree) const

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TRom;
+struct TRomWrite;
 
 // Size bytes of the ROM image from Start on, with the name messages give it.
 struct TRomRange {
@@ -20,9 +21,10 @@ struct TRomRange {
 // Stands between a command and the user's choice of place for new data: a
 // place is taken only once it holds the whole block (its real size, whatever
 // the search was told), inside the part of the file Sorrel writes, off every
-// block this command placed and every place it writes otherwise. A place over
-// bytes that are not the filler byte is taken only when the user confirms.
-// Refused or unconfirmed, the question is asked again.
+// block this command placed, every place it writes otherwise and every byte
+// its open transaction has written so far. A place over bytes that are not
+// the filler byte is taken only when the user confirms. Refused or
+// unconfirmed, the question is asked again.
 class TPlacementGuard : public IFreeOffsetAsker {
 public:
     // TRom refuses changes at or below offset 1024.
@@ -43,13 +45,14 @@ public:
 
     // Why size bytes at pos cannot be used; empty when they can.
     QString Refusal(qint32 pos, qint32 size, const QString& caption) const;
-    // Bytes of a place that Refusal accepts that are neither the filler byte
-    // nor freed space.
+    // Bytes of the place that are neither the filler byte nor freed space;
+    // all of them when the place is not inside the file.
     qint32 NonFreeBytes(qint32 pos, qint32 size) const;
 
     const QList<TRomRange>& Claimed() const { return claimed; }
 
 private:
+    const TRomWrite* WrittenOver(qint64 start, qint64 end) const;
     bool Confirmed(qint32 pos, qint32 size, const QString& caption, qint32 nonFree) const;
 
     TRom& rom;

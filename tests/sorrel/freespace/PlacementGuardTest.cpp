@@ -192,6 +192,25 @@ TEST_F(PlacementGuardTest, CountsTheBytesThatAreNeitherFillerNorFreed)
     TPlacementGuard zeros(rom, 0x11, asker);
     EXPECT_EQ(zeros.NonFreeBytes(Data, 0x100), 0) << "the configured filler byte counts";
     EXPECT_EQ(zeros.NonFreeBytes(Data - 2, 4), 2);
+    EXPECT_EQ(guard.NonFreeBytes(RomSize - 2, 4), 4) << "nothing outside the file is free";
+}
+
+// What the command's open transaction wrote is off limits, whoever wrote it.
+TEST_F(PlacementGuardTest, BytesWrittenEarlierInTheCommandAreRefused)
+{
+    TRomTransaction command(rom);
+    rom.WriteBlock(Free + 0x10, QByteArray(8, char(0xFF)));
+    asker.Answers = { Free, Free + 0x18 };
+    EXPECT_EQ(Ask(0x20), Free + 0x18);
+    EXPECT_EQ(messages.Errors(),
+        QStringList { QString::fromUtf8("Cannot put \"Block\" (32 bytes) at $002000–$00201F: it overlaps "
+                                        "$002010–$002017, which this command has already written. Choose "
+                                        "another place.") });
+    command.Commit();
+
+    // A later command may use it again.
+    asker.Answers = { Free };
+    EXPECT_EQ(Ask(0x10), Free);
 }
 
 } // namespace
