@@ -49,6 +49,7 @@ public:
 private:
     struct TPlan;
     TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const;
+    quint32 RoutineEntry(qint32 offset, const QString& name) const;
     void CheckWritable(qint32 pos, qint32 size) const;
     void Write(
         const TPlan& plan, const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
