@@ -144,10 +144,15 @@ TRoutineConversion::TRoutineConversion(TRom& rom, const TConfiguration& config)
 
 void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts)
 {
+    // AnzTilesets comes from the settings file: the table it names must lie
+    // in the file before a count is kept for each of its tilesets.
+    if (config.AnzTilesets >= 0)
+        rom.CheckReadEnd(qint64(config.FirstTilesetHeader)
+            + qint64(TTilesetHeader::Size) * (qint64(config.AnzTilesets) + 1));
     state.Headers = TAnimHeaderArray(CapacityStep);
     state.Capacity = CapacityStep;
     state.Last = -1;
-    tilesetCounts = QList<qint32>(std::max(config.AnzTilesets + 1, 0), 0);
+    tilesetCounts = QList<qint32>(config.AnzTilesets >= 0 ? config.AnzTilesets + 1 : 0, 0);
     for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
         state.Tileset.Number = t;
         state.Tileset.Header

@@ -30,6 +30,15 @@ struct TRoutineInstallation::TPlan {
     QList<qint32> AnimPtrPositions; // one per tileset
 };
 
+QString ReadRoutineSignature(TRom& rom, qint32 animateTiles)
+{
+    // The position comes from the settings file: checked before it is narrowed.
+    const qint64 pos = qint64(animateTiles) + SignatureOffset;
+    rom.CheckReadPos(pos);
+    rom.CheckReadEnd(pos + SignatureLength);
+    return rom.ReadHexString(qint32(pos), SignatureLength);
+}
+
 TRoutineInstallation::TRoutineInstallation(TRom& rom, const TConfiguration& config, IFreeOffsetAsker& asker)
     : rom(rom)
     , config(config)
@@ -39,8 +48,7 @@ TRoutineInstallation::TRoutineInstallation(TRom& rom, const TConfiguration& conf
 
 TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData& state)
 {
-    const QString signature = rom.ReadHexString(config.animate_tiles + SignatureOffset, SignatureLength);
-    if (signature != QLatin1String(OwnRoutineSignature)) {
+    if (ReadRoutineSignature(rom, config.animate_tiles) != QLatin1String(OwnRoutineSignature)) {
         ShowError(QString::fromLatin1(AlreadyInsertedMessage));
         return TInsertRoutineResult::NotOwnRoutine;
     }

@@ -83,11 +83,17 @@ TEST_F(OffsetEntries, ResolvesPositions)
         {"no position and no pattern", {{"plus", "16"}}, 0, false},
         {"position that is no number", {{"position", "abc"}, {"bei", "0004000C0988"}}, 0x500, false},
         {"names are not case-sensitive", {{"POSITION", "$2000"}, {"Plus", "1"}}, 0x2001, false},
+        {"minus of the lowest integer", {{"position", "$1000"}, {"minus", "$80000000"}}, 0, true},
+        {"position of the highest integer plus 1", {{"position", "$7FFFFFFF"}, {"plus", "1"}}, 0, true},
+        {"the last byte of the file", {{"position", "$3AFFFF"}}, 0x3AFFFF, false},
+        {"past the end of the file", {{"position", "$3AFFFF"}, {"plus", "1"}}, 0, true},
+        {"before the start of the file", {{"position", "$100"}, {"minus", "$101"}}, 0, true},
+        {"a pattern moved past the end", {{"bei", "0004000C0988"}, {"plus", "$7FFFFFFF"}}, 0, true},
     };
     for (const auto& c : cases) {
         Keys keys = c.keys;
         keys.prepend({"spiele", "BPR,BPG"});
-        Setup({{"Entry", keys}});
+        Setup({{"Entry", keys}}, PatternImage(0x3B0000));
         MessageRecorder messages;
         QString name = QStringLiteral("Entry");
         EXPECT_EQ(entries->ResolvePosition(name), c.position) << c.what;
@@ -203,6 +209,8 @@ TEST_F(OffsetEntries, PointerSites)
         {"art offset finds the first pointer to the data", {{"position", "$3A1B2C"}, {"art", "OFFSET"}}, 0x4000, {}},
         {"not a pointer", {{"position", "$500"}}, 0, {"Die gefundene Position Entry ($000500) ist kein Pointer!"}},
         {"unresolved", {{"bei", "DEADBEEF"}}, 0, {NotFound("Entry")}},
+        {"position of the highest integer plus 1", {{"position", "$7FFFFFFF"}, {"plus", "1"}}, 0, {NotFound("Entry")}},
+        {"data past the end of the file", {{"position", "$7FFFFFF0"}, {"art", "offset"}}, 0, {NotFound("Entry")}},
     };
     for (const auto& c : cases) {
         Keys keys = c.keys;

@@ -265,4 +265,16 @@ TEST_F(RoutineConversion, UnreadableTilesetHeaderStopsTheConversion)
     EXPECT_EQ(state.Last, 4) << "the first tileset was read before";
 }
 
+TEST_F(RoutineConversion, ATilesetCountBeyondTheFileIsRefusedBeforeReading)
+{
+    Build("BPRE", { init_general });
+    for (const qint32 count : { RomSize / 24, 0x7FFFFFFF }) {
+        config->AnzTilesets = count;
+        state = TTilesetAnimData();
+        QList<qint32> counts;
+        EXPECT_THROW(conversion->ConvertTilesetRoutines(state, counts), EReadBehindEndOfFile) << count;
+        EXPECT_EQ(state.Last, -1) << count;
+    }
+}
+
 } // namespace
