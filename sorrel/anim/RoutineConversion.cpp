@@ -16,6 +16,17 @@
 namespace {
 
 constexpr qint32 InitSearchBytes = 1000;
+// The games' per-frame and queue routines are a few hundred bytes at most
+// (the test routines written like them: 82 bytes for a tileset with five
+// animations, 104 for a queue routine with two special parts), and the
+// start-up routine is searched for 1000 bytes. A walk that has read 1 KiB
+// is in something that is not such a routine: a wrong pointer, filler, data.
+constexpr qint32 MaxWalkBytes = 1024;
+// Zero-filled space decodes as LSL R0, R0, #0, an instruction that does
+// nothing: a run of it is filler, not code.
+constexpr qint32 MaxZeroHalfwords = 8;
+// Enough for every instruction a conversion of the games' routines reads.
+constexpr size_t MaxCachedInstructions = 1 << 15;
 constexpr qint32 PaletteTileset = 61;
 constexpr qint32 CapacityStep = 10;
 constexpr quint32 PaletteBufferBase = 0x37714; // palette 0 of the game's palette buffer, low 24 bits
@@ -106,18 +117,25 @@ template <class Loop> void ReadQuietly(Loop&& loop)
 }
 
 // Decodes from start on. step(v, addr) sees each instruction with addr already
-// past it, may move addr, and returns false to stop. A failed decode, or an
-// error while reading, ends the walk quietly.
-template <class Step> void WalkCode(TThumbDecoder& decoder, qint32 start, Step&& step)
+// past it, may move addr, and returns false to stop. A failed decode, an
+// error while reading, MaxWalkBytes of code or MaxZeroHalfwords zero
+// halfwords in a row end the walk quietly.
+template <class Decode, class Step> void WalkCode(Decode&& decode, qint32 start, Step&& step)
 {
     ReadQuietly([&] {
-        TASMCommandValue v;
+        TDecodedInstruction scratch;
+        qint32 walked = 0;
+        qint32 zeros = 0;
         for (qint32 addr = start;;) {
-            const qint32 next = decoder.DecodeAt(addr, v);
-            if (next <= 0)
+            const TDecodedInstruction& d = decode(addr, scratch);
+            if (d.Next <= 0)
                 return;
-            addr = next;
-            if (!step(v, addr))
+            walked += d.Next - (addr & ~1);
+            zeros = d.Value.Halfword == 0 ? zeros + 1 : 0;
+            if (walked > MaxWalkBytes || zeros >= MaxZeroHalfwords)
+                return;
+            addr = d.Next;
+            if (!step(d.Value, addr))
                 return;
         }
     });
@@ -133,6 +151,27 @@ void AppendConvertedHeader(TTilesetAnimData& state, const TAnimHeader& h)
     if (state.Headers.size() < state.Capacity)
         state.Headers.resize(state.Capacity);
     state.Headers[state.Last] = h;
+}
+
+// Several calls of one queue routine, or tilesets that share code, read it
+// from the ROM and decode it once. Entries are never removed, so a reference
+// stays valid while a nested walk adds others.
+const TDecodedInstruction& TRoutineConversion::Decode(qint32 address, TDecodedInstruction& scratch)
+{
+    if (const auto known = decoded.find(address); known != decoded.end())
+        return known->second;
+    TDecodedInstruction& d = decoded.size() < MaxCachedInstructions ? decoded[address] : scratch;
+    d.Next = decoder.DecodeAt(address, d.Value);
+    return d;
+}
+
+template <class Step> void TRoutineConversion::Walk(qint32 start, Step&& step)
+{
+    WalkCode(
+        [this](qint32 address, TDecodedInstruction& scratch) -> const TDecodedInstruction& {
+            return Decode(address, scratch);
+        },
+        start, std::forward<Step>(step));
 }
 
 TRoutineConversion::TRoutineConversion(TRom& rom, const TConfiguration& config)
@@ -210,7 +249,7 @@ qint32 TRoutineConversion::ReadInitRoutine(TTilesetAnimData& state, qint32 a)
 qint32 TRoutineConversion::FindPerFrameRoutine(qint32 a)
 {
     qint32 p = 0;
-    WalkCode(decoder, a, [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(a, [&](const TASMCommandValue& v, qint32& addr) {
         if (v.Kind == AsmKind::Invalid)
             return false;
         if (IsPcRelativeLoad(v) && IsRomPointer(PartLiteral(v, 1))) {
@@ -230,7 +269,7 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
     bool collecting = true; // flag A: the mask is still being built
     bool afterCall = false;
     qint32 result = 0;
-    WalkCode(decoder, p, [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(p, [&](const TASMCommandValue& v, qint32& addr) {
         switch (v.Kind) {
         case AsmKind::Invalid:
             return false;
@@ -409,7 +448,7 @@ struct TRoutineConversion::TQueueReader {
 qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state)
 {
     TQueueReader r(rom, state, mask, slot);
-    WalkCode(decoder, qint32(target), [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(qint32(target), [&](const TASMCommandValue& v, qint32& addr) {
         switch (v.Kind) {
         case AsmKind::Invalid:
             return false;
@@ -468,7 +507,7 @@ quint32 TRoutineConversion::FindPaletteFrames(qint32 a)
     quint32 first = 0;
     // A call followed again with nothing learnt since would repeat forever.
     QSet<QPair<quint32, quint32>> followedCalls; // target, first
-    WalkCode(decoder, a + 16, [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(a + 16, [&](const TASMCommandValue& v, qint32& addr) {
         if (v.Kind == AsmKind::Bl) {
             if (PartKind(v, 0) != AsmPart::BranchOffset)
                 return false;
