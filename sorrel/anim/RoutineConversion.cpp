@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -229,6 +230,14 @@ qint32 TRoutineConversion::ConvertTileset(TTilesetAnimData& state)
     const qint32 c = ReadInitRoutine(state, a);
     if (c <= 0)
         return c;
+    // Every header of the table carries the count in its 8-bit AnimAmount.
+    constexpr qint32 MaxAnimAmount = std::numeric_limits<decltype(TAnimHeader::AnimAmount)>::max();
+    if (c > MaxAnimAmount)
+        throw EDataError(
+            QStringLiteral("Tileset %1 would get %2 animations. A tileset can have at most %3 animations.")
+                .arg(state.Tileset.Number)
+                .arg(c)
+                .arg(MaxAnimAmount));
     const auto first = state.Headers.begin() + (state.Last - c + 1);
     const auto end = state.Headers.begin() + (state.Last + 1);
     for (auto h = first; h != end; ++h)

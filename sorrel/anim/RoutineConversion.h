@@ -37,6 +37,7 @@ public:
     void ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts);
 
     // Headers of the tileset in state.Tileset, appended and sorted by Slot.
+    // More than 255 (the most AnimAmount can count) raise EDataError.
     qint32 ConvertTileset(TTilesetAnimData& state);
 
     // Headers produced from the start-up routine at ROM offset a.

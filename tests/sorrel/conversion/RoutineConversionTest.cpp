@@ -361,6 +361,39 @@ TEST_F(RoutineWalks, AWalkEndsAfterOneKibibyteOfCode)
     }
 }
 
+// AnimAmount counts a tileset's headers in 8 bits.
+TEST_F(RoutineWalks, MoreThan255HeadersForOneTilesetAreRefused)
+{
+    constexpr qint32 Queue = 0x10000;
+    for (const qint32 perCall : { 85, 86 }) {
+        SCOPED_TRACE(perCall);
+        // MOV R1, #7; AND R0, R1; then BLs: the first and every second one
+        // after it copies a frame, the others divide.
+        image.Halfword(Queue, 0x2107).Halfword(Queue + 2, 0x4008);
+        qint32 at = Queue + 4;
+        for (qint32 i = 0; i < 2 * perCall - 1; ++i, at += 4)
+            image.Halfword(at, 0xF000).Halfword(at + 2, 0xF800);
+        image.Halfword(at, 0xBD00); // POP {PC}
+        PlacePerFrameRoutine({ Queue, Queue, Queue });
+        Open(image, 0);
+        state = TTilesetAnimData();
+        QList<qint32> counts;
+        if (perCall == 85) {
+            conversion->ConvertTilesetRoutines(state, counts);
+            EXPECT_EQ(counts, QList<qint32> { 255 });
+            EXPECT_EQ(state.Headers[254].AnimAmount, 255);
+            continue;
+        }
+        try {
+            conversion->ConvertTilesetRoutines(state, counts);
+            ADD_FAILURE() << "converted";
+        } catch (const EDataError& e) {
+            EXPECT_EQ(e.Message().toStdString(),
+                "Tileset 0 would get 258 animations. A tileset can have at most 255 animations.");
+        }
+    }
+}
+
 TEST_F(RoutineConversion, ATilesetCountBeyondTheFileIsRefusedBeforeReading)
 {
     Build("BPRE", { init_general });
