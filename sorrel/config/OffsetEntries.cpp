@@ -13,12 +13,26 @@ QString NotFoundMessage(const QString& section)
         + QStringLiteral("konnte nicht gefunden werden!");
 }
 
-// name, name2, ..., name9, name10: a trailing digit counts up, else "2" is appended.
+// name, name2, ..., name9, name10, ..., name19, name20: a trailing number
+// counts up, else "2" is appended.
 QString NextCandidate(const QString& name)
 {
-    if (!name.isEmpty() && name.back().isDigit() && name.back().unicode() < 0x80)
-        return name.chopped(1) + QString::number(name.back().digitValue() + 1);
-    return name + QStringLiteral("2");
+    const auto isDigit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    qsizetype digits = 0;
+    while (digits < name.size() && isDigit(name[name.size() - 1 - digits]))
+        ++digits;
+    if (digits == 0)
+        return name + QStringLiteral("2");
+    // Decimal +1 on the text, so that a number of any length counts on.
+    QString next = name;
+    qsizetype i = name.size() - 1;
+    for (; i >= name.size() - digits && next[i] == u'9'; --i)
+        next[i] = u'0';
+    if (i >= name.size() - digits)
+        next[i] = QChar(next[i].unicode() + 1);
+    else
+        next.insert(i + 1, u'1');
+    return next;
 }
 } // namespace
 

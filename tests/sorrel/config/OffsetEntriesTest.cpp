@@ -146,6 +146,18 @@ TEST_F(OffsetEntries, VariantsAfterNine)
     EXPECT_EQ(entries->ResolveEntryName(QStringLiteral("t")), QStringLiteral("t11"));
 }
 
+TEST_F(OffsetEntries, VariantsAfterNineteenCountTheNumber)
+{
+    const struct {
+        const char* first;
+        const char* wanted; // the variant whose spiele holds the game; the ones before it are for another game
+    } cases[] = {{"t19", "t20"}, {"t99", "t100"}, {"Part1", "Part2"}, {"t09", "t10"}, {"t199", "t200"}};
+    for (const auto& c : cases) {
+        Setup({{c.first, {{"spiele", "AXV"}}}, {c.wanted, {{"spiele", "BPR"}}}});
+        EXPECT_EQ(entries->ResolveEntryName(QString::fromLatin1(c.first)), QString::fromLatin1(c.wanted)) << c.first;
+    }
+}
+
 TEST_F(OffsetEntries, MessagesNameTheEntryAskedAndTheSectionUsed)
 {
     Setup({{"animate_tiles", {{"spiele", "AXV"}}},
