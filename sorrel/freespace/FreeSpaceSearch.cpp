@@ -31,6 +31,37 @@ qint64 CountEqual(const quint8* p, qint64 count, quint8 value)
     return n;
 }
 
+// Finds runs of one byte value in the bytes before limit.
+struct TRunScan {
+    const quint8* bytes;
+    qint64 limit;
+    qint64 size;
+    quint8 filler;
+
+    // The lowest multiple of 4 from `from` on where size filler bytes begin; -1 when there is none.
+    // Every stretch of size bytes holds exactly one multiple of size, so only those
+    // are probed: a probe that is not the filler rules out every run through it, and
+    // one that is the filler settles every run through the filler bytes around it.
+    qint64 FirstRunFrom(qint64 from) const
+    {
+        for (qint64 probe = (from + size - 1) / size * size; probe < limit;) {
+            if (bytes[probe] != filler) {
+                probe += size;
+                continue;
+            }
+            qint64 first = probe;
+            while (first > from && bytes[first - 1] == filler)
+                --first;
+            const qint64 last = probe + 1 + CountEqual(bytes + probe + 1, limit - probe - 1, filler);
+            const qint64 start = AlignUp(first);
+            if (start + size <= last)
+                return start;
+            probe = (last + size - 1) / size * size;
+        }
+        return -1;
+    }
+};
+
 TFreeSpaceOutcome OutcomeOf(
     const TFreeSpaceQuery& query, const QList<qint32>& offsets, qint64 end, qint64 fileLength)
 {
@@ -63,46 +94,15 @@ TFreeSpaceResult FindFreeSpace(TRom& rom, const TFreeSpaceQuery& query)
     const qint64 end = query.areaEnd ? std::min<qint64>(*query.areaEnd, fileLength) : fileLength;
     result.end = qint32(end);
 
-    // Offsets before the file hold no data, so no run starts before 0.
-    qint64 pos = std::max<qint64>(AlignUp(query.start), 0);
-    qint64 runStart = pos;
-    qint64 count = 0;
-    const quint8 filler = query.fillerByte;
     const QByteArrayView view = rom.View();
-    const auto* image = reinterpret_cast<const quint8*>(view.data());
-    while (pos <= end) {
-        qint64 available = std::min(view.size() - pos, end + 1 - pos);
-        if (available <= 0)
-            break; // past the end of the file nothing matches
-        const quint8* bytes = image + pos;
-        if (count == 0) {
-            // A run may only start at a multiple of 4 holding the filler.
-            const auto* hit = static_cast<const quint8*>(std::memchr(bytes, filler, size_t(available)));
-            const qint64 hitPos = hit ? pos + (hit - bytes) : pos + available;
-            if (!hit || hitPos % 4 != 0) {
-                pos = runStart = AlignUp(hit ? hitPos : pos + available);
-                continue;
-            }
-            available -= hitPos - pos;
-            bytes = hit;
-            pos = runStart = hitPos;
-        }
-        const qint64 wanted = std::min<qint64>(available, query.neededSize - count);
-        const qint64 equal = CountEqual(bytes, wanted, filler);
-        if (equal < wanted) {
-            pos = runStart = AlignUp(pos + equal + 1);
-            count = 0;
-            continue;
-        }
-        pos += equal;
-        count += equal;
-        if (count < query.neededSize)
-            continue;
-        result.offsets.append(qint32(runStart));
+    const TRunScan scan { reinterpret_cast<const quint8*>(view.data()),
+        std::min<qint64>(end + 1, view.size()), query.neededSize, query.fillerByte };
+    // Offsets before the file hold no data, so no run starts before 0.
+    qint64 from = std::max<qint64>(AlignUp(query.start), 0);
+    for (qint64 run; (run = scan.FirstRunFrom(from)) >= 0; from = AlignUp(run + query.neededSize)) {
+        result.offsets.append(qint32(run));
         if (!query.areaEnd && result.offsets.size() >= MaxResultsWithoutArea)
             break;
-        pos = runStart = AlignUp(pos);
-        count = 0;
     }
     result.outcome = OutcomeOf(query, result.offsets, end, fileLength);
     return result;

@@ -5,6 +5,7 @@
 #include "PictureFormats.h"
 #include "anim/AnimModel.h"
 #include "anim/RoutineBytes.h"
+#include "anim/RoutineInstall.h"
 #include "config/Configuration.h"
 #include "rom/FileChooser.h"
 #include "rom/Rom.h"
@@ -115,8 +116,7 @@ void TSorrelMainForm::Cmd_LoadRomClick()
     Cmd_Remove->setEnabled(false);
     SetAmountOfAnimations(0);
 
-    const bool installed
-        = rom.ReadHexString(configuration.animate_tiles + TableRoutine::SignatureOffset, TableRoutine::SignatureLength)
+    const bool installed = ReadRoutineSignature(rom, configuration.animate_tiles)
         == QLatin1String(TableRoutine::InstalledRoutineSignature);
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);

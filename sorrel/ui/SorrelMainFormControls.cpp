@@ -2,6 +2,7 @@
 #include "PixelImage.h"
 #include "ScrollBoxContent.h"
 #include "SorrelMainForm.h"
+#include "SpinLimits.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -185,6 +186,8 @@ void TSorrelMainForm::CreateOptionPanel()
     Spin_StartTile = Spin(panel, "Spin_StartTile", 158, 72, 0, 1023, 0);
     Label9 = Label(panel, "Label9", "Tile Amount:", 6, 96, 150);
     Spin_TileAmount = Spin(panel, "Spin_TileAmount", 158, 96, 0, 100, 0);
+    for (QSpinBox* spin : { Spin_AnimStep, Spin_AnimSlot, Spin_StartTile, Spin_TileAmount })
+        HoldEnteredValuesToLimits(spin);
     Label6->setBuddy(Spin_AnimStep);
     Label7->setBuddy(Spin_AnimSlot);
     Label8->setBuddy(Spin_StartTile);

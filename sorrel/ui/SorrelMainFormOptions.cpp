@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "MouseForwarder.h"
 #include "SorrelMainForm.h"
+#include "SpinLimits.h"
 
 #include "anim/HeaderEditing.h"
 
@@ -58,8 +59,8 @@ void TSorrelMainForm::SBar_SpeedChange()
     const int s = SBar_Speed->value();
     Lbl_Speed->setText(QString::number(1 << (8 - s)) + QLatin1Char('x'));
     Timer_Anim->setInterval(32 << s);
-    Spin_AnimStep->setMaximum(0xFFFF >> s);
-    Spin_AnimSlot->setMaximum((1 << s) - 1);
+    SetEntryLimits(Spin_AnimStep, 1, 0xFFFF >> s);
+    SetEntryLimits(Spin_AnimSlot, 0, (1 << s) - 1);
 }
 
 void TSorrelMainForm::Spin_AnimStepChange() { }
