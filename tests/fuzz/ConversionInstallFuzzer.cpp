@@ -1,7 +1,8 @@
 // The conversion of the game's animation routines and Insert Routine, on the
 // demo ROM with fuzzed patches (its tileset table, its animation code, the
 // demo's tileset routines and frame tables, the free space) and fuzzed
-// configuration words and free-space answers. Properties:
+// configuration words, free-space answers and the answer to the question
+// whether to place data over bytes that are not free. Properties:
 //  - Insert Routine ends with one of its results or one of the program's
 //    errors, in bounded time (libFuzzer's -timeout) and memory;
 //  - any end but Installed leaves the ROM exactly as it was;
@@ -22,6 +23,7 @@
 #include "rom/Errors.h"
 #include "rom/Rom.h"
 
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -81,18 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzMessages messages;
     TRom rom;
     OpenImage(rom, image);
-    TConfiguration config(rom, DemoBase::ProgramDir());
+    TConfiguration config(rom, DemoBase::ShippedTexts());
     DemoBase::ApplyConfiguration(config);
     Asker asker;
     qint32* const fields[] = { &config.AddAnimStack, &config.AnimationsRoutine_Tileset_Part1,
         &config.AnimationsRoutine_Tileset_Part2, &config.animate_tiles, &config.MOD_R0_R1,
         &config.MapHeaderRAM, &config.FirstTilesetHeader, &config.AnzTilesets };
+    bool confirm = false; // the answer to "place it over bytes that are not free?"
     for (const auto& [field, value] : patches.Words) {
         if (field < 8)
             *fields[field] = value;
-        else
+        else if (field == 8)
             asker.Answers.append(value);
+        else
+            confirm = value & 1;
     }
+    const QuestionSink previousQuestions
+        = SetQuestionSink([confirm](const QString&, bool) { return confirm; });
+    const auto restoreQuestions = qScopeGuard([&] { SetQuestionSink(previousQuestions); });
     asker.Answers.append(config.SuchBeginn);
 
     auto state = std::make_unique<TTilesetAnimData>();

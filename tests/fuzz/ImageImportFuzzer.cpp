@@ -42,6 +42,14 @@ quint8 Nibble(QRgb pixel, const std::array<QRgb, 16>& colors, bool even)
 
 } // namespace
 
+// Qt leaves the pixels of some damaged files unset (a BMP shorter than its
+// header says). Every allocation filled with one byte makes them the same in
+// each reading, so that the import can still be compared with the reference.
+extern "C" const char* __asan_default_options()
+{
+    return "max_malloc_fill_size=268435456";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     InitFuzzedQt(argc, argv);
@@ -83,9 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         raised = true;
     }
     // The pixels as Qt reads the file (format from the content, as the import does).
-    QImageReader reader(imageName);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+    const auto readImage = [&] {
+        QImageReader reader(imageName);
+        reader.setDecideFormatFromContent(true);
+        return reader.read().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage image = readImage();
 
     if (!withPalette) {
         FUZZ_CHECK(
@@ -107,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             .arg(gfx->HeightInTiles)
             .arg(image.width())
             .arg(image.height()));
+    // Unset pixels that still differ between readings: nothing fixed to compare with.
+    if (image != readImage())
+        return 0;
     const auto colors = PaletteOfFile(pal);
     qint64 index = 0;
     for (int ty = 0; ty < image.height() / 8; ++ty)

@@ -11,6 +11,7 @@
 #include "FuzzSupport.h"
 
 #include "config/ConfigErrors.h"
+#include "config/Configuration.h"
 #include "config/IniFile.h"
 #include "config/OffsetEntries.h"
 #include "config/PatternSearch.h"
@@ -204,12 +205,6 @@ struct Reference {
     }
 };
 
-std::unique_ptr<TIniFile> SettingsOf(const QByteArray& text)
-{
-    static FuzzFiles files;
-    return std::make_unique<TIniFile>(files.Write(QStringLiteral("Sorrel.ini"), text));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -229,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     image += FuzzBytes(data + 2 + textSize, size - 2 - textSize);
 
     FuzzMessages messages;
-    const std::unique_ptr<TIniFile> settings = SettingsOf(textBytes);
+    const TIniFile settingsFile = TIniFile::FromContent(textBytes);
+    const TIniFile* const settings = &settingsFile;
     QStringList order;
     const Sections sections = ReferenceRead(DecodeText(textBytes), order);
     for (const auto& [section, keys] : sections)
@@ -275,7 +271,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             entries.ResolveOffset(section);
         } catch (const EVarkoError&) {
             // The ROM image's errors: a value that is no pointer, a read outside the file.
+        } catch (const EInOutError&) {
+            // A pointer site in the last three bytes of the file reads past its end.
         }
+    }
+    // Load Rom's reading of the whole configuration.
+    TConfiguration config(rom, TSettingsTexts { textBytes, QByteArray() });
+    try {
+        config.LoadConfiguration();
+        for (const qint32 value : { config.AddAnimStack, config.AnimationsRoutine_Tileset_Part1,
+                 config.AnimationsRoutine_Tileset_Part2, config.animate_tiles, config.MOD_R0_R1,
+                 config.MapHeaderRAM, config.MapBankTable, config.FirstTilesetHeader })
+            FUZZ_CHECK(value >= 0 && value < rom.FileLength,
+                QStringLiteral("a configuration value of %1").arg(value));
+    } catch (const EVarkoError&) {
+    } catch (const EInOutError&) {
     }
     FUZZ_CHECK(SameBytes(RomBytes(rom), image), QStringLiteral("resolving changed the ROM"));
     return 0;

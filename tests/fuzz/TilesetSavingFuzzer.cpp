@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzMessages messages;
     TRom rom;
     OpenImage(rom, image);
-    TConfiguration config(rom, DemoBase::ProgramDir());
+    TConfiguration config(rom, DemoBase::ShippedTexts());
     DemoBase::ApplyConfiguration(config);
     auto state = std::make_unique<TTilesetAnimData>();
     try {

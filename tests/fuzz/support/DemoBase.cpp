@@ -30,7 +30,7 @@ const Resolved& Configuration()
         FuzzMessages messages;
         TRom rom;
         OpenImage(rom, Image());
-        TConfiguration config(rom, ProgramDir());
+        TConfiguration config(rom, ShippedTexts());
         config.LoadConfiguration();
         if (!messages.Messages.isEmpty() || config.animate_tiles == 0)
             FuzzFailure(
@@ -63,9 +63,15 @@ const QByteArray& Image()
     return image;
 }
 
-QString ProgramDir()
+const TSettingsTexts& ShippedTexts()
 {
-    return QStringLiteral(FUZZ_PROGRAM_DIR);
+    static const TSettingsTexts texts {
+        FuzzFiles::Read(QStringLiteral(FUZZ_PROGRAM_DIR "Ini/Sorrel.ini")),
+        FuzzFiles::Read(QStringLiteral(FUZZ_PROGRAM_DIR "Ini/Sprachen/English.ini")),
+    };
+    if (texts.Settings.isEmpty())
+        FuzzFailure(__FILE__, __LINE__, "Sorrel.ini", QStringLiteral("the shipped settings file is missing"));
+    return texts;
 }
 
 void ApplyConfiguration(TConfiguration& config)
@@ -90,7 +96,7 @@ const QByteArray& InstalledImage()
         FuzzMessages messages;
         TRom rom;
         OpenImage(rom, Image());
-        TConfiguration config(rom, ProgramDir());
+        TConfiguration config(rom, ShippedTexts());
         ApplyConfiguration(config);
         FixedAsker asker(config.SuchBeginn);
         auto state = std::make_unique<TTilesetAnimData>();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TConfiguration;
+struct TSettingsTexts;
 
 // The demo ROM (a 16 MiB FireRed-shaped game made of the demo's own code and
 // drawings) as the base of the ROM targets: made once per process, with the
@@ -16,8 +17,8 @@ const QByteArray& Image();
 // The demo after Insert Routine (part 2 and the header tables at SuchBeginn).
 const QByteArray& InstalledImage();
 
-// The folder that holds the shipped "Ini" folder.
-QString ProgramDir();
+// The shipped settings and language files, read once.
+const TSettingsTexts& ShippedTexts();
 
 // Copies what LoadConfiguration found on the demo into config, without
 // searching the 16 MiB again.
