@@ -172,12 +172,13 @@ void TSorrelMainForm::RestoreSnapshot(const TEditorSnapshot& snapshot, bool from
     if (SelectedAnim())
         UpdateActTilePos();
     RedrawSelectedTile();
-    if (snapshot.Tile.Editing && Chk_Edit->isEnabled()) {
+    if (snapshot.Tile.Editing && Chk_Edit->isEnabled())
         Chk_Edit->setChecked(true); // runs Chk_EditChange, which reloads the tile
-        TileEditBuffer = snapshot.Tile.Buffer;
-        TileEditBitmap = snapshot.Tile.Bitmap.copy();
+    // The working copy as it was, painted strokes and all.
+    TileEditBuffer = snapshot.Tile.Buffer;
+    TileEditBitmap = snapshot.Tile.Bitmap.copy();
+    if (Chk_Edit->isChecked())
         ShowTileEditBitmap();
-    }
     UpdateEditState();
 }
 

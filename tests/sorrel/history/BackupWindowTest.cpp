@@ -68,7 +68,7 @@ TEST_F(BackupWindow, AFolderThatCannotBeWrittenAsksFirst)
     WriteWholeFile(TRomBackup::FolderOf(romPath), "a file where the folder would go");
     Load(Game::ThreeAnimations);
     ApplySlot(2);
-    const QByteArray editor = Editor();
+    const std::string editor = Editor();
     YesNoAnswers << false;
     Click("Cmd_SaveAnimations");
     EXPECT_EQ(YesNoQuestions.size(), 1);

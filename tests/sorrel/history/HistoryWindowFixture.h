@@ -6,35 +6,58 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDataStream>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <QtEndian>
 
-// What the editor holds, as bytes to compare: the loaded tileset, the
+// What the editor holds, as lines to compare: the loaded tileset, the
 // selection, every header and every animation's frames, marks and shape.
-inline QByteArray Digest(const TTilesetAnimData& s)
+inline QStringList Digest(const TTilesetAnimData& s)
 {
-    QByteArray out;
-    QDataStream d(&out, QIODevice::WriteOnly);
-    d << s.Count << s.Selected << s.Step << s.CountChanged << s.Tileset.Number << s.Tileset.AnimOffset
-      << s.Tileset.Header.Field16 << s.Tileset.Header.Field20;
+    auto hex = [](const QByteArray& b) { return QString::fromLatin1(b.toHex()); };
+    auto hash = [](const QByteArray& b) {
+        return QString::number(qHash(b)) + QLatin1Char('/') + QString::number(b.size());
+    };
+    QStringList out;
+    out << QStringLiteral("count %1 selected %2 step %3 countChanged %4")
+               .arg(s.Count)
+               .arg(s.Selected)
+               .arg(s.Step)
+               .arg(s.CountChanged);
+    out << QStringLiteral("tileset %1 table %2 fields %3 %4")
+               .arg(s.Tileset.Number)
+               .arg(s.Tileset.AnimOffset)
+               .arg(s.Tileset.Header.Field16)
+               .arg(s.Tileset.Header.Field20);
     for (const TAnimHeader& h : s.Headers) {
         const auto bytes = EncodeAnimHeader(h);
-        d.writeRawData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        out << QStringLiteral("header ") + hex(QByteArray(reinterpret_cast<const char*>(bytes.data()), 16));
     }
     for (const TAnimData& a : s.Anims) {
-        d << a.FramePtrs << a.VramAddress << a.Height << a.Width << a.FrameSize << a.ImagesChanged
-          << a.StepsChanged << a.SizeChanged << a.HeaderChanged;
+        QStringList ptrs;
+        for (quint32 p : a.FramePtrs)
+            ptrs << QString::number(p, 16);
+        QString line = QStringLiteral("anim ptrs %1 vram %2 %3x%4 size %5 marks %6%7%8%9 frames")
+                           .arg(ptrs.join(QLatin1Char(',')))
+                           .arg(a.VramAddress, 0, 16)
+                           .arg(a.Width)
+                           .arg(a.Height)
+                           .arg(a.FrameSize)
+                           .arg(a.ImagesChanged)
+                           .arg(a.StepsChanged)
+                           .arg(a.SizeChanged)
+                           .arg(a.HeaderChanged);
         for (const TFrame& f : a.Frames)
-            d << (f ? *f : QByteArray("none"));
+            line += QLatin1Char(' ') + (f ? hash(*f) : QStringLiteral("none"));
+        out << line;
     }
     // The frame buffer beyond the shown frame holds whatever was shown before.
     const qint32 shown
         = s.Selected < s.Anims.size() ? std::min(s.Anims.at(s.Selected).FrameSize, TGFX::DataSize) : 0;
-    d.writeRawData(reinterpret_cast<const char*>(s.FrameGfx.Data.data()), shown);
+    out << QStringLiteral("shown frame ")
+            + hash(QByteArray(reinterpret_cast<const char*>(s.FrameGfx.Data.data()), shown));
     return out;
 }
 
@@ -82,6 +105,7 @@ protected:
     // Writes the image to the ROM file and loads it afresh; nothing recorded so far stays.
     void Open(const QByteArray& image)
     {
+        Forget();
         WriteWholeFile(romPath, image);
         LoadRom(romPath);
         ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
@@ -130,20 +154,24 @@ protected:
     QString RedoText() const { return Action("Act_Redo")->text(); }
     QByteArray Bytes() const { return ReadWholeFile(romPath); }
     // The animation state, the tile editor's working copy and the controls that show them.
-    QByteArray Editor() const
+    std::string Editor() const
     {
-        QByteArray out = Digest(*state);
+        QStringList out = Digest(*state);
         const auto& tile = window->EditedTile();
-        out.append(reinterpret_cast<const char*>(tile.data()), qsizetype(tile.size()));
+        out << QStringLiteral("tile ")
+                + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(tile.data()), 32).toHex());
+        QString enabled;
         for (const char* name : { "Cmd_InsertRoutine", "Cmd_LoadAnimations", "Cmd_SaveAnimations", "Cmd_Add",
                  "Cmd_Remove", "Spin_AnimationNumber", "Chk_Edit", "Cmd_SaveTile", "Cmd_Apply" })
-            out.append(Enabled(name) ? '1' : '0');
-        out.append(Control<QCheckBox>("Chk_Edit")->isChecked() ? 'e' : '-');
-        out.append(QByteArray::number(Control<QSpinBox>("Spin_AnimationNumber")->value()));
-        out.append(QByteArray::number(Control<QScrollBar>("SBar_AnimStep")->value()));
-        out.append(QByteArray::number(Control<QSpinBox>("Spin_AnimSlot")->value()));
-        out.append(window->isWindowModified() ? 'm' : '-');
-        return out;
+            enabled += Enabled(name) ? QLatin1Char('1') : QLatin1Char('0');
+        out << QStringLiteral("enabled ") + enabled;
+        out << QStringLiteral("edit %1 number %2 step %3 slot %4 modified %5")
+                   .arg(Control<QCheckBox>("Chk_Edit")->isChecked())
+                   .arg(Control<QSpinBox>("Spin_AnimationNumber")->value())
+                   .arg(Control<QScrollBar>("SBar_AnimStep")->value())
+                   .arg(Control<QSpinBox>("Spin_AnimSlot")->value())
+                   .arg(window->isWindowModified());
+        return out.join(QLatin1Char('\n')).toStdString();
     }
 
     AnimatedTestGame game;

@@ -93,7 +93,7 @@ TEST_F(Rollback, AnErrorAtAnyWriteOrACancelAtAnyQuestionLeavesTheRomAndTheEditor
             Open(c.ownRoutine ? OwnRoutine : Animated);
             c.prepare();
             const QByteArray bytes = Bytes();
-            const QByteArray editor = Editor();
+            const std::string editor = Editor();
             const QString undo = UndoText();
             const qsizetype steps = window->History().Size();
             rom.BeforeEachWrite = nullptr;
@@ -119,7 +119,7 @@ TEST_F(Rollback, AnErrorAtAnyWriteOrACancelAtAnyQuestionLeavesTheRomAndTheEditor
             Open(c.ownRoutine ? OwnRoutine : Animated);
             c.prepare();
             const QByteArray bytes = Bytes();
-            const QByteArray editor = Editor();
+            const std::string editor = Editor();
             const qsizetype steps = window->History().Size();
             Forget();
             asker.Answers = answers.mid(0, q);

@@ -33,7 +33,8 @@ TEST_F(UndoRedo, AMixedSequenceUndoneGivesTheOriginalAndRedoneTheFinalBytesAndEd
             [&] { Click("Cmd_SaveAnimations"); } },
         { "Remove", [&] { Select(0); }, [&] { Click("Cmd_Remove"); } },
     };
-    QList<QByteArray> bytesBefore, bytesAfter, editorBefore, editorAfter;
+    QList<QByteArray> bytesBefore, bytesAfter;
+    QList<std::string> editorBefore, editorAfter;
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         s.prepare();

@@ -76,7 +76,7 @@ TEST_F(UnsavedEdits, ACancelledLoadRomLeavesTheRomOpenAndEveryControlAsItWas)
     Load(Game::ThreeAnimations);
     Select(1);
     ApplySlot(3);
-    const QByteArray editor = Editor();
+    const std::string editor = Editor();
     const QString undo = UndoText();
     UnsavedAnswers << TUnsavedAnswer::Discard;
     LoadRom(std::nullopt);
