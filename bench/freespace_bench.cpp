@@ -1,6 +1,6 @@
 // Speed of the free space search over a whole 32 MiB image (a size that is
-// never found, so every byte is looked at), next to reading the same file in
-// the same 10240-byte windows without looking at it. Prints figures; asserts nothing.
+// never found, so every byte is looked at), next to memchr passes over the
+// same bytes in memory. Prints figures; asserts nothing.
 #include "BenchTiming.h"
 #include "freespace/FreeSpaceSearch.h"
 #include "rom/Rom.h"
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 constexpr qint32 ImageSize = 32 * 1024 * 1024;
@@ -56,14 +55,31 @@ int main()
     rom.FileName = path;
     rom.OpenFile();
 
-    std::vector<quint8> window(SearchWindowSize);
-    const double baseline = BestSeconds(5, [&] {
-        for (qint32 pos = 0; pos < rom.FileLength; pos += SearchWindowSize)
-            rom.ReadBlock(pos, window, SearchWindowSize, true, true);
-    });
+    const QByteArrayView view = rom.View();
+    volatile const void* sink = nullptr;
+    // One memchr pass over as many bytes, none of them the one looked for.
+    const QByteArray zeros(ImageSize, '\0');
+    const double baseline
+        = BestSeconds(5, [&] { sink = memchr(zeros.constData(), 1, size_t(zeros.size())); });
+    (void)sink;
     std::printf("Free space search over %d MiB (best of 5 runs)\n", ImageSize / (1024 * 1024));
-    Row("reading the windows only (baseline)", baseline, baseline);
+    Row("one memchr pass (baseline)", baseline, baseline);
     for (const quint8 filler : { quint8(0xFF), quint8(0x00) }) {
+        // What any search must do at least: stop at every filler byte.
+        qint64 hits = 0;
+        const double every = BestSeconds(5, [&] {
+            hits = 0;
+            const char* p = view.data();
+            const char* end = p + view.size();
+            while ((p = static_cast<const char*>(memchr(p, filler, size_t(end - p))))) {
+                ++hits;
+                ++p;
+            }
+        });
+        char memchrWhat[64];
+        std::snprintf(
+            memchrWhat, sizeof memchrWhat, "memchr stopping at every $%02X (%lld)", filler, (long long)hits);
+        Row(memchrWhat, every, baseline);
         qint32 found = 0;
         const double seconds = BestSeconds(5, [&] {
             TFreeSpaceQuery query { 0, filler, 600, qint32(ImageSize) };

@@ -20,8 +20,9 @@ bool IsHexText(const QString& text)
 quint32 HexValue(const QString& digits, const QString& pattern)
 {
     if (!IsHexText(digits))
-        throw EPatternConvertError(QStringLiteral("\"%1\" is not a hexadecimal number (search pattern \"%2\").")
-                                       .arg(digits, pattern));
+        throw EPatternConvertError(
+            QStringLiteral("\"%1\" is not a hexadecimal number (search pattern \"%2\").")
+                .arg(digits, pattern));
     return digits.toUInt(nullptr, 16);
 }
 } // namespace
@@ -41,7 +42,10 @@ bool TPatternSearch::Item::Accepts(quint8 b) const
     return false;
 }
 
-TPatternSearch::TPatternSearch(TRom& rom) : rom(rom) {}
+TPatternSearch::TPatternSearch(TRom& rom)
+    : rom(rom)
+{
+}
 
 std::vector<TPatternSearch::Item> TPatternSearch::ParseItems(const QString& text, qint32& startPosition)
 {
@@ -56,18 +60,18 @@ std::vector<TPatternSearch::Item> TPatternSearch::ParseItems(const QString& text
     while (text.size() - i >= 2 && int(items.size()) < MaxItems) {
         const QString pair = text.mid(i, 2);
         if (pair == QLatin1String("XX")) {
-            items.push_back({ItemKind::Any, 0});
+            items.push_back({ ItemKind::Any, 0 });
             i += 2;
         } else if (text[i] == u'!') {
             // "!" takes the next two characters, or the one that is left.
             const QString digits = text.mid(i + 1, 2);
             if (digits == QLatin1String("XX"))
-                items.push_back({ItemKind::Never, 0});
+                items.push_back({ ItemKind::Never, 0 });
             else
-                items.push_back({ItemKind::Not, quint8(HexValue(digits, text))});
+                items.push_back({ ItemKind::Not, quint8(HexValue(digits, text)) });
             i += 1 + digits.size();
         } else {
-            items.push_back({ItemKind::Exact, quint8(HexValue(pair, text))});
+            items.push_back({ ItemKind::Exact, quint8(HexValue(pair, text)) });
             i += 2;
         }
     }
@@ -77,7 +81,6 @@ std::vector<TPatternSearch::Item> TPatternSearch::ParseItems(const QString& text
 qint32 TPatternSearch::StartSearch(const QString& text)
 {
     items = ParseItems(text, startPosition);
-    windowLength = 0; // the ROM may have changed since the last search
     if (items.empty())
         return 0;
     ChooseAnchor();
@@ -116,13 +119,6 @@ void TPatternSearch::ChooseAnchor()
         runBytes.clear();
 }
 
-bool TPatternSearch::LoadWindow(qint32 pos)
-{
-    windowStart = pos;
-    windowLength = rom.ReadBlock(pos, std::span<quint8>(window), WindowSize, true, true);
-    return windowLength > 0;
-}
-
 bool TPatternSearch::Matches(const quint8* at) const
 {
     for (const Item& item : items) {
@@ -132,18 +128,17 @@ bool TPatternSearch::Matches(const quint8* at) const
     return true;
 }
 
-// Lowest match start in [from, lastStart], all of whose bytes lie in the window.
-qint32 TPatternSearch::ScanWindow(qint32 from, qint32 lastStart) const
+// Lowest match start in [from, lastStart]; every byte of such a match lies in bytes.
+qint32 TPatternSearch::Scan(const quint8* bytes, qint32 from, qint32 lastStart) const
 {
-    const auto at = [this](qint32 pos) { return window.data() + (pos - windowStart); };
-    const auto posOf = [this](const void* p) {
-        return windowStart + qint32(static_cast<const quint8*>(p) - window.data());
-    };
+    const auto at = [bytes](qint32 pos) { return bytes + pos; };
+    const auto posOf = [bytes](const void* p) { return qint32(static_cast<const quint8*>(p) - bytes); };
     if (!runBytes.isEmpty()) {
         const qint32 runLength = qint32(runBytes.size());
         const qint32 last = lastStart + runOffset; // last start of the run inside candidates
         for (qint32 p = from + runOffset; p <= last;) {
-            const void* hit = memmem(at(p), size_t(last - p + runLength), runBytes.constData(), size_t(runLength));
+            const void* hit
+                = memmem(at(p), size_t(last - p + runLength), runBytes.constData(), size_t(runLength));
             if (!hit)
                 return -1;
             const qint32 h = posOf(hit);
@@ -178,23 +173,15 @@ qint32 TPatternSearch::FindNext()
 {
     if (items.empty())
         return -1;
-    const qint32 n = qint32(items.size());
-    qint32 s = nextPosition;
-    while (qint64(s) + n <= rom.FileLength) {
-        const bool inWindow = s >= windowStart && s < windowStart + windowLength;
-        // A window begins at the examined position when that position (or a
-        // match starting there) does not fit in the current one.
-        if (!inWindow || windowStart + windowLength - s < n) {
-            if (!LoadWindow(s) || windowLength < n)
-                break;
-        }
-        const qint32 lastStart = windowStart + windowLength - n;
-        const qint32 found = ScanWindow(s, lastStart);
+    const QByteArrayView view = rom.View();
+    const qint64 lastStart = view.size() - qint64(items.size());
+    if (nextPosition <= lastStart) {
+        const auto* bytes = reinterpret_cast<const quint8*>(view.data());
+        const qint32 found = Scan(bytes, nextPosition, qint32(lastStart));
         if (found >= 0) {
-            nextPosition = found + n;
+            nextPosition = found + qint32(items.size());
             return found;
         }
-        s = lastStart + 1;
     }
     nextPosition = rom.FileLength + 1;
     return -1;

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <vector>
 
 class TRom;
@@ -14,7 +13,6 @@ class TRom;
 class TPatternSearch {
 public:
     static constexpr int MaxItems = 60;
-    static constexpr qint32 WindowSize = 10240;
 
     enum class ItemKind { Exact, Any, Not, Never };
     struct Item {
@@ -38,9 +36,8 @@ public:
     static std::vector<Item> ParseItems(const QString& text, qint32& startPosition);
 
 private:
-    bool LoadWindow(qint32 pos);
     bool Matches(const quint8* at) const;
-    qint32 ScanWindow(qint32 from, qint32 lastStart) const;
+    qint32 Scan(const quint8* bytes, qint32 from, qint32 lastStart) const;
     void ChooseAnchor();
 
     TRom& rom;
@@ -53,8 +50,4 @@ private:
     // Else the longest run of exact items, for memmem; empty when not used.
     QByteArray runBytes;
     int runOffset = 0;
-
-    std::array<quint8, WindowSize> window{};
-    qint32 windowStart = 0;
-    qint32 windowLength = 0;
 };

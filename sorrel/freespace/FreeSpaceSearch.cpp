@@ -7,42 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 qint64 AlignUp(qint64 pos)
 {
     return (pos + 3) / 4 * 4;
 }
-
-// The part of the file the search looks at: 10240 bytes from where a window
-// was last needed, fewer at the end of the file.
-class TSearchWindow {
-public:
-    explicit TSearchWindow(TRom& rom)
-        : rom(rom)
-        , bytes(SearchWindowSize)
-    {
-    }
-
-    // Bytes held from pos on; 0 when pos lies at or past the end of the file.
-    qint64 Available(qint64 pos)
-    {
-        if (start < 0 || pos >= start + SearchWindowSize) {
-            start = pos;
-            held = rom.ReadBlock(qint32(pos), bytes, SearchWindowSize, true, true);
-        }
-        return std::max<qint64>(start + held - pos, 0);
-    }
-
-    const quint8* At(qint64 pos) const { return bytes.data() + (pos - start); }
-
-private:
-    TRom& rom;
-    std::vector<quint8> bytes;
-    qint64 start = -1;
-    qint32 held = 0;
-};
 
 // How many of the first count bytes equal value.
 qint64 CountEqual(const quint8* p, qint64 count, quint8 value)
@@ -98,12 +68,13 @@ TFreeSpaceResult FindFreeSpace(TRom& rom, const TFreeSpaceQuery& query)
     qint64 runStart = pos;
     qint64 count = 0;
     const quint8 filler = query.fillerByte;
-    TSearchWindow window(rom);
+    const QByteArrayView view = rom.View();
+    const auto* image = reinterpret_cast<const quint8*>(view.data());
     while (pos <= end) {
-        qint64 available = std::min(window.Available(pos), end + 1 - pos);
+        qint64 available = std::min(view.size() - pos, end + 1 - pos);
         if (available <= 0)
             break; // past the end of the file nothing matches
-        const quint8* bytes = window.At(pos);
+        const quint8* bytes = image + pos;
         if (count == 0) {
             // A run may only start at a multiple of 4 holding the filler.
             const auto* hit = static_cast<const quint8*>(std::memchr(bytes, filler, size_t(available)));

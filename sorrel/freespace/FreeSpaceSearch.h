@@ -34,12 +34,11 @@ struct TFreeSpaceResult {
 constexpr qint32 MinSearchSize = 2;
 constexpr qint32 MaxSearchSize = 200000;
 constexpr qint32 MaxResultsWithoutArea = 5;
-constexpr qint32 SearchWindowSize = 10240;
 
 bool IsSearchableSize(qint32 neededSize);
 QString SearchSizeErrorText();
 
-// Scans the ROM image window by window; found runs never overlap. Only reads
+// Scans the ROM image in memory; found runs never overlap. Only reads
 // inside the file: offsets before 0 and from the file length on never match.
 TFreeSpaceResult FindFreeSpace(TRom& rom, const TFreeSpaceQuery& query);
 

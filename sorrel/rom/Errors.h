@@ -7,14 +7,19 @@
 class EVarkoError : public std::runtime_error {
 public:
     explicit EVarkoError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString Message() const { return QString::fromStdString(what()); }
 };
 
-#define SORREL_ERROR_CLASS(Name, Base)                                \
-    class Name : public Base {                                         \
-    public:                                                            \
-        explicit Name(const QString& message) : Base(message) {}       \
+#define SORREL_ERROR_CLASS(Name, Base)                                                                       \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        explicit Name(const QString& message)                                                                \
+            : Base(message)                                                                                  \
+        {                                                                                                    \
+        }                                                                                                    \
     };
 
 SORREL_ERROR_CLASS(EFileHandlingError, EVarkoError)
@@ -25,6 +30,8 @@ SORREL_ERROR_CLASS(EChangeBehindEndOfFile, EFileHandlingError)
 SORREL_ERROR_CLASS(EReadToMany, EFileHandlingError)
 SORREL_ERROR_CLASS(EUnknownRomType, EFileHandlingError)
 SORREL_ERROR_CLASS(EUnknownFileType, EFileHandlingError)
+// Undo or redo found other bytes than the step left: the file was changed elsewhere.
+SORREL_ERROR_CLASS(ERomChangedSince, EFileHandlingError)
 SORREL_ERROR_CLASS(EDataError, EVarkoError)
 SORREL_ERROR_CLASS(ENotAPointer, EDataError)
 SORREL_ERROR_CLASS(EZeroOffset, EDataError)
@@ -36,7 +43,9 @@ SORREL_ERROR_CLASS(EZeroOffset, EDataError)
 class EInOutError : public std::runtime_error {
 public:
     explicit EInOutError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString Message() const { return QString::fromStdString(what()); }
 };
 

@@ -1,9 +1,12 @@
 #include "Rom.h"
 
 #include "Errors.h"
+#include "Messages.h"
 
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 constexpr qint64 ReadPosLimit = 256;
@@ -32,29 +35,105 @@ void TRom::CheckChangePos(qint64 pos) const
 void TRom::CheckChangeEnd(qint64 end) const
 {
     if (FileLength < end)
-        throw EChangeBehindEndOfFile(QStringLiteral("BrindleError(4): Cannot change bytes behind end of file!"));
+        throw EChangeBehindEndOfFile(
+            QStringLiteral("BrindleError(4): Cannot change bytes behind end of file!"));
 }
 
-void TRom::SeekTo(qint64 pos)
+void TRom::CheckOpenRange(qint64 pos, qint64 count) const
 {
-    if (!File.isOpen())
+    if (!Opened)
         throw EInOutError(QStringLiteral("File not open"));
-    if (pos < 0 || !File.seek(pos))
-        throw EInOutError(QStringLiteral("Cannot seek to position %1 in the ROM file").arg(pos));
+    if (pos < 0 || count < 0 || pos + count > Image.size())
+        throw EInOutError(QStringLiteral("Read beyond end of file"));
 }
 
 void TRom::ReadRaw(qint64 pos, void* dest, qint64 count)
 {
-    SeekTo(pos);
-    if (File.read(static_cast<char*>(dest), count) != count)
-        throw EInOutError(QStringLiteral("Read beyond end of file"));
+    CheckOpenRange(pos, count);
+    std::memcpy(dest, Image.constData() + pos, size_t(count));
 }
 
 void TRom::WriteRaw(qint64 pos, const void* data, qint64 count)
 {
-    SeekTo(pos);
-    if (File.write(static_cast<const char*>(data), count) != count || !File.flush())
-        throw EInOutError(QStringLiteral("Cannot write to the ROM file: %1").arg(File.errorString()));
+    CheckOpenRange(pos, count);
+    if (!FirstWriteDone && BeforeFirstWrite) {
+        BeforeFirstWrite(*this);
+        FirstWriteDone = true;
+    }
+    if (BeforeEachWrite)
+        BeforeEachWrite(qint32(pos), qint32(count));
+    // Journaled before the write, so a write that fails halfway is put back too.
+    if (InTransaction())
+        Pending.append(
+            { qint32(pos), Image.mid(pos, count), QByteArray(static_cast<const char*>(data), count) });
+    Store(pos, static_cast<const char*>(data), count);
+}
+
+void TRom::Store(qint64 pos, const char* data, qint64 count)
+{
+    if (!InMemory) {
+        if (!File.seek(pos) || File.write(data, count) != count || !File.flush())
+            throw EInOutError(QStringLiteral("Cannot write to the ROM file: %1").arg(File.errorString()));
+    }
+    std::memcpy(Image.data() + pos, data, size_t(count));
+}
+
+void TRom::BeginTransaction()
+{
+    TransactionMarks.append(Pending.size());
+}
+
+TRomChange TRom::CommitTransaction()
+{
+    if (TransactionMarks.isEmpty())
+        return {};
+    TransactionMarks.removeLast();
+    if (InTransaction())
+        return {};
+    return std::exchange(Pending, {});
+}
+
+void TRom::RollbackTransaction()
+{
+    if (TransactionMarks.isEmpty())
+        return;
+    const qsizetype mark = TransactionMarks.takeLast();
+    try {
+        while (Pending.size() > mark) {
+            const TRomWrite& write = Pending.last();
+            Store(write.Pos, write.Old.constData(), write.Old.size());
+            Pending.removeLast();
+        }
+    } catch (const EInOutError& e) {
+        Pending.resize(mark);
+        ShowError(QStringLiteral("The ROM file could not be put back as it was: %1").arg(e.Message()));
+    }
+}
+
+void TRom::ApplyChecked(const TRomWrite& write, const QByteArray& expected, const QByteArray& result)
+{
+    CheckOpenRange(write.Pos, expected.size());
+    if (QByteArrayView(Image).sliced(write.Pos, expected.size()) != QByteArrayView(expected))
+        throw ERomChangedSince(
+            QStringLiteral("The ROM was changed at $%1 since; the step cannot be taken back.")
+                .arg(HexForMessage(quint32(write.Pos))));
+    WriteRaw(write.Pos, result.constData(), result.size());
+}
+
+void TRom::Revert(const TRomChange& change)
+{
+    TRomTransaction transaction(*this);
+    for (auto it = change.crbegin(); it != change.crend(); ++it)
+        ApplyChecked(*it, it->New, it->Old);
+    transaction.Commit();
+}
+
+void TRom::Reapply(const TRomChange& change)
+{
+    TRomTransaction transaction(*this);
+    for (const TRomWrite& write : change)
+        ApplyChecked(write, write.Old, write.New);
+    transaction.Commit();
 }
 
 quint8 TRom::ReadByte(qint32 pos)
@@ -139,7 +218,7 @@ qint32 TRom::ReadBlock(qint32 pos, std::span<quint8> dest, qint32 count, bool Cl
 qint32 TRom::ReadBlock(qint32 pos, QByteArray& dest, qint32 count, bool ClipAtEnd, bool SkipPosCheck)
 {
     return ReadBlock(pos, std::span<quint8>(reinterpret_cast<quint8*>(dest.data()), dest.size()), count,
-                     ClipAtEnd, SkipPosCheck);
+        ClipAtEnd, SkipPosCheck);
 }
 
 QString TRom::ReadHexString(qint32 pos, qint32 count)
@@ -161,7 +240,7 @@ qint32 TRom::ReadPointer(qint32 pos)
     if ((w & 0xF8000000u) == 0x08000000u)
         return qint32(w & 0x07FFFFFFu);
     throw ENotAPointer(QStringLiteral("BrindleError(5): The value at $") + HexForMessage(quint32(pos))
-                       + QStringLiteral(" is not a Pointer!"));
+        + QStringLiteral(" is not a Pointer!"));
 }
 
 void TRom::WritePointer(qint32 pos, qint32 offset)
@@ -174,7 +253,7 @@ qint32 TRom::PointerToOffset(quint32 value, bool AllowZero)
     if ((value & 0xF8000000u) == 0x08000000u || (value == 0 && AllowZero))
         return qint32(value & 0x07FFFFFFu);
     throw ENotAPointer(QStringLiteral("BrindleError(5): Value $") + HexForMessage(value)
-                       + QStringLiteral(" is not a Pointer!"));
+        + QStringLiteral(" is not a Pointer!"));
 }
 
 quint32 TRom::OffsetToPointer(qint32 offset, bool AllowZero)
@@ -184,5 +263,5 @@ quint32 TRom::OffsetToPointer(qint32 offset, bool AllowZero)
     if (AllowZero)
         return 0;
     throw EZeroOffset(QStringLiteral("BrindleError(5): Value $") + HexForMessage(0)
-                      + QStringLiteral(" is zero but should be a non zero Offset!"));
+        + QStringLiteral(" is zero but should be a non zero Offset!"));
 }

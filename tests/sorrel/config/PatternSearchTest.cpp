@@ -149,16 +149,18 @@ TEST_F(PatternSearch, AfterTheLastMatchEveryCallGivesMinusOne)
     EXPECT_EQ(search.FindNext(), -1);
 }
 
-// The window logic against a plain byte-by-byte scan of the same image:
-// matches across window borders, at the very end, and every kind of item.
+// The search against a plain byte-by-byte scan of the same image: matches
+// across the borders of the 10240-byte windows the search once read, at the
+// very end, and every kind of item.
 TEST_F(PatternSearch, AgreesWithAPlainScanAcrossWindows)
 {
+    constexpr qint32 WindowSize = 10240;
     QRandomGenerator random(7);
-    RomBuilder image(3 * TPatternSearch::WindowSize + 777);
+    RomBuilder image(3 * WindowSize + 777);
     for (qint32 i = 0; i < image.Size(); ++i)
         image.Image()[i] = "\x00\x11\x22\x33\xFF"[random.bounded(5)]; // few values: many partial matches
     const QByteArray needle = QByteArray::fromHex("11223300");
-    for (qint32 at : {TPatternSearch::WindowSize - 2, 2 * TPatternSearch::WindowSize - 1, image.Size() - 4})
+    for (qint32 at : {WindowSize - 2, 2 * WindowSize - 1, image.Size() - 4})
         image.Bytes(at, needle);
     image.GameCode("BPRE");
     Open(image);
