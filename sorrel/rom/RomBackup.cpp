@@ -80,7 +80,8 @@ QStringList TRomBackup::BackupsOf(const QString& romPath)
 void TRomBackup::BeforeFirstWrite(const QString& romPath)
 {
     const QString key = CanonicalPath(romPath);
-    if (!Enabled() || handled.contains(key))
+    // An image opened in memory has no file to copy.
+    if (!Enabled() || handled.contains(key) || !QFileInfo(romPath).isFile())
         return;
     QString copy;
     try {
