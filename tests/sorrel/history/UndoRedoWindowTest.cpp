@@ -11,6 +11,7 @@ using UndoRedo = HistoryWindow;
 
 TEST_F(UndoRedo, AMixedSequenceUndoneGivesTheOriginalAndRedoneTheFinalBytesAndEditor)
 {
+    const QString image = programDir.Dir() + QStringLiteral("step1.png");
     Load(Game::ThreeAnimations);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -32,6 +33,16 @@ TEST_F(UndoRedo, AMixedSequenceUndoneGivesTheOriginalAndRedoneTheFinalBytesAndEd
         { "Save Animations", [&] { asker.Answers << FreeStart << FreeStart + 0x40; },
             [&] { Click("Cmd_SaveAnimations"); } },
         { "Remove", [&] { Select(0); }, [&] { Click("Cmd_Remove"); } },
+        // Step 1's picture, exported, comes back as step 0's.
+        { "Load Image",
+            [&] {
+                Control<QScrollBar>("SBar_AnimStep")->setValue(1);
+                chooser.FilterAnswers << TFileChoice { image, 3 };
+                Click("Cmd_SaveImage");
+                Control<QScrollBar>("SBar_AnimStep")->setValue(0);
+                chooser.FilterAnswers << TFileChoice { image, 3 };
+            },
+            [&] { Click("Cmd_LoadImage"); } },
     };
     QList<QByteArray> bytesBefore, bytesAfter;
     QList<std::string> editorBefore, editorAfter;
@@ -44,6 +55,7 @@ TEST_F(UndoRedo, AMixedSequenceUndoneGivesTheOriginalAndRedoneTheFinalBytesAndEd
         ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
         bytesAfter << Bytes();
         editorAfter << Editor();
+        EXPECT_NE(editorAfter.last(), editorBefore.last());
         EXPECT_EQ(UndoText(), QStringLiteral("Undo ") + QLatin1String(s.name));
         EXPECT_FALSE(Action("Act_Redo")->isEnabled());
     }
