@@ -153,6 +153,7 @@ struct MoveCase {
     const char* game;
     qint32 newOffset;
     int newAmount;
+    int questions; // doors removed, bytes that are not free overwritten: each asked, each answered Yes
 };
 
 class DoorTableMoves : public DoorAmountDialog, public ::testing::WithParamInterface<MoveCase> { };
@@ -163,9 +164,11 @@ TEST_P(DoorTableMoves, WriteTheTableTheWayTheDialogDescribes)
     const GameFixture& game = Game(c.game);
     frmMain& window = OpenRom(DoorRom(game.Code, 10));
     const QByteArray before = Rom();
+    answers = { true, true };
     Relocate(QString::number(c.newAmount), QString::number(c.newOffset, 16));
 
     EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(questions.size(), c.questions);
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     EXPECT_EQ(Rom(), Relocated(before, game, TableOffset, 10, c.newOffset, c.newAmount));
     EXPECT_EQ(window.DoorTable(), c.newOffset);
@@ -175,17 +178,17 @@ TEST_P(DoorTableMoves, WriteTheTableTheWayTheDialogDescribes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoorTableMoves,
-    ::testing::Values(MoveCase { "MovedTo12", "AXVE", FreeSpaceOffset, 12 },
-        MoveCase { "MovedTo12FireRed", "BPRE", FreeSpaceOffset, 12 },
-        MoveCase { "InPlaceTo8", "BPEE", TableOffset, 8 },
-        MoveCase { "InPlaceTo12", "BPEE", TableOffset, 12 },
-        MoveCase { "InPlaceSame", "AXVE", TableOffset, 10 },
-        MoveCase { "Overlap12BytesLaterTo11", "BPEE", TableOffset + 12, 11 },
-        MoveCase { "Overlap12BytesLaterTo8", "AXVE", TableOffset + 12, 8 },
-        MoveCase { "Overlap12BytesEarlierTo12", "BPRE", TableOffset - 12, 12 },
-        MoveCase { "MovedTo3", "BPEE", FreeSpaceOffset + 0x100, 3 },
-        MoveCase { "MovedToNone", "AXVE", FreeSpaceOffset, 0 },
-        MoveCase { "EndsAtTheLastByte", "AXVE", RomSize - 12 * 20, 20 }),
+    ::testing::Values(MoveCase { "MovedTo12", "AXVE", FreeSpaceOffset, 12, 0 },
+        MoveCase { "MovedTo12FireRed", "BPRE", FreeSpaceOffset, 12, 0 },
+        MoveCase { "InPlaceTo8", "BPEE", TableOffset, 8, 1 },
+        MoveCase { "InPlaceTo12", "BPEE", TableOffset, 12, 1 },
+        MoveCase { "InPlaceSame", "AXVE", TableOffset, 10, 0 },
+        MoveCase { "Overlap12BytesLaterTo11", "BPEE", TableOffset + 12, 11, 1 },
+        MoveCase { "Overlap12BytesLaterTo8", "AXVE", TableOffset + 12, 8, 2 },
+        MoveCase { "Overlap12BytesEarlierTo12", "BPRE", TableOffset - 12, 12, 1 },
+        MoveCase { "MovedTo3", "BPEE", FreeSpaceOffset + 0x100, 3, 1 },
+        MoveCase { "MovedToNone", "AXVE", FreeSpaceOffset, 0, 1 },
+        MoveCase { "EndsAtTheLastByte", "AXVE", RomSize - 12 * 20, 20, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoorAmountDialog, TenToTwelveMovedByteByByte)
@@ -209,6 +212,7 @@ TEST_F(DoorAmountDialog, OverlappingMoveKeepsTheEntries)
 {
     OpenRom(DoorRom("BPEE", 10));
     const QByteArray before = Rom();
+    answers = { true }; // the 12 bytes after the old table are not free
     Relocate("11", "9000C");
     const QByteArray after = Rom();
     EXPECT_EQ(after.mid(TableOffset, 12), QByteArray(12, char(0xFF)));
