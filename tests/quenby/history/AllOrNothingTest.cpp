@@ -40,7 +40,10 @@ protected:
     // Friends of the fixture may call its protected helpers through these.
     static void Save(HistoryTest& t) { static_cast<AllOrNothing&>(t).SaveDoor(1, "1234"); }
     static void Import(HistoryTest& t) { static_cast<AllOrNothing&>(t).ImportDoor(2, Block(0x44)); }
-    static void MoveToFreeSpace(HistoryTest& t) { static_cast<AllOrNothing&>(t).EditDoorAmount("12", "98000"); }
+    static void MoveToFreeSpace(HistoryTest& t)
+    {
+        static_cast<AllOrNothing&>(t).EditDoorAmount("12", "98000");
+    }
     static void ShrinkInPlace(HistoryTest& t)
     {
         auto& test = static_cast<AllOrNothing&>(t);

@@ -8,6 +8,7 @@
 #include "tileeditor/GBATileEditor.h"
 #include "ui/frmRepoint.h"
 
+#include <QMenu>
 #include <QTest>
 
 namespace quenby_test {
