@@ -23,6 +23,16 @@ RomFile::RomFile(const QString& path)
         throw EQuenbyFileError(QStringLiteral("\"%1\" (%2 bytes) is too large to be a Game Boy Advance ROM.")
                                    .arg(path)
                                    .arg(size));
+    // A shared mapping costs only the pages a command reads, and the system
+    // keeps it equal to the file, our own writes included. Where the file
+    // cannot be mapped, it is read whole instead.
+    if (size > 0) {
+        if (const uchar* mapped = file->map(0, size)) {
+            view = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+            isMapped = true;
+            return;
+        }
+    }
     view = QByteArray(size, Qt::Uninitialized);
     if (size > 0 && file->read(view.data(), size) != size)
         throw EQuenbyFileError(QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString()));
@@ -89,7 +99,8 @@ void RomFile::Write(qint64 offset, const QByteArray& bytes)
         && (!file->isWritable() || !file->seek(offset) || file->write(bytes) != bytes.size()
             || !file->flush()))
         throw EQuenbyFileError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file->errorString()));
-    view.replace(offset, bytes.size(), bytes);
+    if (!isMapped)
+        view.replace(offset, bytes.size(), bytes);
 }
 
 void RomFile::WriteWord(qint64 offset, quint32 value)

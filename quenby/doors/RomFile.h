@@ -8,9 +8,10 @@
 class RomJournal;
 
 // The ROM, open for one command: construct it at the start of the command and
-// let it close at the end. The file is read once into memory when it opens;
-// every read is served from those bytes, and every write goes to the file and
-// to them together, so a write is in the file when the call returns.
+// let it close at the end. One view of the file's bytes serves every read: a
+// shared mapping of the file (or, where the file cannot be mapped, the file
+// read once). Every write goes to the file and to the view together, so a
+// write is in the file when the call returns and in the next read at once.
 //
 // No access ever touches bytes outside the file:
 // - reads return exactly the bytes asked for; the part before offset 0 or
@@ -57,6 +58,7 @@ private:
 
     QString path;
     std::unique_ptr<QFile> file; // null for a ROM in memory
-    QByteArray view;
+    QByteArray view; // on the mapping, or the bytes read
+    bool isMapped = false; // the system keeps a mapped view equal to the file
     RomJournal* journal = nullptr;
 };

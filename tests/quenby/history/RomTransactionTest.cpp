@@ -129,3 +129,26 @@ TEST(RomBackup, NamesWithDateAndTimeAndNeverOverwrites)
     const QString third = WriteBackup(rom, "three", when.addSecs(1), 1);
     EXPECT_EQ(BackupsOf(rom), QStringList({ third }));
 }
+
+TEST(RomFileOnDisk, AWriteIsInTheFileAndInTheViewWhenTheCallReturns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rom.gba");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bytes(4096));
+    }
+    RomFile rom(path);
+    RomTransaction transaction(rom);
+    rom.Write(100, "abcd");
+    EXPECT_EQ(rom.Read(98, 8), Bytes(4096).mid(98, 2) + "abcd" + Bytes(4096).mid(104, 2));
+    EXPECT_EQ(rom.Bytes().mid(100, 4), "abcd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().mid(100, 4), "abcd");
+    transaction.Rollback();
+    file.seek(0);
+    EXPECT_EQ(file.readAll(), Bytes(4096));
+    EXPECT_EQ(rom.Bytes(), Bytes(4096));
+}
