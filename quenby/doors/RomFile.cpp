@@ -94,7 +94,8 @@ void RomFile::Write(qint64 offset, const QByteArray& bytes)
     if (bytes.isEmpty())
         return;
     if (journal)
-        journal->BeforeWrite(offset, view.mid(offset, bytes.size()));
+        journal->BeforeWrite(
+            offset, Read(offset, bytes.size())); // a copy: a mapped view changes with the write
     if (file
         && (!file->isWritable() || !file->seek(offset) || file->write(bytes) != bytes.size()
             || !file->flush()))

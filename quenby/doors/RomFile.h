@@ -36,7 +36,9 @@ public:
     qint64 Size() const { return view.size(); }
     const QString& Path() const { return path; }
     bool Contains(qint64 offset, qint64 count) const;
-    // Every byte as it is now, writes made through this object included.
+    // Every byte as it is now, writes made through this object included. For
+    // a mapped file these are the mapping itself: they follow later writes and
+    // are gone with this object, so copy (Read) what must outlive either.
     const QByteArray& Bytes() const { return view; }
 
     QByteArray Read(qint64 offset, qint64 count) const;

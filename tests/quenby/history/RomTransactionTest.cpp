@@ -147,6 +147,7 @@ TEST(RomFileOnDisk, AWriteIsInTheFileAndInTheViewWhenTheCallReturns)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().mid(100, 4), "abcd");
+    rom.Write(0, QByteArray(4096, 'z')); // the whole file: its old bytes must be a copy, not the view
     transaction.Rollback();
     file.seek(0);
     EXPECT_EQ(file.readAll(), Bytes(4096));
