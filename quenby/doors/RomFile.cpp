@@ -93,9 +93,9 @@ void RomFile::Write(qint64 offset, const QByteArray& bytes)
     RequireInside(offset, bytes.size());
     if (bytes.isEmpty())
         return;
+    // A copy, not a slice of the view: a mapped view changes with the write.
     if (journal)
-        journal->BeforeWrite(
-            offset, Read(offset, bytes.size())); // a copy: a mapped view changes with the write
+        journal->BeforeWrite(offset, Read(offset, bytes.size()));
     if (file
         && (!file->isWritable() || !file->seek(offset) || file->write(bytes) != bytes.size()
             || !file->flush()))
