@@ -27,7 +27,8 @@ public:
 
     explicit RomFile(const QString& path);
     // A ROM that lives only in memory (tests, fuzz targets): writes change
-    // the bytes and nothing else; Path() is empty.
+    // the bytes and nothing else; Path() is empty. More than MaxSize bytes
+    // give an empty ROM, as no file that large is opened either.
     static RomFile FromBytes(QByteArray bytes);
     RomFile(const RomFile&) = delete;
     RomFile& operator=(const RomFile&) = delete;
