@@ -5,7 +5,7 @@
 #include "ui/CommandGuard.h"
 #include "ui/DialogFileChooser.h"
 #include "ui/MessageBoxes.h"
-#include "ui/Questions.h"
+#include "rom/Messages.h"
 #include "ui/RepointForm.h"
 #include "ui/SorrelMainForm.h"
 #include "ui/StartupRomChooser.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     window.SetFreeOffsetAsker(*repointForm);
     QSettings userSettings;
     TRomBackup backup(
-        userSettings, [&window](const QString& question) { return AskYesNo(&window, question); });
+        userSettings, [](const QString& question) { return AskYesNo(question, false); });
     window.SetRomBackup(backup);
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);

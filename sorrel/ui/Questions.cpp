@@ -3,16 +3,6 @@
 #include <QMessageBox>
 
 namespace {
-YesNoHandler& YesNo()
-{
-    static YesNoHandler handler = [](QWidget* parent, const QString& question) {
-        return QMessageBox::question(parent, QStringLiteral("Question"), question,
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
-    };
-    return handler;
-}
-
 UnsavedEditsHandler& Unsaved()
 {
     static UnsavedEditsHandler handler = [](QWidget* parent, const QString& question) {
@@ -29,18 +19,6 @@ UnsavedEditsHandler& Unsaved()
     return handler;
 }
 } // namespace
-
-YesNoHandler SetYesNoHandler(YesNoHandler handler)
-{
-    YesNoHandler previous = YesNo();
-    YesNo() = std::move(handler);
-    return previous;
-}
-
-bool AskYesNo(QWidget* parent, const QString& question)
-{
-    return YesNo()(parent, question);
-}
 
 UnsavedEditsHandler SetUnsavedEditsHandler(UnsavedEditsHandler handler)
 {

@@ -5,13 +5,9 @@
 
 class QWidget;
 
-// The questions the main window asks, as modal message boxes. Replaceable so
+// The question the main window asks before edits would be lost, as a modal
+// message box (yes/no questions go through AskYesNo of rom/Messages.h). Replaceable so
 // that widget tests answer from a script instead of blocking.
-
-// A yes/no question; No is the default button. True is yes.
-using YesNoHandler = std::function<bool(QWidget* parent, const QString& question)>;
-YesNoHandler SetYesNoHandler(YesNoHandler handler);
-bool AskYesNo(QWidget* parent, const QString& question);
 
 // What to do with unsaved edits before they would be thrown away.
 enum class TUnsavedAnswer { Save, Discard, Cancel };

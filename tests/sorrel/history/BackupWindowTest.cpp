@@ -24,7 +24,7 @@ protected:
     QStringList Backups() const { return TRomBackup::BackupsOf(romPath); }
 
     QSettings settings { programDir.Dir() + QStringLiteral("user.conf"), QSettings::IniFormat };
-    TRomBackup backup { settings, [this](const QString& q) { return AskYesNo(window.get(), q); } };
+    TRomBackup backup { settings, [](const QString& q) { return AskYesNo(q, false); } };
 };
 
 TEST_F(BackupWindow, MadeOnceBeforeTheFirstWriteAndToldOnce)

@@ -8,6 +8,7 @@
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
+#include "rom/Messages.h"
 #include "ui/Questions.h"
 #include "ui/SorrelMainForm.h"
 
@@ -70,7 +71,7 @@ protected:
             UnsavedQuestions << q;
             return UnsavedAnswers.isEmpty() ? TUnsavedAnswer::Discard : UnsavedAnswers.takeFirst();
         });
-        previousYesNo = SetYesNoHandler([this](QWidget*, const QString& q) {
+        previousYesNo = SetQuestionSink([this](const QString& q, bool) {
             YesNoQuestions << q;
             return !YesNoAnswers.isEmpty() && YesNoAnswers.takeFirst();
         });
@@ -84,7 +85,7 @@ protected:
         window.reset();
         SetErrorBoxHandler(previousErrorBox);
         SetUnsavedEditsHandler(previousUnsaved);
-        SetYesNoHandler(previousYesNo);
+        SetQuestionSink(previousYesNo);
     }
     virtual IniSections Settings() const { return FireRedSettings(); }
 
@@ -125,5 +126,5 @@ protected:
 private:
     ErrorBoxHandler previousErrorBox;
     UnsavedEditsHandler previousUnsaved;
-    YesNoHandler previousYesNo;
+    QuestionSink previousYesNo;
 };
