@@ -42,8 +42,8 @@ class TAnimSaving {
 public:
     static constexpr const char* SavedMessage = "Changes saved successfull.";
     static constexpr const char* NothingMessage = "No changes made - nothing to save.";
-    static constexpr const char* AbortedMessage
-        = "Save changes aborted. (No rollback of allready inserted data!)";
+    // A cancelled save is rolled back as a whole.
+    static constexpr const char* AbortedMessage = "Save changes aborted. Nothing was written.";
     static constexpr const char* FramesCaption = "Imagedata of Anim "; // followed by the animation number
     static constexpr const char* TableCaption = "AnimHeader data";
     static constexpr const char* NoTilesetMessage

@@ -203,6 +203,14 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
         } else {
             tilesetCounts[t] = ConvertTileset(state);
         }
+        // The installation writes every header into the ROM: more than the
+        // file can hold need not be collected.
+        const qint64 headerBytes = (qint64(state.Last) + 1) * TAnimHeader::Size;
+        if (headerBytes > rom.FileLength)
+            throw EDataError(
+                QStringLiteral("The %1 animations converted up to tileset %2 do not fit into the ROM.")
+                    .arg(state.Last + 1)
+                    .arg(t));
     }
 }
 

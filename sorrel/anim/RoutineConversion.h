@@ -33,7 +33,8 @@ public:
     // Headers of tilesets 0..AnzTilesets, tileset after tileset, into
     // state.Headers (state.Last + 1 of them); tilesetCounts gets AnzTilesets + 1
     // entries, the number of headers of each tileset. A tileset header that
-    // cannot be read stops the conversion with its error (ENotAPointer).
+    // cannot be read stops the conversion with its error (ENotAPointer); more
+    // headers than the file could hold stop it with EDataError.
     void ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts);
 
     // Headers of the tileset in state.Tileset, appended and sorted by Slot.

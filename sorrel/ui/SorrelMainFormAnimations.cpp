@@ -20,6 +20,10 @@
 
 void TSorrelMainForm::Cmd_LoadAnimationsClick()
 {
+    // Loading replaces the animations in memory, edits and all.
+    if (!ConfirmDiscardingEdits())
+        return;
+    RecordStroke();
     Timer_Anim->stop();
     Cmd_PlayAnim->setText(QLatin1String(PlayAnimCaption));
     if (!LoadAnimationsOfSpin())

@@ -67,10 +67,15 @@ void TSorrelMainForm::Spin_AnimStepChange() { }
 
 void TSorrelMainForm::Cmd_ApplyClick()
 {
+    RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); });
+}
+
+bool TSorrelMainForm::ApplyOptionPanel()
+{
     TAnimHeader* h = SelectedHeader();
     TAnimData* d = SelectedAnim();
     if (!h)
-        return;
+        return false;
     h->Speed = quint8(SBar_Speed->value());
     h->SpeedMask = quint8((1 << h->Speed) - 1);
     h->Slot = quint8(Spin_AnimSlot->value());
@@ -94,6 +99,7 @@ void TSorrelMainForm::Cmd_ApplyClick()
     h->Set(AnimFlag::isSpezPart, Chk_isSpezPart->isChecked());
     d->HeaderChanged = true;
     SBar_AnimStepChange();
+    return true;
 }
 
 void TSorrelMainForm::SBar_AnimStepChange()

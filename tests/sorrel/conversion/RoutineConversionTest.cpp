@@ -394,6 +394,32 @@ TEST_F(RoutineWalks, MoreThan255HeadersForOneTilesetAreRefused)
     }
 }
 
+// Every collected header is written into the ROM by the installation.
+TEST_F(RoutineWalks, MoreHeadersThanTheFileCanHoldStopTheConversion)
+{
+    // 255 headers for each tileset (see above); Size / 16 = 16384 headers fit.
+    constexpr qint32 Queue = 0x10000;
+    image.Halfword(Queue, 0x2107).Halfword(Queue + 2, 0x4008);
+    qint32 at = Queue + 4;
+    for (qint32 i = 0; i < 2 * 85 - 1; ++i, at += 4)
+        image.Halfword(at, 0xF000).Halfword(at + 2, 0xF800);
+    image.Halfword(at, 0xBD00);
+    PlacePerFrameRoutine({ Queue, Queue, Queue });
+    for (qint32 n = 1; n < 70; ++n)
+        AnimFixtureBuilder(image, 2).TilesetHeader(TableAt + 24 * n,
+            { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
+    Open(image, 69);
+    QList<qint32> counts;
+    try {
+        conversion->ConvertTilesetRoutines(state, counts);
+        ADD_FAILURE() << "converted";
+    } catch (const EDataError& e) {
+        EXPECT_EQ(e.Message().toStdString(),
+            "The 16575 animations converted up to tileset 64 do not fit into the ROM.");
+    }
+    EXPECT_EQ(state.Last, 16574) << "collecting stopped there";
+}
+
 TEST_F(RoutineConversion, ATilesetCountBeyondTheFileIsRefusedBeforeReading)
 {
     Build("BPRE", { init_general });

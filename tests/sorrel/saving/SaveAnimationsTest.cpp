@@ -11,7 +11,7 @@ namespace {
 using Game = AnimatedTestGame;
 constexpr quint8 Modular = 0x01;
 const QString Saved = QStringLiteral("Changes saved successfull.");
-const QString Aborted = QStringLiteral("Save changes aborted. (No rollback of allready inserted data!)");
+const QString Aborted = QStringLiteral("Save changes aborted. Nothing was written.");
 
 class SaveAnimations : public SavingTest {
 protected:
