@@ -25,7 +25,6 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -156,20 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         i += 4 + size_t(count);
     }
 
-    static FuzzFiles files;
-    const QString path = files.Write(QStringLiteral("doors.gba"), image);
-    auto rom = std::make_unique<RomFile>(path);
-    CheckReading(*rom, game, image, paletteSetting);
+    RomFile rom = RomFile::FromBytes(image);
+    CheckReading(rom, game, image, paletteSetting);
 
     DoorTableMove move;
-    move.OldOffset = ReadDoorTableOffset(*rom, game);
-    move.OldAmount = CountDoors(*rom, move.OldOffset);
+    move.OldOffset = ReadDoorTableOffset(rom, game);
+    move.OldAmount = CountDoors(rom, move.OldOffset);
     move.NewOffset = newOffset;
     move.NewAmount = newAmount;
-    const QString refusal = CheckDoorTableMove(*rom, game, move);
+    const QString refusal = CheckDoorTableMove(rom, game, move);
     if (!refusal.isEmpty()) {
-        rom.reset();
-        FUZZ_CHECK(FuzzFiles::Read(path) == image, QStringLiteral("a refused move wrote"));
+        FUZZ_CHECK(rom.Bytes() == image, QStringLiteral("a refused move wrote"));
         return 0;
     }
     const qint64 written = 12 * qint64(qMax(move.OldAmount, move.NewAmount));
@@ -185,9 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     .arg(move.NewOffset, 0, 16)
                     .arg(site, 0, 16));
     }
-    MoveDoorTable(*rom, game, move);
-    rom.reset();
-    const QByteArray after = FuzzFiles::Read(path);
+    MoveDoorTable(rom, game, move);
+    const QByteArray& after = rom.Bytes();
     const QByteArray expected = Replay(image, game, move);
     FUZZ_CHECK(after == expected, QStringLiteral("the moved table: ") + FirstDifference(after, expected));
     return 0;
