@@ -167,8 +167,11 @@ IndexedPngRead ReadIndexedPng(const QString& fileName)
     if (file.size() > MaxFileBytes)
         return Failed(fileName, QStringLiteral("the file is too large"));
     const QByteArray bytes = file.readAll();
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0)
-        return Failed(fileName, QStringLiteral("it is not a PNG file"));
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0) {
+        IndexedPngRead other; // a bitmap or another kind of picture
+        other.Kind = IndexedPngRead::Kind::NotIndexed;
+        return other;
+    }
 
     Decoded decoded;
     std::vector<quint8> pixels;

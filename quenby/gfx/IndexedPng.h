@@ -40,5 +40,5 @@ struct IndexedPngRead {
 
 // Reads a PNG file. A palette PNG (1, 2, 4 or 8 bits) gives its colour
 // numbers exactly as stored, even those beyond its palette, so that the caller
-// can refuse them; any other PNG is NotIndexed.
+// can refuse them; any other PNG, and a file that is no PNG, is NotIndexed.
 IndexedPngRead ReadIndexedPng(const QString& fileName);

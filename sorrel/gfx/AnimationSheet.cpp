@@ -6,6 +6,9 @@
 
 namespace {
 constexpr int TileSide = 8;
+// As for the pictures the program reads.
+constexpr qint64 MaxSide = 65535;
+constexpr qint64 MaxPixels = qint64(1) << 26;
 } // namespace
 
 int TSheetLayout::Columns() const
@@ -35,6 +38,14 @@ QPoint TSheetLayout::CellOrigin(int step) const
     const int columns = std::max(Columns(), 1);
     const QSize cell = CellSize();
     return QPoint(step % columns * cell.width(), step / columns * cell.height());
+}
+
+bool TSheetLayout::FitsInOnePicture() const
+{
+    const qint64 columns = Columns();
+    const qint64 width = qint64(std::max(WidthInTiles, 0)) * TileSide * columns;
+    const qint64 height = qint64(std::max(HeightInTiles, 0)) * TileSide * Rows();
+    return width <= MaxSide && height <= MaxSide && width * height <= MaxPixels;
 }
 
 TIndexedPicture RenderAnimationSheet(const QList<QByteArray>& frames, const TSheetLayout& layout,

@@ -26,6 +26,8 @@ struct TSheetLayout {
     QSize PixelSize() const;
     QPoint CellOrigin(int step) const;
     bool IsEmpty() const { return PixelSize().isEmpty(); }
+    // Small enough to hold in memory and to write as one PNG or GIF.
+    bool FitsInOnePicture() const;
 };
 
 // One frame per step; tiles a frame lacks show colour 0, tiles of a frame

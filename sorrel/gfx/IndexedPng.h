@@ -41,5 +41,5 @@ struct TIndexedPngRead {
 
 // Reads a PNG file. A palette PNG (1, 2, 4 or 8 bits) gives its colour
 // numbers exactly as stored, even those beyond its palette, so that the caller
-// can refuse them; any other PNG is NotIndexed.
+// can refuse them; any other PNG, and a file that is no PNG, is NotIndexed.
 TIndexedPngRead ReadIndexedPng(const QString& fileName);

@@ -95,6 +95,8 @@ TEST_F(IndexedExchange, OtherPngsAreNotIndexedAndBrokenFilesFail)
     rgb.fill(Qt::red);
     rgb.save(Path("rgb.png"));
     EXPECT_EQ(ReadIndexedPng(Path("rgb.png")).Kind, TIndexedPngRead::TKind::NotIndexed);
+    rgb.save(Path("rgb.bmp"));
+    EXPECT_EQ(ReadIndexedPng(Path("rgb.bmp")).Kind, TIndexedPngRead::TKind::NotIndexed);
 
     WriteQtIndexedPng(Path("cut.png"), 64, 64, 16, 0, 0, 3);
     QFile cut(Path("cut.png"));
@@ -121,7 +123,9 @@ TEST_F(IndexedExchange, SheetPlacesStepsSideBySideThenInRows)
         EXPECT_EQ(
             layout.CellOrigin(c.steps - 1), QPoint((c.steps - 1) % 8 * c.w * 8, (c.steps - 1) / 8 * c.h * 8))
             << c.steps;
+        EXPECT_TRUE(layout.FitsInOnePicture());
     }
+    EXPECT_FALSE((TSheetLayout { 32767, 255, 255 }.FitsInOnePicture()));
 }
 
 TEST_F(IndexedExchange, SheetRoundTripsBitExactAndShowsEachStepInItsCell)
