@@ -2,6 +2,9 @@
 
 #include "doors/DoorRecord.h"
 #include "gfx/GbaGraphics.h"
+#include "support/FileErrors.h"
+
+#include <QFileInfo>
 
 namespace {
 constexpr int TilesPerFrame = 8;
@@ -66,4 +69,28 @@ DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet)
         }
     result.Animation = animation;
     return result;
+}
+
+void WriteDoorSheetFile(
+    const QString& path, const QByteArray& animation, const std::array<quint16, 16>& paletteWords)
+{
+    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, paletteWords), path);
+    if (!fault.isEmpty())
+        throw EQuenbyFileError(fault);
+}
+
+DoorSheetBlock ReadDoorSheetFile(const QString& path)
+{
+    const IndexedPngRead read = ReadIndexedPng(path);
+    if (read.Kind == IndexedPngRead::Kind::Failed)
+        throw EQuenbyFileError(read.Error);
+    if (read.Kind == IndexedPngRead::Kind::NotIndexed) {
+        DoorSheetBlock refused;
+        refused.Error
+            = QStringLiteral("\"%1\" is not an indexed PNG. Save the sheet with a palette of at most 16 "
+                             "colours (indexed colour mode). Nothing was changed.")
+                  .arg(QFileInfo(path).fileName());
+        return refused;
+    }
+    return DoorAnimationFromSheet(read.Picture);
 }

@@ -27,3 +27,13 @@ struct DoorSheetBlock {
 // The 768 bytes of a sheet, or the reason it cannot be taken: more than 16
 // colours, a colour number above 15, or a size other than 48 × 32.
 DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet);
+
+// Writes the sheet of a block as an indexed PNG; raises EQuenbyFileError when
+// the file cannot be written.
+void WriteDoorSheetFile(
+    const QString& path, const QByteArray& animation, const std::array<quint16, 16>& paletteWords);
+
+// Reads a sheet file: Animation when it is taken, Error the refusal to show
+// otherwise (also for a picture that is not an indexed PNG). A file that
+// cannot be read raises EQuenbyFileError.
+DoorSheetBlock ReadDoorSheetFile(const QString& path);
