@@ -1,15 +1,18 @@
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
 #include "rom/Rom.h"
+#include "rom/RomBackup.h"
 #include "ui/CommandGuard.h"
 #include "ui/DialogFileChooser.h"
 #include "ui/MessageBoxes.h"
+#include "rom/Messages.h"
 #include "ui/RepointForm.h"
 #include "ui/SorrelMainForm.h"
 #include "ui/StartupRomChooser.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTimer>
 #include <memory>
 
@@ -17,6 +20,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The user's settings go to the platform's place; Sorrel.ini is only read.
+    QCoreApplication::setOrganizationName(QStringLiteral("Sorrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sorrel"));
     InstallMessageBoxes();
 
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
@@ -29,6 +35,10 @@ int main(int argc, char** argv)
     // The one repoint dialog, owned by the window; saving and installing ask it for free space.
     auto* repointForm = new TRepointForm(rom, configuration, &window);
     window.SetFreeOffsetAsker(*repointForm);
+    QSettings userSettings;
+    TRomBackup backup(
+        userSettings, [](const QString& question) { return AskYesNo(question, false); });
+    window.SetRomBackup(backup);
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();

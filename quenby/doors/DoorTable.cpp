@@ -3,17 +3,17 @@
 #include "doors/RomFile.h"
 #include "support/FileErrors.h"
 
-QString ReadGameCode(RomFile& rom)
+QString ReadGameCode(const RomFile& rom)
 {
     return QString::fromLatin1(rom.Read(GameCodeOffset, 4));
 }
 
-qint64 ReadDoorTableOffset(RomFile& rom, const GameInfo& game)
+qint64 ReadDoorTableOffset(const RomFile& rom, const GameInfo& game)
 {
     return PointerToOffset(rom.ReadWord(game.FirstPointerSite()));
 }
 
-int CountDoors(RomFile& rom, qint64 doorTable)
+int CountDoors(const RomFile& rom, qint64 doorTable)
 {
     // Reads past the end yield 0, so the count always stops inside the file.
     int count = 0;
@@ -28,7 +28,7 @@ qint64 DoorEntryOffset(qint64 doorTable, int index)
     return doorTable + qint64(DoorRecordSize) * index;
 }
 
-DoorRecord ReadDoor(RomFile& rom, qint64 doorTable, int index)
+DoorRecord ReadDoor(const RomFile& rom, qint64 doorTable, int index)
 {
     return DoorRecord::FromBytes(rom.Read(DoorEntryOffset(doorTable, index), DoorRecordSize));
 }
@@ -40,7 +40,7 @@ void WriteDoor(RomFile& rom, qint64 doorTable, int index, const DoorRecord& door
     rom.Write(DoorEntryOffset(doorTable, index), door.ToBytes());
 }
 
-QByteArray ReadPaletteIndex(RomFile& rom, quint32 paletteDataPointer)
+QByteArray ReadPaletteIndex(const RomFile& rom, quint32 paletteDataPointer)
 {
     return rom.Read(PointerToOffset(paletteDataPointer), PaletteIndexSize);
 }
@@ -55,7 +55,7 @@ qint64 FrameOffset(quint32 graphicsPointer, int frame)
     return PointerToOffset(graphicsPointer) + qint64(FrameSize) * frame;
 }
 
-QByteArray ReadFrame(RomFile& rom, quint32 graphicsPointer, int frame)
+QByteArray ReadFrame(const RomFile& rom, quint32 graphicsPointer, int frame)
 {
     return rom.Read(FrameOffset(graphicsPointer, frame), FrameSize);
 }
@@ -65,12 +65,12 @@ void WriteFrame(RomFile& rom, quint32 graphicsPointer, int frame, const QByteArr
     rom.Write(FrameOffset(graphicsPointer, frame), tile.left(FrameSize));
 }
 
-QByteArray ReadPreviewTiles(RomFile& rom, quint32 graphicsPointer)
+QByteArray ReadPreviewTiles(const RomFile& rom, quint32 graphicsPointer)
 {
     return rom.Read(PointerToOffset(graphicsPointer), PreviewSize);
 }
 
-QByteArray ReadDoorAnimation(RomFile& rom, quint32 graphicsPointer)
+QByteArray ReadDoorAnimation(const RomFile& rom, quint32 graphicsPointer)
 {
     return rom.Read(PointerToOffset(graphicsPointer), DoorAnimationSize);
 }

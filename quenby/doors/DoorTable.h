@@ -12,34 +12,34 @@ class RomFile;
 // All go through RomFile, so nothing outside the ROM file is touched: reads
 // there yield zeros, writes raise EOutsideRomFile.
 
-QString ReadGameCode(RomFile& rom);
+QString ReadGameCode(const RomFile& rom);
 
 // DoorTable: the pointer at the game's first site minus 0x08000000 (may be
 // negative for a broken pointer; reads there yield zeros, so it counts 0 doors).
-qint64 ReadDoorTableOffset(RomFile& rom, const GameInfo& game);
+qint64 ReadDoorTableOffset(const RomFile& rom, const GameInfo& game);
 
 // Entries counted from doorTable while byte 11 of each is 0x08.
-int CountDoors(RomFile& rom, qint64 doorTable);
+int CountDoors(const RomFile& rom, qint64 doorTable);
 
 qint64 DoorEntryOffset(qint64 doorTable, int index);
-DoorRecord ReadDoor(RomFile& rom, qint64 doorTable, int index);
+DoorRecord ReadDoor(const RomFile& rom, qint64 doorTable, int index);
 void WriteDoor(RomFile& rom, qint64 doorTable, int index, const DoorRecord& door);
 
 // The 8 palette numbers at paletteDataPointer.
-QByteArray ReadPaletteIndex(RomFile& rom, quint32 paletteDataPointer);
+QByteArray ReadPaletteIndex(const RomFile& rom, quint32 paletteDataPointer);
 void WritePaletteIndex(RomFile& rom, quint32 paletteDataPointer, const QByteArray& paletteIndex);
 
 // Offset of navigator frame n: graphics offset + 32 × n.
 qint64 FrameOffset(quint32 graphicsPointer, int frame);
-QByteArray ReadFrame(RomFile& rom, quint32 graphicsPointer, int frame);
+QByteArray ReadFrame(const RomFile& rom, quint32 graphicsPointer, int frame);
 void WriteFrame(RomFile& rom, quint32 graphicsPointer, int frame, const QByteArray& tile);
 
 // The first 8 tiles (256 bytes) that the preview shows.
-QByteArray ReadPreviewTiles(RomFile& rom, quint32 graphicsPointer);
+QByteArray ReadPreviewTiles(const RomFile& rom, quint32 graphicsPointer);
 
 // The 768-byte animation block. Writing pads a shorter block with zeros and
 // writes exactly 768 bytes.
-QByteArray ReadDoorAnimation(RomFile& rom, quint32 graphicsPointer);
+QByteArray ReadDoorAnimation(const RomFile& rom, quint32 graphicsPointer);
 void WriteDoorAnimation(RomFile& rom, quint32 graphicsPointer, const QByteArray& block);
 
 // Writes newOffset + 0x08000000 at every pointer site of the game, first included.

@@ -14,8 +14,23 @@ struct DoorTableMove {
     int NewAmount = 0;
 };
 
-// Why the move may not be made (a range outside the file), or empty when it may.
+// The cartridge header (entry branch, logo, title, game code, checksum): a
+// table there leaves a ROM that no longer starts.
+inline constexpr qint64 CartridgeHeaderEnd = 0x100;
+
+// The bytes the move writes at the new place: the larger of the two tables,
+// since fewer doors fill the dropped entries there with 0xFF.
+qint64 DoorTableMoveBytes(const DoorTableMove& move);
+
+// Why the move may not be made, naming the range and the reason, or empty
+// when it may: a range outside the file, the new table in the cartridge header
+// (below 0x100) or over one of the game's table pointer sites, which the move
+// itself rewrites.
 QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorTableMove& move);
+
+// How many bytes the new table would overwrite that are not free space
+// (0xFF). The old table counts as free: the move gives it up.
+qint64 NonFreeBytesForMove(const RomFile& rom, const DoorTableMove& move);
 
 // Writes the table at its new place first (the old entries, 0xFF over the
 // space given up, blank entries for new doors) and only then the pointer

@@ -51,3 +51,8 @@ QString DoorListName(int doorNumber)
 {
     return QStringLiteral("Door #") + QString::number(doorNumber % 100).rightJustified(2, QLatin1Char('0'));
 }
+
+QString DoorNumberText(int doorNumber)
+{
+    return QStringLiteral("#") + QString::number(doorNumber).rightJustified(2, QLatin1Char('0'));
+}

@@ -19,3 +19,7 @@ std::optional<quint32> ParsePointerText(const QString& text); // adds 0x08000000
 
 // "Door #01" for door 1 (1-based); only the last two digits show: door 100 is "Door #00".
 QString DoorListName(int doorNumber);
+
+// "#07" for door 7 (1-based), every digit shown ("#100"): how messages and
+// undo steps name a door.
+QString DoorNumberText(int doorNumber);

@@ -1,47 +1,80 @@
 #include "doors/RomFile.h"
 
+#include "edits/RomJournal.h"
 #include "support/FileErrors.h"
 
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 RomFile::RomFile(const QString& path)
     : path(path)
-    , file(path)
+    , file(std::make_unique<QFile>(path))
 {
     // QFile would create a missing file when opened for writing.
     if (!QFileInfo(path).isFile())
         throw EQuenbyFileError(QStringLiteral("The file \"%1\" does not exist.").arg(path));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
-        && !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EQuenbyFileError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    size = file.size();
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)
+        && !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw EQuenbyFileError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file->errorString()));
+    const qint64 size = file->size();
+    if (size > MaxSize)
+        throw EQuenbyFileError(QStringLiteral("\"%1\" (%2 bytes) is too large to be a Game Boy Advance ROM.")
+                                   .arg(path)
+                                   .arg(size));
+    // A shared mapping costs only the pages a command reads, and the system
+    // keeps it equal to the file, our own writes included. Where the file
+    // cannot be mapped, it is read whole instead.
+    if (size > 0) {
+        if (const uchar* mapped = file->map(0, size)) {
+            view = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+            isMapped = true;
+            return;
+        }
+    }
+    view = QByteArray(size, Qt::Uninitialized);
+    if (size > 0 && file->read(view.data(), size) != size)
+        throw EQuenbyFileError(QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString()));
 }
+
+RomFile::RomFile(InMemory, QByteArray bytes)
+    : view(std::move(bytes))
+{
+    if (view.size() > MaxSize)
+        view.clear();
+}
+
+RomFile RomFile::FromBytes(QByteArray bytes)
+{
+    return RomFile(InMemory {}, std::move(bytes));
+}
+
+RomFile::~RomFile() = default;
 
 bool RomFile::Contains(qint64 offset, qint64 count) const
 {
-    return offset >= 0 && count >= 0 && offset <= size && count <= size - offset;
+    return offset >= 0 && count >= 0 && offset <= Size() && count <= Size() - offset;
 }
 
-QByteArray RomFile::Read(qint64 offset, qint64 count)
+QByteArray RomFile::Read(qint64 offset, qint64 count) const
 {
     QByteArray result(qMax<qint64>(count, 0), '\0');
-    const qint64 first = std::max<qint64>(offset, 0);
-    const qint64 end = std::min(size, offset + result.size());
-    if (first >= end)
+    // Compared before adding, so no offset can overflow the sum.
+    if (result.isEmpty() || offset >= Size() || offset <= -result.size())
         return result;
-    if (!file.seek(first) || file.read(result.data() + (first - offset), end - first) != end - first)
-        throw EQuenbyFileError(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    const qint64 first = std::max<qint64>(offset, 0);
+    const qint64 end = std::min(Size(), offset + result.size());
+    std::memcpy(result.data() + (first - offset), view.constData() + first, size_t(end - first));
     return result;
 }
 
-quint8 RomFile::ReadByte(qint64 offset)
+quint8 RomFile::ReadByte(qint64 offset) const
 {
-    return static_cast<quint8>(Read(offset, 1)[0]);
+    return Contains(offset, 1) ? quint8(view[offset]) : 0;
 }
 
-quint32 RomFile::ReadWord(qint64 offset)
+quint32 RomFile::ReadWord(qint64 offset) const
 {
     return qFromLittleEndian<quint32>(Read(offset, 4).constData());
 }
@@ -52,7 +85,7 @@ void RomFile::RequireInside(qint64 offset, qint64 count) const
         throw EOutsideRomFile(QStringLiteral("%1 bytes at 0x%2 lie outside the ROM file (%3 bytes).")
                                   .arg(count)
                                   .arg(QString::number(offset, 16).toUpper())
-                                  .arg(size));
+                                  .arg(Size()));
 }
 
 void RomFile::Write(qint64 offset, const QByteArray& bytes)
@@ -60,8 +93,15 @@ void RomFile::Write(qint64 offset, const QByteArray& bytes)
     RequireInside(offset, bytes.size());
     if (bytes.isEmpty())
         return;
-    if (!file.isWritable() || !file.seek(offset) || file.write(bytes) != bytes.size() || !file.flush())
-        throw EQuenbyFileError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    // A copy, not a slice of the view: a mapped view changes with the write.
+    if (journal)
+        journal->BeforeWrite(offset, Read(offset, bytes.size()));
+    if (file
+        && (!file->isWritable() || !file->seek(offset) || file->write(bytes) != bytes.size()
+            || !file->flush()))
+        throw EQuenbyFileError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file->errorString()));
+    if (!isMapped)
+        view.replace(offset, bytes.size(), bytes);
 }
 
 void RomFile::WriteWord(qint64 offset, quint32 value)

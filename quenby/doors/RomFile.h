@@ -3,10 +3,15 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <memory>
 
-// The ROM file, open for one command: construct it at the start of the
-// command and let it close at the end. Nothing is cached; every write is in
-// the file when the call returns.
+class RomJournal;
+
+// The ROM, open for one command: construct it at the start of the command and
+// let it close at the end. One view of the file's bytes serves every read: a
+// shared mapping of the file (or, where the file cannot be mapped, the file
+// read once). Every write goes to the file and to the view together, so a
+// write is in the file when the call returns and in the next read at once.
 //
 // No access ever touches bytes outside the file:
 // - reads return exactly the bytes asked for; the part before offset 0 or
@@ -16,25 +21,47 @@
 // Opening or I/O failures raise EQuenbyFileError.
 class RomFile {
 public:
+    // Larger than any offset the windows can show (7 hexadecimal digits), so
+    // no Game Boy Advance ROM; refused before anything is allocated.
+    static constexpr qint64 MaxSize = 0x10000000;
+
     explicit RomFile(const QString& path);
+    // A ROM that lives only in memory (tests, fuzz targets): writes change
+    // the bytes and nothing else; Path() is empty. More than MaxSize bytes
+    // give an empty ROM, as no file that large is opened either.
+    static RomFile FromBytes(QByteArray bytes);
     RomFile(const RomFile&) = delete;
     RomFile& operator=(const RomFile&) = delete;
+    ~RomFile();
 
-    qint64 Size() const { return size; }
+    qint64 Size() const { return view.size(); }
     const QString& Path() const { return path; }
     bool Contains(qint64 offset, qint64 count) const;
+    // Every byte as it is now, writes made through this object included. For
+    // a mapped file these are the mapping itself: they follow later writes and
+    // are gone with this object, so copy (Read) what must outlive either.
+    const QByteArray& Bytes() const { return view; }
 
-    QByteArray Read(qint64 offset, qint64 count);
-    quint8 ReadByte(qint64 offset);
-    quint32 ReadWord(qint64 offset);
+    QByteArray Read(qint64 offset, qint64 count) const;
+    quint8 ReadByte(qint64 offset) const;
+    quint32 ReadWord(qint64 offset) const;
 
     void Write(qint64 offset, const QByteArray& bytes);
     void WriteWord(qint64 offset, quint32 value);
     void Fill(qint64 offset, qint64 count, char value);
 
+    // While set, every write is first shown to the journal, which keeps the
+    // bytes it replaces and may stop it (by raising) before anything is written.
+    void SetJournal(RomJournal* journal) { this->journal = journal; }
+
 private:
+    struct InMemory { };
+    RomFile(InMemory, QByteArray bytes);
     void RequireInside(qint64 offset, qint64 count) const;
+
     QString path;
-    QFile file;
-    qint64 size = 0;
+    std::unique_ptr<QFile> file; // null for a ROM in memory
+    QByteArray view; // on the mapping, or the bytes read
+    bool isMapped = false; // the system keeps a mapped view equal to the file
+    RomJournal* journal = nullptr;
 };

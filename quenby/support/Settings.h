@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Quenby's three settings live in "Settings.ini", section "Settings", written
+// Quenby's settings live in "Settings.ini", section "Settings", written
 // as soon as they change. The file sits beside the program when that folder
 // is writable, otherwise in the user's configuration folder.
 inline constexpr const char* SettingsSection = "Settings";
@@ -10,6 +10,9 @@ inline constexpr const char* PaletteKey = "Palette";
 inline constexpr const char* EditorModeKey = "EditorMode";
 inline constexpr const char* GridlinesKey = "Gridlines";
 inline constexpr const char* SettingsDefault = "0";
+// The automatic backup before the first change to a ROM: "1" on (the default), "0" off.
+inline constexpr const char* AutoBackupKey = "AutoBackup";
+inline constexpr const char* AutoBackupDefault = "1";
 
 // "<programFolder>/Settings.ini" when programFolder is writable, else
 // "<configFolder>/Settings.ini".

@@ -227,13 +227,19 @@ bool GBATileEditor::LoadTileData()
     return read;
 }
 
-bool GBATileEditor::SaveTileData()
+QByteArray GBATileEditor::TileData() const
 {
     QByteArray bytes(TileBytes, '\0');
     for (int k = 0; k < TileBytes; ++k) {
         const int c = ColumnOfByte(k), r = RowOfByte(k);
         bytes[k] = char(((grid[c + 1][r] & 0x0F) << 4) | (grid[c][r] & 0x0F));
     }
+    return bytes;
+}
+
+bool GBATileEditor::SaveTileData()
+{
+    const QByteArray bytes = TileData();
     if (romAddress < 0 || filename.isEmpty() || !QFileInfo(filename).isFile())
         return false;
     QFile file(filename);

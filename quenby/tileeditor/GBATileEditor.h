@@ -80,6 +80,9 @@ public:
     // Writes the top eight rows as 32 bytes at ROMAddress, leaving the rest of
     // the file alone. False when nothing was written (no such file, no right to write).
     bool SaveTileData();
+    // The top eight rows as the 32 bytes SaveTileData writes, for a host that
+    // writes the tile itself (as part of a larger change it can take back).
+    QByteArray TileData() const;
     // Sets every dot to colour number 0 and shows it (for a host with no tile to show).
     void ClearTileData();
 

@@ -1,6 +1,7 @@
 #include "CommandGuard.h"
 
 #include "MessageBoxes.h"
+#include "support/CommandCancelled.h"
 #include "support/FileErrors.h"
 #include "tileeditor/TileEditorError.h"
 
@@ -9,6 +10,8 @@ bool RunCommand(QWidget* owner, const std::function<void()>& command)
     try {
         command();
         return true;
+    } catch (const ECommandCancelled&) {
+        // The user said no; whatever the command wrote was put back.
     } catch (const EQuenbyFileError& e) {
         ShowMessageBox(owner, MessageBoxIcon::Critical, e.Message());
     } catch (const ETileEditorError& e) {

@@ -19,6 +19,20 @@ MessageBoxHandler& Handler()
     static MessageBoxHandler handler = ShowModalBox;
     return handler;
 }
+bool AskModal(const QuestionRequest& request)
+{
+    QMessageBox box(QMessageBox::Question, request.Title, request.Text, QMessageBox::Yes | QMessageBox::No,
+        request.Owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QuestionHandler& Questions()
+{
+    static QuestionHandler handler = AskModal;
+    return handler;
+}
 } // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
@@ -31,4 +45,16 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 void ShowMessageBox(QWidget* owner, MessageBoxIcon icon, const QString& text)
 {
     Handler()({ owner, icon, QString::fromLatin1(ProgramName), text });
+}
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler)
+{
+    QuestionHandler previous = Questions();
+    Questions() = handler ? std::move(handler) : QuestionHandler(AskModal);
+    return previous;
+}
+
+bool AskYesNo(QWidget* owner, const QString& text)
+{
+    return Questions()({ owner, QString::fromLatin1(ProgramName), text });
 }

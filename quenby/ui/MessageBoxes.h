@@ -23,3 +23,19 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // A modal box with one OK button, titled with the program's title.
 void ShowMessageBox(QWidget* owner, MessageBoxIcon icon, const QString& text);
+
+// A Yes/No question, titled with the program's title; No is the default
+// button, so Enter alone never agrees to a risky step.
+struct QuestionRequest {
+    QWidget* Owner = nullptr;
+    QString Title;
+    QString Text;
+};
+
+using QuestionHandler = std::function<bool(const QuestionRequest&)>;
+
+// Installs handler (an empty one restores the modal box); returns the previous one.
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
+
+// True when the user answers Yes.
+bool AskYesNo(QWidget* owner, const QString& text);

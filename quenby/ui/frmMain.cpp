@@ -82,6 +82,7 @@ frmMain::frmMain(QWidget* parent)
     setFont(WindowFont());
     BuildControls();
     BuildMenus();
+    SetUpSession();
     FormLoad();
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -255,6 +256,16 @@ void frmMain::BuildMenus()
     mnuQuit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
 
+    // Undo and redo of the writing commands, named after the step they take back.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = add(edit, "mnuUndo", QStringLiteral("Undo"), "Ctrl+Z", &frmMain::mnuUndoClick);
+    mnuRedo = add(edit, "mnuRedo", QStringLiteral("Redo"), "Ctrl+Y", &frmMain::mnuRedoClick);
+    mnuRedo->setShortcuts(
+        { QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) });
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
     mnuEditorMode
@@ -276,6 +287,10 @@ void frmMain::BuildMenus()
             [this, item] { RunCommand(this, [this, item] { mnuPaletteClick(item); }); });
         mnuPal[item - 1] = action;
     }
+    options->addSeparator();
+    mnuAutoBackup = add(
+        options, "mnuAutoBackup", QStringLiteral("Automatic Backup"), nullptr, &frmMain::mnuAutoBackupClick);
+    mnuAutoBackup->setCheckable(true);
 
     QMenu* doors = menuBar()->addMenu(QStringLiteral("&Doors"));
     doors->setObjectName(QStringLiteral("mnuDoors"));
@@ -304,6 +319,10 @@ void frmMain::FormLoad()
         mnuGridlines->setChecked(true);
         TileEdit->SetShowGrid(true);
     }
+    const QString autoBackup = ReadIni(QString::fromLatin1(SettingsSection),
+        QString::fromLatin1(AutoBackupKey), QString::fromLatin1(AutoBackupDefault), SettingsFilePath());
+    mnuAutoBackup->setChecked(autoBackup.toInt() != 0);
+    session.SetAutoBackup(mnuAutoBackup->isChecked());
     LocalizeForm(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doors/DoorRecord.h"
+#include "edits/RomSession.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -43,10 +44,13 @@ public:
     const QString& sFilePath() const { return filePath; }
     int iDoorAmount() const { return doorAmount; }
     // Counts the doors at DoorTable and fills the list; no door is selected afterwards.
-    void LoadDoors(RomFile& iFile);
+    void LoadDoors(const RomFile& iFile);
     QString HeaderCaption() const;
     // Hexadecimal digits an offset may have in the open ROM (6, or 7 above 16 MiB).
     int OffsetDigits() const { return offsetDigits; }
+
+    // The open ROM's writing commands, undo history and backups.
+    RomSession& Session() { return session; }
 
     // Open ROM from the point where the user has chosen path.
     void OpenRomFile(const QString& path);
@@ -80,6 +84,9 @@ private:
     void mnuExportClick();
     void mnuImportClick();
     void mnuEditDoorAmountClick();
+    void mnuUndoClick();
+    void mnuRedoClick();
+    void mnuAutoBackupClick();
     void mnuReadmeClick();
     void mnuAboutClick();
     void lstDoorsClick();
@@ -104,6 +111,10 @@ private:
     int SelectedDoor() const;
     bool HasOpenRom() const { return !filePath.isEmpty(); }
     void ReloadSelectedDoorAndFrame();
+    // After an undo or redo: the table, the list and the selected door as the file now has them.
+    void ReloadAfterHistoryStep();
+    void UpdateUndoActions();
+    void SetUpSession();
     QWidget* FindInvalidEntryBox(DoorRecord& parsed) const;
 
     // Window state.
@@ -118,6 +129,7 @@ private:
     bool frameHasGraphics = false;
     int offsetDigits = 6;
     PopupMenuHandler popupMenu;
+    RomSession session;
 
     // Controls, named as the user guide and the tests know them.
     QGroupBox* fraDoors = nullptr;
@@ -158,6 +170,9 @@ private:
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuQuit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    QAction* mnuAutoBackup = nullptr;
     QAction* mnuEditorMode = nullptr;
     QAction* mnuGridlines = nullptr;
     QMenu* mnuPalettes = nullptr;

@@ -9,6 +9,7 @@
 #include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"
+#include "edits/RomBackup.h"
 #include "frmAbout.h"
 #include "frmRepoint.h"
 #include "gfx/BuiltInPalettes.h"
@@ -22,6 +23,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +75,8 @@ void frmMain::OpenRomFile(const QString& path)
         filePath = path;
         gameCode = ReadGameCode(rom);
         const GameInfo* game = FindGame(gameCode);
+        // Whatever was undoable belongs to the ROM opened before.
+        session.Open(game ? path : QString());
         if (!game) {
             RefuseUnsupportedRom();
             return;
@@ -84,6 +89,7 @@ void frmMain::OpenRomFile(const QString& path)
         txtGraphics->setMaxLength(offsetDigits);
         txtPalette->setMaxLength(offsetDigits);
         EnableRomControls();
+        UpdateUndoActions();
     });
 }
 
@@ -159,7 +165,7 @@ void frmMain::EnableRomControls()
     step([this] { lblHeader->setText(gameCode); });
 }
 
-void frmMain::LoadDoors(RomFile& iFile)
+void frmMain::LoadDoors(const RomFile& iFile)
 {
     const QSignalBlocker quiet(lstDoors);
     lstDoors->clear();
@@ -357,24 +363,27 @@ void frmMain::mnuSaveClick()
         return;
     }
 
-    RomFile rom(filePath);
-    const bool saveFrame = EditorMode() && frameHasGraphics;
-    const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
-        && (!paletteIndexRead || rom.Contains(paletteOffset, PaletteIndexSize))
-        && (!saveFrame || (TileEdit->ROMAddress() >= 0 && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
-    if (!inside) {
-        ShowMessageBox(this, MessageBoxIcon::Exclamation,
-            QStringLiteral(
-                "This door's entry, palette numbers or frame lie outside the ROM file. Nothing was saved."));
-        return;
-    }
-
-    currentDoor = parsed;
-    if (saveFrame && !TileEdit->SaveTileData())
-        throw EQuenbyFileError(QStringLiteral("The frame could not be written to \"%1\".").arg(filePath));
-    WriteDoor(rom, doorTable, index, currentDoor);
-    if (paletteIndexRead)
-        rom.Write(paletteOffset, paletteIndex);
+    // The painted frame, the entry and the palette numbers are one step: all
+    // of them reach the file, or none.
+    session.Run(QStringLiteral("Save door %1").arg(DoorNumberText(index + 1)), [&](RomFile& rom) {
+        const bool saveFrame = EditorMode() && frameHasGraphics;
+        const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
+            && (!paletteIndexRead || rom.Contains(paletteOffset, PaletteIndexSize))
+            && (!saveFrame
+                || (TileEdit->ROMAddress() >= 0 && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
+        if (!inside) {
+            ShowMessageBox(this, MessageBoxIcon::Exclamation,
+                QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file. "
+                               "Nothing was saved."));
+            return;
+        }
+        if (saveFrame)
+            rom.Write(TileEdit->ROMAddress(), TileEdit->TileData());
+        WriteDoor(rom, doorTable, index, parsed);
+        if (paletteIndexRead)
+            rom.Write(paletteOffset, paletteIndex);
+        currentDoor = parsed;
+    });
 }
 
 // ---- Options -------------------------------------------------------------
@@ -459,12 +468,23 @@ void frmMain::mnuImportClick()
         }
         block = sheet.Animation;
     } else {
+        // A file of another size is no door animation: padding or cutting it would
+        // put bytes into the ROM that the user never made.
+        const qint64 size = QFileInfo(path).size();
+        if (size != DoorAnimationSize) {
+            ShowMessageBox(this, MessageBoxIcon::Exclamation,
+                QStringLiteral(
+                    "\"%1\" holds %2 bytes, but a door animation file holds exactly %3 bytes. Nothing "
+                    "was imported.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(size)
+                    .arg(DoorAnimationSize));
+            return;
+        }
         block = ReadBinary(path, 0, DoorAnimationSize);
     }
-    {
-        RomFile rom(filePath);
-        WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block);
-    }
+    session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(SelectedDoor() + 1)),
+        [&](RomFile& rom) { WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block); });
     SelectDoor();
 }
 
@@ -474,6 +494,88 @@ void frmMain::mnuEditDoorAmountClick()
         return;
     frmRepoint dialog(this);
     dialog.exec();
+}
+
+// ---- Undo, redo and backups ----------------------------------------------
+
+void frmMain::SetUpSession()
+{
+    RomSession::Prompts prompts;
+    prompts.ContinueWithoutBackup = [this](const QString& why) {
+        return AskYesNo(this,
+            QStringLiteral("The automatic backup of the ROM could not be written:\n%1\n\nChange the ROM "
+                           "without a backup?")
+                .arg(why));
+    };
+    prompts.BackupMade = [this](const QString& backup) {
+        ShowMessageBox(this, MessageBoxIcon::Information,
+            QStringLiteral("Before this first change to the ROM, a copy of it was saved as\n%1\n\nThe newest "
+                           "%2 backups of each ROM are kept in the \"backups\" folder beside it. "
+                           "\"Automatic Backup\" in the Options menu turns them off.")
+                .arg(QDir::toNativeSeparators(backup))
+                .arg(BackupsKept));
+    };
+    prompts.HistoryChanged = [this] { UpdateUndoActions(); };
+    session.SetPrompts(std::move(prompts));
+}
+
+void frmMain::UpdateUndoActions()
+{
+    const RomStep* undo = HasOpenRom() ? session.History().NextUndo() : nullptr;
+    const RomStep* redo = HasOpenRom() ? session.History().NextRedo() : nullptr;
+    mnuUndo->setText(undo ? QStringLiteral("Undo ") + undo->Name : QStringLiteral("Undo"));
+    mnuRedo->setText(redo ? QStringLiteral("Redo ") + redo->Name : QStringLiteral("Redo"));
+    mnuUndo->setEnabled(undo != nullptr);
+    mnuRedo->setEnabled(redo != nullptr);
+}
+
+void frmMain::mnuUndoClick()
+{
+    if (!HasOpenRom())
+        return;
+    session.Undo();
+    ReloadAfterHistoryStep();
+}
+
+void frmMain::mnuRedoClick()
+{
+    if (!HasOpenRom())
+        return;
+    session.Redo();
+    ReloadAfterHistoryStep();
+}
+
+void frmMain::ReloadAfterHistoryStep()
+{
+    const GameInfo* game = FindGame(gameCode);
+    if (!game)
+        return;
+    const int row = SelectedDoor();
+    const int frame = FrameNumber();
+    {
+        // The step may have moved the table: read it from the game's pointer again.
+        const RomFile rom(filePath);
+        doorTable = ReadDoorTableOffset(rom, *game);
+        LoadDoors(rom);
+    }
+    if (row < 0 || row >= lstDoors->count()) {
+        ClearDoorView();
+        return;
+    }
+    {
+        const QSignalBlocker quiet(lstDoors);
+        lstDoors->setCurrentRow(row);
+    }
+    SelectDoor();
+    if (EditorMode() && frame > 0 && frame <= LastNavigatorFrameFor(gameCode))
+        SetFrameText(frame);
+}
+
+void frmMain::mnuAutoBackupClick()
+{
+    const bool on = mnuAutoBackup->isChecked();
+    WriteSetting(QString::fromLatin1(AutoBackupKey), on ? QStringLiteral("1") : QStringLiteral("0"));
+    session.SetAutoBackup(on);
 }
 
 // ---- Help ----------------------------------------------------------------

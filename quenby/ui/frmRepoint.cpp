@@ -70,6 +70,28 @@ double LeadingNumber(const QString& text)
     return digits.isEmpty() || digits == QLatin1String(".") ? 0.0 : digits.toDouble();
 }
 
+// "Doors #06–#08 will be removed."
+QString RemovedDoorsQuestion(const DoorTableMove& move)
+{
+    const int first = move.NewAmount + 1;
+    const QString doors = first == move.OldAmount
+        ? QStringLiteral("Door %1 will be removed.").arg(DoorNumberText(first))
+        : QStringLiteral("Doors %1–%2 will be removed.")
+              .arg(DoorNumberText(first), DoorNumberText(move.OldAmount));
+    return doors + QStringLiteral("\n\nGo on?");
+}
+
+QString OverwriteQuestion(const DoorTableMove& move, qint64 nonFree)
+{
+    const qint64 bytes = DoorTableMoveBytes(move);
+    return QStringLiteral("The new table (%1 bytes at 0x%2–0x%3) would overwrite %4 bytes that are not free "
+                          "space (0xFF): data of the game or of other doors may be lost.\n\nOverwrite them?")
+        .arg(bytes)
+        .arg(QString::number(move.NewOffset, 16).toUpper())
+        .arg(QString::number(move.NewOffset + bytes - 1, 16).toUpper())
+        .arg(nonFree);
+}
+
 bool AcceptedInAmount(QChar c)
 {
     return c.isDigit() || c == QLatin1Char('.') || c.unicode() == BackspaceCode;
@@ -198,12 +220,28 @@ bool frmRepoint::Relocate()
     move.NewOffset = PointerToOffset(*newPointer) & 0xFFFFFFFF;
     move.NewAmount = txtNewAmount->text().toInt();
 
-    RomFile rom(mainWindow->sFilePath());
-    const QString problem = CheckDoorTableMove(rom, *game, move);
-    if (!problem.isEmpty())
-        return refuse(txtNewOffset, problem);
-    MoveDoorTable(rom, *game, move);
+    // The checks and questions come before the first write; a refusal or a
+    // No leaves the dialog open to choose again.
+    bool moved = false;
+    mainWindow->Session().Run(QStringLiteral("Edit Door Amount"), [&](RomFile& rom) {
+        const QString problem = CheckDoorTableMove(rom, *game, move);
+        if (!problem.isEmpty()) {
+            refuse(txtNewOffset, problem);
+            return;
+        }
+        if (move.NewAmount < move.OldAmount && !AskYesNo(this, RemovedDoorsQuestion(move)))
+            return;
+        const qint64 nonFree = NonFreeBytesForMove(rom, move);
+        if (nonFree > 0 && !AskYesNo(this, OverwriteQuestion(move, nonFree)))
+            return;
+        MoveDoorTable(rom, *game, move);
+        moved = true;
+    });
+    if (!moved) {
+        txtNewOffset->setFocus();
+        return false;
+    }
     mainWindow->SetDoorTable(move.NewOffset);
-    mainWindow->LoadDoors(rom);
+    mainWindow->LoadDoors(RomFile(mainWindow->sFilePath()));
     return true;
 }

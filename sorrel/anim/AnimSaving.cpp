@@ -92,7 +92,7 @@ bool RemoveAnimation(TTilesetAnimData& state, qint32 a)
 TAnimSaving::TAnimSaving(TRom& rom, const TConfiguration& config, IFreeOffsetAsker& asker)
     : rom(rom)
     , config(config)
-    , asker(asker)
+    , guard(rom, config.SuchByte, asker)
 {
 }
 
@@ -100,6 +100,7 @@ TSaveResult TAnimSaving::SaveAnimations(TTilesetAnimData& state)
 {
     if (!Saveable(state))
         return TSaveResult::Refused;
+    GuardWrittenPlaces(state);
     bool changed = false;
     if (state.CountChanged)
         for (qint32 i = 0; i < state.Count; ++i)
@@ -168,6 +169,36 @@ bool TAnimSaving::Saveable(const TTilesetAnimData& state) const
     return matches;
 }
 
+struct TAnimSaving::TPixelPlace {
+    TFrame Frame;
+    qint32 Size = 0;
+};
+
+// New blocks must stay off every place this save writes besides them: the
+// tileset header, the table when headers are rewritten in it, and the frames
+// rewritten in place.
+void TAnimSaving::GuardWrittenPlaces(const TTilesetAnimData& state)
+{
+    guard.Reset();
+    const qint32 tileset = state.Tileset.Number;
+    bool headersInPlace = false;
+    for (qint32 i = 0; i < state.Count; ++i) {
+        const TAnimData& d = state.Anims.at(i);
+        headersInPlace = headersInPlace || d.HeaderChanged || Relocates(d);
+        if (d.ImagesChanged && !Relocates(d)) {
+            const auto places = PixelPlaces(state, i);
+            for (auto it = places.cbegin(); it != places.cend(); ++it)
+                guard.Protect(it.key(), it->Size, QStringLiteral("the frames of Anim %1").arg(i));
+        }
+    }
+    if (state.CountChanged)
+        guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset),
+            TTilesetHeader::Size, QStringLiteral("the header of tileset %1").arg(tileset));
+    else if (headersInPlace)
+        guard.Protect(state.Tileset.AnimOffset, TAnimHeader::Size * state.Count,
+            QStringLiteral("the animation headers of tileset %1").arg(tileset));
+}
+
 // The edited frames go back over the old ones. A frame array that another
 // animation shows at another place (after that one was moved) is written
 // there too: in memory the edit is that animation's as well. Every place is
@@ -176,33 +207,36 @@ void TAnimSaving::WritePixels(TTilesetAnimData& state, qint32 i)
 {
     TAnimData& d = state.Anims[i];
     d.FrameSize = qint32(state.Headers.at(i).TileAmount) * 32;
-
-    QSet<const QByteArray*> edited;
-    for (const TFrame& frame : d.Frames)
-        edited.insert(frame.get());
-    struct TPlace {
-        TFrame Frame;
-        qint32 Size = 0;
-    };
-    QMap<qint32, TPlace> places;
-    for (qint32 k = 0; k < state.Count; ++k) {
-        const TAnimData& other = state.Anims.at(k);
-        for (qint32 j = 0; j < other.Frames.size() && j < other.FramePtrs.size(); ++j) {
-            if (!edited.contains(other.Frames[j].get()) || (k != i && other.FramePtrs[j] == 0))
-                continue;
-            const qint32 offset = qint32(other.FramePtrs[j] & 0x07FFFFFF);
-            const qint32 size = k == i ? d.FrameSize : other.FrameSize;
-            TPlace& place = places[offset];
-            if (!place.Frame || size > place.Size)
-                place = { other.Frames[j], size };
-        }
-    }
+    const auto places = PixelPlaces(state, i);
     for (auto it = places.cbegin(); it != places.cend(); ++it) {
         rom.CheckChangePos(it.key());
         rom.CheckChangeEnd(qint64(it.key()) + it->Size);
     }
     for (auto it = places.cbegin(); it != places.cend(); ++it)
         rom.WriteBlock(it.key(), FrameBytes(it->Frame, it->Size));
+}
+
+QMap<qint32, TAnimSaving::TPixelPlace> TAnimSaving::PixelPlaces(const TTilesetAnimData& state, qint32 i) const
+{
+    const TAnimData& d = state.Anims.at(i);
+    const qint32 frameSize = qint32(state.Headers.at(i).TileAmount) * 32;
+    QSet<const QByteArray*> edited;
+    for (const TFrame& frame : d.Frames)
+        edited.insert(frame.get());
+    QMap<qint32, TPixelPlace> places;
+    for (qint32 k = 0; k < state.Count; ++k) {
+        const TAnimData& other = state.Anims.at(k);
+        for (qint32 j = 0; j < other.Frames.size() && j < other.FramePtrs.size(); ++j) {
+            if (!edited.contains(other.Frames[j].get()) || (k != i && other.FramePtrs[j] == 0))
+                continue;
+            const qint32 offset = qint32(other.FramePtrs[j] & 0x07FFFFFF);
+            const qint32 size = k == i ? frameSize : other.FrameSize;
+            TPixelPlace& place = places[offset];
+            if (!place.Frame || size > place.Size)
+                place = { other.Frames[j], size };
+        }
+    }
+    return places;
 }
 
 // All frames, then the frame pointer table, into space the user chooses.
@@ -262,6 +296,7 @@ bool TAnimSaving::WriteTable(TTilesetAnimData& state)
 {
     qint32 pos = 0;
     if (state.Count > 0) {
+        GiveUpOldTable(state);
         pos = AskSpace(state.Count * TAnimHeader::Size, QString::fromLatin1(TableCaption));
         if (pos == -1)
             return false;
@@ -282,9 +317,37 @@ bool TAnimSaving::WriteTable(TTilesetAnimData& state)
     return true;
 }
 
+// The table that moves leaves its old place to the new one, unless another
+// tileset shows it too. Those are looked for where Insert Routine gives
+// tilesets their tables (0 to AnzTilesets); unreadable means shared.
+void TAnimSaving::GiveUpOldTable(const TTilesetAnimData& state)
+{
+    const qint32 old = state.Tileset.AnimOffset;
+    if (old == 0)
+        return;
+    try {
+        TAnimHeaderArray table;
+        const qint32 size = ReadAnimHeaders(rom, table, state.Tileset) * TAnimHeader::Size;
+        const qint32 field = AnimPtrPosition(rom.RomType);
+        for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
+            const qint64 site
+                = qint64(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n)) + field;
+            if (site + 4 > rom.FileLength)
+                break;
+            const quint32 value = rom.ReadWord(qint32(site));
+            const bool isPointer = (value & 0xF8000000u) == 0x08000000u;
+            const qint64 shown = value & 0x07FFFFFFu;
+            if (n != state.Tileset.Number && isPointer && shown >= old && shown < qint64(old) + size)
+                return;
+        }
+        guard.CountAsFree(old, size);
+    } catch (const EVarkoError&) {
+    }
+}
+
 qint32 TAnimSaving::AskSpace(qint32 size, const QString& caption)
 {
-    const qint32 pos = asker.AskFreeOffset(size, caption);
+    const qint32 pos = guard.AskFreeOffset(size, caption);
     if (pos == -1)
         ShowInfo(QString::fromLatin1(AbortedMessage));
     return pos;

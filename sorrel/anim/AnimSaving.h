@@ -1,5 +1,8 @@
 #pragma once
 
+#include "freespace/PlacementGuard.h"
+
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,13 +36,14 @@ enum class TSaveResult {
 // edited pixels over the old frames, animations with new step counts or tile
 // amounts into new space, edited headers in place, and a table of changed
 // length into new space with the tileset header pointing at it. New space is
-// always chosen by the user; nothing at the old places is freed.
+// always chosen by the user and checked before it is written to; nothing at
+// the old places is freed.
 class TAnimSaving {
 public:
     static constexpr const char* SavedMessage = "Changes saved successfull.";
     static constexpr const char* NothingMessage = "No changes made - nothing to save.";
-    static constexpr const char* AbortedMessage
-        = "Save changes aborted. (No rollback of allready inserted data!)";
+    // A cancelled save is rolled back as a whole.
+    static constexpr const char* AbortedMessage = "Save changes aborted. Nothing was written.";
     static constexpr const char* FramesCaption = "Imagedata of Anim "; // followed by the animation number
     static constexpr const char* TableCaption = "AnimHeader data";
     static constexpr const char* NoTilesetMessage
@@ -54,13 +58,18 @@ public:
 
 private:
     bool Saveable(const TTilesetAnimData& state) const;
+    void GuardWrittenPlaces(const TTilesetAnimData& state);
+    struct TPixelPlace;
+    // Where the edited frames of animation i are written, by offset.
+    QMap<qint32, TPixelPlace> PixelPlaces(const TTilesetAnimData& state, qint32 i) const;
     void WritePixels(TTilesetAnimData& state, qint32 i);
     bool Relocate(TTilesetAnimData& state, qint32 i);
     void WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i);
     bool WriteTable(TTilesetAnimData& state);
+    void GiveUpOldTable(const TTilesetAnimData& state);
     qint32 AskSpace(qint32 size, const QString& caption);
 
     TRom& rom;
     const TConfiguration& config;
-    IFreeOffsetAsker& asker;
+    TPlacementGuard guard;
 };

@@ -11,11 +11,23 @@
 #include <QSet>
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <stdexcept>
 
 namespace {
 
 constexpr qint32 InitSearchBytes = 1000;
+// The games' per-frame and queue routines are a few hundred bytes at most
+// (the test routines written like them: 82 bytes for a tileset with five
+// animations, 104 for a queue routine with two special parts), and the
+// start-up routine is searched for 1000 bytes. A walk that has read 1 KiB
+// is in something that is not such a routine: a wrong pointer, filler, data.
+constexpr qint32 MaxWalkBytes = 1024;
+// Zero-filled space decodes as LSL R0, R0, #0, an instruction that does
+// nothing: a run of it is filler, not code.
+constexpr qint32 MaxZeroHalfwords = 8;
+// Enough for every instruction a conversion of the games' routines reads.
+constexpr size_t MaxCachedInstructions = 1 << 15;
 constexpr qint32 PaletteTileset = 61;
 constexpr qint32 CapacityStep = 10;
 constexpr quint32 PaletteBufferBase = 0x37714; // palette 0 of the game's palette buffer, low 24 bits
@@ -106,18 +118,25 @@ template <class Loop> void ReadQuietly(Loop&& loop)
 }
 
 // Decodes from start on. step(v, addr) sees each instruction with addr already
-// past it, may move addr, and returns false to stop. A failed decode, or an
-// error while reading, ends the walk quietly.
-template <class Step> void WalkCode(TThumbDecoder& decoder, qint32 start, Step&& step)
+// past it, may move addr, and returns false to stop. A failed decode, an
+// error while reading, MaxWalkBytes of code or MaxZeroHalfwords zero
+// halfwords in a row end the walk quietly.
+template <class Decode, class Step> void WalkCode(Decode&& decode, qint32 start, Step&& step)
 {
     ReadQuietly([&] {
-        TASMCommandValue v;
+        TDecodedInstruction scratch;
+        qint32 walked = 0;
+        qint32 zeros = 0;
         for (qint32 addr = start;;) {
-            const qint32 next = decoder.DecodeAt(addr, v);
-            if (next <= 0)
+            const TDecodedInstruction& d = decode(addr, scratch);
+            if (d.Next <= 0)
                 return;
-            addr = next;
-            if (!step(v, addr))
+            walked += d.Next - (addr & ~1);
+            zeros = d.Value.Halfword == 0 ? zeros + 1 : 0;
+            if (walked > MaxWalkBytes || zeros >= MaxZeroHalfwords)
+                return;
+            addr = d.Next;
+            if (!step(d.Value, addr))
                 return;
         }
     });
@@ -135,6 +154,27 @@ void AppendConvertedHeader(TTilesetAnimData& state, const TAnimHeader& h)
     state.Headers[state.Last] = h;
 }
 
+// Several calls of one queue routine, or tilesets that share code, read it
+// from the ROM and decode it once. Entries are never removed, so a reference
+// stays valid while a nested walk adds others.
+const TDecodedInstruction& TRoutineConversion::Decode(qint32 address, TDecodedInstruction& scratch)
+{
+    if (const auto known = decoded.find(address); known != decoded.end())
+        return known->second;
+    TDecodedInstruction& d = decoded.size() < MaxCachedInstructions ? decoded[address] : scratch;
+    d.Next = decoder.DecodeAt(address, d.Value);
+    return d;
+}
+
+template <class Step> void TRoutineConversion::Walk(qint32 start, Step&& step)
+{
+    WalkCode(
+        [this](qint32 address, TDecodedInstruction& scratch) -> const TDecodedInstruction& {
+            return Decode(address, scratch);
+        },
+        start, std::forward<Step>(step));
+}
+
 TRoutineConversion::TRoutineConversion(TRom& rom, const TConfiguration& config)
     : rom(rom)
     , config(config)
@@ -144,10 +184,15 @@ TRoutineConversion::TRoutineConversion(TRom& rom, const TConfiguration& config)
 
 void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts)
 {
+    // AnzTilesets comes from the settings file: the table it names must lie
+    // in the file before a count is kept for each of its tilesets.
+    if (config.AnzTilesets >= 0)
+        rom.CheckReadEnd(qint64(config.FirstTilesetHeader)
+            + qint64(TTilesetHeader::Size) * (qint64(config.AnzTilesets) + 1));
     state.Headers = TAnimHeaderArray(CapacityStep);
     state.Capacity = CapacityStep;
     state.Last = -1;
-    tilesetCounts = QList<qint32>(std::max(config.AnzTilesets + 1, 0), 0);
+    tilesetCounts = QList<qint32>(config.AnzTilesets >= 0 ? config.AnzTilesets + 1 : 0, 0);
     for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
         state.Tileset.Number = t;
         state.Tileset.Header
@@ -158,6 +203,14 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
         } else {
             tilesetCounts[t] = ConvertTileset(state);
         }
+        // The installation writes every header into the ROM: more than the
+        // file can hold need not be collected.
+        const qint64 headerBytes = (qint64(state.Last) + 1) * TAnimHeader::Size;
+        if (headerBytes > rom.FileLength)
+            throw EDataError(
+                QStringLiteral("The %1 animations converted up to tileset %2 do not fit into the ROM.")
+                    .arg(state.Last + 1)
+                    .arg(t));
     }
 }
 
@@ -185,6 +238,14 @@ qint32 TRoutineConversion::ConvertTileset(TTilesetAnimData& state)
     const qint32 c = ReadInitRoutine(state, a);
     if (c <= 0)
         return c;
+    // Every header of the table carries the count in its 8-bit AnimAmount.
+    constexpr qint32 MaxAnimAmount = std::numeric_limits<decltype(TAnimHeader::AnimAmount)>::max();
+    if (c > MaxAnimAmount)
+        throw EDataError(
+            QStringLiteral("Tileset %1 would get %2 animations. A tileset can have at most %3 animations.")
+                .arg(state.Tileset.Number)
+                .arg(c)
+                .arg(MaxAnimAmount));
     const auto first = state.Headers.begin() + (state.Last - c + 1);
     const auto end = state.Headers.begin() + (state.Last + 1);
     for (auto h = first; h != end; ++h)
@@ -205,7 +266,7 @@ qint32 TRoutineConversion::ReadInitRoutine(TTilesetAnimData& state, qint32 a)
 qint32 TRoutineConversion::FindPerFrameRoutine(qint32 a)
 {
     qint32 p = 0;
-    WalkCode(decoder, a, [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(a, [&](const TASMCommandValue& v, qint32& addr) {
         if (v.Kind == AsmKind::Invalid)
             return false;
         if (IsPcRelativeLoad(v) && IsRomPointer(PartLiteral(v, 1))) {
@@ -225,7 +286,7 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
     bool collecting = true; // flag A: the mask is still being built
     bool afterCall = false;
     qint32 result = 0;
-    WalkCode(decoder, p, [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(p, [&](const TASMCommandValue& v, qint32& addr) {
         switch (v.Kind) {
         case AsmKind::Invalid:
             return false;
@@ -404,7 +465,7 @@ struct TRoutineConversion::TQueueReader {
 qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state)
 {
     TQueueReader r(rom, state, mask, slot);
-    WalkCode(decoder, qint32(target), [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(qint32(target), [&](const TASMCommandValue& v, qint32& addr) {
         switch (v.Kind) {
         case AsmKind::Invalid:
             return false;
@@ -463,7 +524,7 @@ quint32 TRoutineConversion::FindPaletteFrames(qint32 a)
     quint32 first = 0;
     // A call followed again with nothing learnt since would repeat forever.
     QSet<QPair<quint32, quint32>> followedCalls; // target, first
-    WalkCode(decoder, a + 16, [&](const TASMCommandValue& v, qint32& addr) {
+    Walk(a + 16, [&](const TASMCommandValue& v, qint32& addr) {
         if (v.Kind == AsmKind::Bl) {
             if (PartKind(v, 0) != AsmPart::BranchOffset)
                 return false;

@@ -5,9 +5,17 @@
 #include "thumb/ThumbDecoder.h"
 
 #include <QList>
+#include <unordered_map>
 
 class TRom;
 class TConfiguration;
+
+// An instruction as the decoder read it, and the address after it (the
+// decoder's result: 0 or -1 when there is no instruction).
+struct TDecodedInstruction {
+    qint32 Next = 0;
+    TASMCommandValue Value;
+};
 
 // Reads the game's own animation routines of every tileset (THUMB code: a
 // start-up routine that registers a per-frame routine, which calls one queue
@@ -16,6 +24,8 @@ class TConfiguration;
 //
 // The reading follows patterns of instruction kinds and operands, not exact
 // code. Every reading loop ends quietly where the code ends or cannot be read.
+// Each instruction is read once: one object serves one conversion of an
+// unchanging ROM.
 class TRoutineConversion {
 public:
     TRoutineConversion(TRom& rom, const TConfiguration& config);
@@ -23,10 +33,12 @@ public:
     // Headers of tilesets 0..AnzTilesets, tileset after tileset, into
     // state.Headers (state.Last + 1 of them); tilesetCounts gets AnzTilesets + 1
     // entries, the number of headers of each tileset. A tileset header that
-    // cannot be read stops the conversion with its error (ENotAPointer).
+    // cannot be read stops the conversion with its error (ENotAPointer); more
+    // headers than the file could hold stop it with EDataError.
     void ConvertTilesetRoutines(TTilesetAnimData& state, QList<qint32>& tilesetCounts);
 
     // Headers of the tileset in state.Tileset, appended and sorted by Slot.
+    // More than 255 (the most AnimAmount can count) raise EDataError.
     qint32 ConvertTileset(TTilesetAnimData& state);
 
     // Headers produced from the start-up routine at ROM offset a.
@@ -46,12 +58,15 @@ public:
 
 private:
     struct TQueueReader;
+    const TDecodedInstruction& Decode(qint32 address, TDecodedInstruction& scratch);
+    template <class Step> void Walk(qint32 start, Step&& step);
     qint32 FindPerFrameRoutine(qint32 a);
     qint32 ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p);
 
     TRom& rom;
     const TConfiguration& config;
     TThumbDecoder decoder;
+    std::unordered_map<qint32, TDecodedInstruction> decoded;
 };
 
 // Appends h to the headers being collected (state.Last, growing Capacity by 10).

@@ -7,10 +7,13 @@
 
 #include "config/Configuration.h"
 #include "freespace/FreeOffsetAsker.h"
+#include "freespace/PlacementGuard.h"
+#include "rom/Errors.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
 #include <QScopeGuard>
+#include <limits>
 #include <stdexcept>
 
 using namespace TableRoutine;
@@ -21,8 +24,21 @@ struct TRoutineInstallation::TPlan {
     qint32 HeaderBlock = 0; // T
     qint32 AnimPtrField = 0; // byte position of AnimPtr in a tileset header
     quint32 MapHeaderRam = 0; // the word at MapHeaderRAM, copied as stored
+    // The THUMB entries (offset + 1) as the pointer words written.
+    quint32 Part2Entry = 0;
+    quint32 QueueRoutineEntry = 0;
+    quint32 ModuloRoutineEntry = 0;
     QList<qint32> AnimPtrPositions; // one per tileset
 };
+
+QString ReadRoutineSignature(TRom& rom, qint32 animateTiles)
+{
+    // The position comes from the settings file: checked before it is narrowed.
+    const qint64 pos = qint64(animateTiles) + SignatureOffset;
+    rom.CheckReadPos(pos);
+    rom.CheckReadEnd(pos + SignatureLength);
+    return rom.ReadHexString(qint32(pos), SignatureLength);
+}
 
 TRoutineInstallation::TRoutineInstallation(TRom& rom, const TConfiguration& config, IFreeOffsetAsker& asker)
     : rom(rom)
@@ -33,8 +49,7 @@ TRoutineInstallation::TRoutineInstallation(TRom& rom, const TConfiguration& conf
 
 TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData& state)
 {
-    const QString signature = rom.ReadHexString(config.animate_tiles + SignatureOffset, SignatureLength);
-    if (signature != QLatin1String(OwnRoutineSignature)) {
+    if (ReadRoutineSignature(rom, config.animate_tiles) != QLatin1String(OwnRoutineSignature)) {
         ShowError(QString::fromLatin1(AlreadyInsertedMessage));
         return TInsertRoutineResult::NotOwnRoutine;
     }
@@ -59,13 +74,30 @@ bool TRoutineInstallation::InsertRoutine(
     if (count < 0 || count > headers.size() || listed > count)
         throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
 
-    const qint32 part2 = asker.AskFreeOffset(NeededSpace(count), QString::fromLatin1(SpaceCaption));
+    const qint32 part2 = AskPlace(count, tilesetCounts);
     if (part2 == -1) {
         ShowInfo(QString::fromLatin1(AbortedMessage));
         return false;
     }
     Write(Plan(part2, count, tilesetCounts), headers, count, tilesetCounts);
     return true;
+}
+
+// Part 2 and the header tables must stay off everything else the
+// installation writes: part 1, the start-up calls and every AnimPtr.
+qint32 TRoutineInstallation::AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const
+{
+    TPlacementGuard guard(rom, config.SuchByte, asker);
+    guard.Protect(config.animate_tiles, Part1Size, QStringLiteral("the routine at animate_tiles"));
+    guard.Protect(
+        config.AnimationsRoutine_Tileset_Part1, 4, QStringLiteral("the primary tileset's start-up call"));
+    guard.Protect(
+        config.AnimationsRoutine_Tileset_Part2, 4, QStringLiteral("the secondary tileset's start-up call"));
+    const qint32 field = AnimPtrPosition(rom.RomType);
+    for (qint32 n = 0; n < tilesetCounts.size(); ++n)
+        guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + field, 4,
+            QStringLiteral("the animation pointer of tileset %1").arg(n));
+    return guard.AskFreeOffset(NeededSpace(count), QString::fromLatin1(SpaceCaption));
 }
 
 // A write that would fail half-way leaves part 1 calling a part 2 that is not
@@ -83,9 +115,9 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
     CheckWritable(plan.Part2, Part2Size);
     if (count > 0)
         CheckWritable(plan.HeaderBlock, count * TAnimHeader::Size);
-    // Unresolved entries are 0; a call through 0x08000001 would crash the game.
-    TRom::OffsetToPointer(config.AddAnimStack, false);
-    TRom::OffsetToPointer(config.MOD_R0_R1, false);
+    plan.Part2Entry = RoutineEntry(plan.Part2, QStringLiteral("part 2"));
+    plan.QueueRoutineEntry = RoutineEntry(config.AddAnimStack, QStringLiteral("AddAnimStack"));
+    plan.ModuloRoutineEntry = RoutineEntry(config.MOD_R0_R1, QStringLiteral("MOD_R0_R1"));
     plan.MapHeaderRam = rom.ReadWord(config.MapHeaderRAM);
     CheckWritable(config.AnimationsRoutine_Tileset_Part1, 4);
     CheckWritable(config.AnimationsRoutine_Tileset_Part2, 4);
@@ -95,6 +127,22 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
         plan.AnimPtrPositions.append(o);
     }
     return plan;
+}
+
+// The pointer word that calls the routine at offset in THUMB state. Unresolved
+// entries are 0, and a call through 0x08000001 would crash the game; an
+// offset of -1 would become the pointer of 0, and one outside the file a
+// pointer to code that is not there.
+quint32 TRoutineInstallation::RoutineEntry(qint32 offset, const QString& name) const
+{
+    TRom::OffsetToPointer(offset, false);
+    const qint64 entry = qint64(offset) + 1; // THUMB entries carry bit 0
+    if (entry >= std::numeric_limits<qint32>::min() && entry <= std::numeric_limits<qint32>::max())
+        TRom::OffsetToPointer(qint32(entry), false);
+    if (offset < 0 || offset >= rom.FileLength)
+        throw EDataError(QStringLiteral("The routine ") + name + QStringLiteral(" ($")
+            + HexForMessage(quint32(offset)) + QStringLiteral(") lies outside the ROM file."));
+    return TRom::OffsetToPointer(qint32(entry), false);
 }
 
 void TRoutineInstallation::CheckWritable(qint32 pos, qint32 size) const
@@ -118,9 +166,9 @@ void TRoutineInstallation::Write(
     }
     rom.WriteBlock(plan.HeaderBlock, block);
 
-    rom.WritePointer(E + Part2EntryWord, D + 1); // THUMB entries carry bit 0
-    rom.WritePointer(D + QueueRoutineWord, config.AddAnimStack + 1);
-    rom.WritePointer(D + ModuloRoutineWord, config.MOD_R0_R1 + 1);
+    rom.WriteWord(E + Part2EntryWord, plan.Part2Entry);
+    rom.WriteWord(D + QueueRoutineWord, plan.QueueRoutineEntry);
+    rom.WriteWord(D + ModuloRoutineWord, plan.ModuloRoutineEntry);
     rom.WriteWord(D + MapHeaderRamWord, plan.MapHeaderRam);
     rom.WriteHalfword(D + PrimaryAnimPtrLoad, LoadAnimPtrInstruction(plan.AnimPtrField));
     rom.WriteHalfword(D + SecondaryAnimPtrLoad, LoadAnimPtrInstruction(plan.AnimPtrField));

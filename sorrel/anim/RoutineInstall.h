@@ -17,6 +17,10 @@ enum class TInsertRoutineResult {
     Aborted, // the user gave up choosing free space; nothing written
 };
 
+// The six bytes at animateTiles + 16 as hexadecimal text (OwnRoutineSignature
+// or InstalledRoutineSignature of TableRoutine), with the ROM's read checks.
+QString ReadRoutineSignature(TRom& rom, qint32 animateTiles);
+
 // Turns a game with per-tileset animation routines into one driven by header
 // tables: converts the game's routines, asks where the new routine goes and
 // writes it with the tables. Done once per ROM.
@@ -48,7 +52,9 @@ public:
 
 private:
     struct TPlan;
+    qint32 AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const;
     TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const;
+    quint32 RoutineEntry(qint32 offset, const QString& name) const;
     void CheckWritable(qint32 pos, qint32 size) const;
     void Write(
         const TPlan& plan, const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);

@@ -4,6 +4,7 @@
 
 #include "config/Configuration.h"
 #include "gfx/LanguageText.h"
+#include "rom/Errors.h"
 #include "rom/Rom.h"
 
 #include <QHash>
@@ -31,6 +32,27 @@ void LoadTiles(TRom& rom, const TConfiguration& config, TTilesetSlot& slot)
     tiles.Compressed = slot.Header.Compressed == 1;
     tiles.ForceRedraw = true;
     tiles.Unpack(LanguageTextOf(config));
+}
+
+// A frame is copied to the VRAM tile area, 1024 tiles of 32 bytes.
+constexpr qint32 MaxFrameTiles = 1024;
+
+// The sizes of an animation come from the ROM: a header that cannot be what
+// it says is refused before memory is taken for its frames.
+void CheckLoadable(const TRom& rom, const TAnimHeader& h, qint32 index)
+{
+    const QString refused = QStringLiteral("Animation %1 cannot be loaded: ").arg(index);
+    if (h.TileAmount > MaxFrameTiles)
+        throw EDataError(refused
+            + QStringLiteral("its frames have %1 tiles, more than the %2 tiles of VRAM.")
+                  .arg(h.TileAmount)
+                  .arg(MaxFrameTiles));
+    const qint32 table = TRom::PointerToOffset(h.FramesPtr, false);
+    if (qint64(table) + 4 * qint64(h.StepCount()) > rom.FileLength)
+        throw EDataError(refused
+            + QStringLiteral("its frame table of %1 steps at $%2 runs past the end of the file.")
+                  .arg(h.StepCount())
+                  .arg(HexForMessage(quint32(table))));
 }
 
 using TSharedFrames = QHash<quint32, TFrame>;
@@ -114,6 +136,8 @@ quint8 ReadAnimHeaders(TRom& rom, TAnimHeaderArray& headers, const TTilesetSlot&
 
 void LoadAnimData(TRom& rom, TTilesetAnimData& state)
 {
+    for (int i = 0; i < state.Count; ++i)
+        CheckLoadable(rom, state.Headers.at(i), i);
     state.Anims = QList<TAnimData>(state.Count);
     state.CountChanged = false;
     TSharedFrames shared;

@@ -19,5 +19,7 @@ quint8 ReadAnimHeaders(TRom& rom, TAnimHeaderArray& headers, const TTilesetSlot&
 
 // Fills state.Anims from state.Count and state.Headers: frame pointers and
 // frames. Steps with equal frame pointers, within an animation and across
-// animations, share one frame array that is read once.
+// animations, share one frame array that is read once. A header whose frame
+// is larger than VRAM's 1024 tiles, or whose frame pointer table runs past
+// the end of the file, raises EDataError before anything changes.
 void LoadAnimData(TRom& rom, TTilesetAnimData& state);

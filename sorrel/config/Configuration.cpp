@@ -12,10 +12,18 @@ constexpr qint32 TilesPointerTopByte = 7;
 } // namespace
 
 TConfiguration::TConfiguration(TRom& rom, const QString& programDir)
-    : rom(rom),
-      programDir(programDir),
-      settings(std::make_unique<TIniFile>(SettingsFilePath(programDir))),
-      offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings))
+    : rom(rom)
+    , programDir(programDir)
+    , settings(std::make_unique<TIniFile>(SettingsFilePath(programDir)))
+    , offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings))
+{
+}
+
+TConfiguration::TConfiguration(TRom& rom, const TSettingsTexts& texts)
+    : rom(rom)
+    , languageContent(texts.Language)
+    , settings(std::make_unique<TIniFile>(TIniFile::FromContent(texts.Settings)))
+    , offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings))
 {
 }
 
@@ -32,8 +40,10 @@ void TConfiguration::LoadConfiguration()
     MapBankTable = rom.ReadPointer(mapBankHeader);
 
     AddAnimStack = offsetEntries->ResolveOffset(QStringLiteral("AddAnimStack"));
-    AnimationsRoutine_Tileset_Part1 = offsetEntries->ResolveOffset(QStringLiteral("AnimationsRoutine_Tileset_Part1"));
-    AnimationsRoutine_Tileset_Part2 = offsetEntries->ResolveOffset(QStringLiteral("AnimationsRoutine_Tileset_Part2"));
+    AnimationsRoutine_Tileset_Part1
+        = offsetEntries->ResolveOffset(QStringLiteral("AnimationsRoutine_Tileset_Part1"));
+    AnimationsRoutine_Tileset_Part2
+        = offsetEntries->ResolveOffset(QStringLiteral("AnimationsRoutine_Tileset_Part2"));
     animate_tiles = offsetEntries->ResolveOffset(QStringLiteral("animate_tiles"));
     MOD_R0_R1 = offsetEntries->ResolveOffset(QStringLiteral("MOD_R0_R1"));
     MapHeaderRAM = offsetEntries->ResolveOffset(QStringLiteral("MapHeaderRAM"));
@@ -45,7 +55,9 @@ void TConfiguration::LoadConfiguration()
     AnzTilesets = ReadVersionInteger(QStringLiteral("AnzTilesets"), 57);
 
     languageFile.reset();
-    languageFile = std::make_unique<TIniFile>(LanguageFilePath(programDir, QString::fromLatin1(LanguageName)));
+    languageFile = languageContent
+        ? std::make_unique<TIniFile>(TIniFile::FromContent(*languageContent))
+        : std::make_unique<TIniFile>(LanguageFilePath(programDir, QString::fromLatin1(LanguageName)));
 }
 
 qint32 TConfiguration::DeriveFirstTilesetHeader(qint32 mapBankTable) const

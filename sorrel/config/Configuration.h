@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TRom;
 class TIniFile;
 class TOffsetEntries;
+
+// The contents of the settings file and the language file, held in memory.
+struct TSettingsTexts {
+    QByteArray Settings;
+    QByteArray Language; // empty: the built-in texts
+};
 
 // The game's offsets and numbers for the open ROM, read from the settings
 // file "Ini/Sorrel.ini" beside the program, and the language file.
@@ -13,6 +21,9 @@ class TConfiguration {
 public:
     // programDir: the folder of the program file; "Ini/Sorrel.ini" is read from it once, now.
     TConfiguration(TRom& rom, const QString& programDir);
+    // Reads the settings and language files from texts instead (tests, fuzz
+    // targets): nothing is read from a file.
+    TConfiguration(TRom& rom, const TSettingsTexts& texts);
     ~TConfiguration();
 
     // Resolves the offset entries, derives MapBankTable and FirstTilesetHeader,
@@ -59,6 +70,7 @@ public:
 private:
     TRom& rom;
     QString programDir;
+    std::optional<QByteArray> languageContent; // in place of the language file
     std::unique_ptr<TIniFile> settings;
     std::unique_ptr<TIniFile> languageFile;
     std::unique_ptr<TOffsetEntries> offsetEntries;

@@ -20,19 +20,34 @@ QString Decode(QByteArray content)
     return text;
 }
 
-QString Folded(const QString& name) { return name.trimmed().toCaseFolded(); }
+QString Folded(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
 } // namespace
 
 // Section lines "[name]", key lines "key=value" (white space around both
 // trimmed), comment lines starting with ";" or "#". Lines of any length; the
 // first of several equal keys counts, as with the program's old reader.
-TIniFile::TIniFile(const QString& path) : path(path)
+TIniFile::TIniFile(const QString& path)
+    : path(path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (file.open(QIODevice::ReadOnly))
+        Parse(file.readAll());
+}
+
+TIniFile TIniFile::FromContent(const QByteArray& content)
+{
+    TIniFile ini;
+    ini.Parse(content);
+    return ini;
+}
+
+void TIniFile::Parse(const QByteArray& content)
+{
     QString section;
-    const QString text = Decode(file.readAll());
+    const QString text = Decode(content);
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
@@ -46,7 +61,8 @@ TIniFile::TIniFile(const QString& path) : path(path)
         const qsizetype equals = line.indexOf(u'=');
         if (equals <= 0)
             continue;
-        values[section].try_emplace(Folded(line.left(equals).toString()), line.mid(equals + 1).trimmed().toString());
+        values[section].try_emplace(
+            Folded(line.left(equals).toString()), line.mid(equals + 1).trimmed().toString());
     }
 }
 
@@ -61,7 +77,10 @@ const QString* TIniFile::Find(const QString& section, const QString& key) const
     return k == s->second.end() ? nullptr : &k->second;
 }
 
-bool TIniFile::HasValue(const QString& section, const QString& key) const { return Find(section, key) != nullptr; }
+bool TIniFile::HasValue(const QString& section, const QString& key) const
+{
+    return Find(section, key) != nullptr;
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
@@ -80,9 +99,8 @@ std::optional<qint32> ParseIniInteger(const QString& text)
     bool ok = false;
     if (t.startsWith(u'$')) {
         const QString digits = t.mid(1);
-        const bool allHex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
-            return c.unicode() < 0x80 && isxdigit(c.unicode());
-        });
+        const bool allHex = std::all_of(digits.begin(), digits.end(),
+            [](QChar c) { return c.unicode() < 0x80 && isxdigit(c.unicode()); });
         if (digits.isEmpty() || digits.size() > 8 || !allHex)
             return std::nullopt;
         const quint32 value = digits.toUInt(&ok, 16);

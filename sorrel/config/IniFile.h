@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <map>
 #include <optional>
@@ -10,9 +11,14 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString& path);
+    // The content of an INI file held in memory (tests, fuzz targets), read
+    // exactly as the file with that content would be. Path() is empty.
+    static TIniFile FromContent(const QByteArray& content);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
+    TIniFile(TIniFile&&) = default;
+    TIniFile& operator=(TIniFile&&) = default;
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
 
@@ -24,6 +30,8 @@ public:
     const QString& Path() const { return path; }
 
 private:
+    TIniFile() = default;
+    void Parse(const QByteArray& content);
     const QString* Find(const QString& section, const QString& key) const;
 
     QString path;

@@ -9,19 +9,38 @@
 namespace {
 QString NotFoundMessage(const QString& section)
 {
-    return QStringLiteral("Die Position ") + section + QStringLiteral(" ") + QStringLiteral("konnte nicht gefunden werden!");
+    return QStringLiteral("Die Position ") + section + QStringLiteral(" ")
+        + QStringLiteral("konnte nicht gefunden werden!");
 }
 
-// name, name2, ..., name9, name10: a trailing digit counts up, else "2" is appended.
+// name, name2, ..., name9, name10, ..., name19, name20: a trailing number
+// counts up, else "2" is appended.
 QString NextCandidate(const QString& name)
 {
-    if (!name.isEmpty() && name.back().isDigit() && name.back().unicode() < 0x80)
-        return name.chopped(1) + QString::number(name.back().digitValue() + 1);
-    return name + QStringLiteral("2");
+    const auto isDigit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    qsizetype digits = 0;
+    while (digits < name.size() && isDigit(name[name.size() - 1 - digits]))
+        ++digits;
+    if (digits == 0)
+        return name + QStringLiteral("2");
+    // Decimal +1 on the text, so that a number of any length counts on.
+    QString next = name;
+    qsizetype i = name.size() - 1;
+    for (; i >= name.size() - digits && next[i] == u'9'; --i)
+        next[i] = u'0';
+    if (i >= name.size() - digits)
+        next[i] = QChar(next[i].unicode() + 1);
+    else
+        next.insert(i + 1, u'1');
+    return next;
 }
 } // namespace
 
-TOffsetEntries::TOffsetEntries(TRom& rom, const TIniFile& settings) : rom(rom), settings(settings) {}
+TOffsetEntries::TOffsetEntries(TRom& rom, const TIniFile& settings)
+    : rom(rom)
+    , settings(settings)
+{
+}
 
 QString TOffsetEntries::Value(const QString& section, const char* key) const
 {
@@ -56,30 +75,34 @@ qint32 TOffsetEntries::ResolvePosition(QString& name) const
     const QString section = ResolveEntryName(name);
     if (section.isEmpty()) {
         ShowError(QStringLiteral("Es wurde für diese Spielversion keinen ini Eintrag mit name ") + name
-                  + QStringLiteral(" ") + QStringLiteral("in der Brindle.ini gefunden."));
+            + QStringLiteral(" ") + QStringLiteral("in der Brindle.ini gefunden."));
         return 0;
     }
     name = section;
 
-    qint32 p = Integer(section, "position", -1);
+    // The numbers come from the settings file: added in 64 bits, and a sum
+    // outside the file is no position in it.
+    qint64 p = Integer(section, "position", -1);
     if (p == -1) {
-        const std::optional<qint32> found = SearchPosition(section);
+        const std::optional<qint64> found = SearchPosition(section);
         if (!found)
             return 0;
         p = *found;
     }
-    qint32 d = Integer(section, "plus", 0);
+    qint64 d = Integer(section, "plus", 0);
     if (d == 0)
-        d = -Integer(section, "minus", 0);
+        d = -qint64(Integer(section, "minus", 0));
     p += d;
-    if (p == 0)
+    if (p <= 0 || p >= rom.FileLength) {
         ShowError(NotFoundMessage(section));
-    return p;
+        return 0;
+    }
+    return qint32(p);
 }
 
 // Position found by the entry's pattern; nothing when the entry has no
 // pattern or it was not found (then the user has been told).
-std::optional<qint32> TOffsetEntries::SearchPosition(const QString& section) const
+std::optional<qint64> TOffsetEntries::SearchPosition(const QString& section) const
 {
     enum class Mode { After, Before, At };
     Mode mode = Mode::After;
@@ -96,11 +119,12 @@ std::optional<qint32> TOffsetEntries::SearchPosition(const QString& section) con
         return std::nullopt;
 
     TPatternSearch search(rom);
-    qint32 p = -1;
+    qint64 p = -1;
     try {
         p = search.StartSearch(text);
     } catch (const EPatternConvertError& e) {
-        throw EPatternConvertError(QStringLiteral("Settings entry ") + section + QStringLiteral(": ") + e.Message());
+        throw EPatternConvertError(
+            QStringLiteral("Settings entry ") + section + QStringLiteral(": ") + e.Message());
     }
     const qint32 count = Integer(section, "nummer", 1);
     for (qint32 i = 1; i < count && p != -1; ++i)
@@ -110,7 +134,7 @@ std::optional<qint32> TOffsetEntries::SearchPosition(const QString& section) con
         return std::nullopt;
     }
     if (mode == Mode::After)
-        p += qint32(text.size() / 2);
+        p += text.size() / 2;
     else if (mode == Mode::Before)
         p -= 4;
     return p;
@@ -132,8 +156,8 @@ qint32 TOffsetEntries::ResolvePointerSite(QString name) const
     if (Art(name).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
         p = FindPointerTo(p);
     if (rom.ReadByte(p + 3) != 0x08) {
-        ShowError(QStringLiteral("Die gefundene Position ") + name + QStringLiteral(" ($") + HexForMessage(quint32(p))
-                  + QStringLiteral(") ") + QStringLiteral("ist kein Pointer!"));
+        ShowError(QStringLiteral("Die gefundene Position ") + name + QStringLiteral(" ($")
+            + HexForMessage(quint32(p)) + QStringLiteral(") ") + QStringLiteral("ist kein Pointer!"));
         return 0;
     }
     return p;

@@ -18,8 +18,8 @@ public:
     // ROM's game code; empty when none applies.
     QString ResolveEntryName(const QString& name) const;
 
-    // ROM position of the entry, 0 when it cannot be resolved. name becomes
-    // the section that was used.
+    // ROM position of the entry, 0 when it cannot be resolved or lies outside
+    // the file. name becomes the section that was used.
     qint32 ResolvePosition(QString& name) const;
 
     // Offset of the data the entry describes ("art" pointer reads the pointer there).
@@ -35,7 +35,7 @@ private:
     QString Value(const QString& section, const char* key) const;
     QString Art(const QString& section) const;
     qint32 Integer(const QString& section, const char* key, qint32 defaultValue) const;
-    std::optional<qint32> SearchPosition(const QString& section) const;
+    std::optional<qint64> SearchPosition(const QString& section) const;
 
     TRom& rom;
     const TIniFile& settings;

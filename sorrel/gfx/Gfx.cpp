@@ -138,9 +138,12 @@ void TGFX::LoadFromBitmap(int paletteNr, const TPalette& palette)
             }
 }
 
+// The image's extension, whatever its length ("x.jpeg" too), becomes ".pal".
 QString TGFX::PaletteFileOf(const QString& imageName)
 {
-    return imageName.left(imageName.size() - 4) + ".pal";
+    const qsizetype folderEnd = std::max(imageName.lastIndexOf(u'/'), imageName.lastIndexOf(u'\\'));
+    const qsizetype dot = imageName.lastIndexOf(u'.');
+    return (dot > folderEnd ? imageName.left(dot) : imageName) + QStringLiteral(".pal");
 }
 
 bool TGFX::LoadFromImageFile(const QString& name, const TLanguageText& text)

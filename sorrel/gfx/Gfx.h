@@ -52,7 +52,8 @@ public:
     // user has been told); an unreadable image raises EInOutError.
     bool LoadFromImageFile(const QString& name, const TLanguageText& text);
 
-    // The palette file that belongs to an image file.
+    // The palette file that belongs to an image file: its name with ".pal"
+    // in place of the extension.
     static QString PaletteFileOf(const QString& imageName);
 
 private:

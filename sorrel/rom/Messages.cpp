@@ -10,6 +10,15 @@ MessageSink& Sink()
     };
     return sink;
 }
+
+QuestionSink& Questions()
+{
+    static QuestionSink sink = [](const QString& text, bool defaultYes) {
+        qWarning().noquote() << "Question:" << text << (defaultYes ? "(Yes)" : "(No)");
+        return defaultYes;
+    };
+    return sink;
+}
 } // namespace
 
 MessageSink SetMessageSink(MessageSink sink)
@@ -21,3 +30,15 @@ MessageSink SetMessageSink(MessageSink sink)
 
 void ShowInfo(const QString& text) { Sink()(MessageKind::Info, text); }
 void ShowError(const QString& text) { Sink()(MessageKind::Error, text); }
+
+QuestionSink SetQuestionSink(QuestionSink sink)
+{
+    QuestionSink previous = Questions();
+    Questions() = std::move(sink);
+    return previous;
+}
+
+bool AskYesNo(const QString& text, bool defaultYes)
+{
+    return Questions()(text, defaultYes);
+}

@@ -13,3 +13,12 @@ MessageSink SetMessageSink(MessageSink sink);
 
 void ShowInfo(const QString& text);
 void ShowError(const QString& text);
+
+// A question with Yes and No. The program asks in a message box; tests answer
+// from a script. Without an installed asker the answer is the default.
+using QuestionSink = std::function<bool(const QString& text, bool defaultYes)>;
+
+// Returns the asker that was installed before.
+QuestionSink SetQuestionSink(QuestionSink sink);
+
+bool AskYesNo(const QString& text, bool defaultYes);

@@ -114,6 +114,7 @@ struct TThumbDecoder::Cursor {
 qint32 TThumbDecoder::DecodeAt(qint32 address, TASMCommandValue& value)
 {
     value.Command = nullptr;
+    value.Halfword = 0;
     value.Kind = AsmKind::Invalid;
     try {
         const quint32 a = quint32(address);
@@ -122,6 +123,7 @@ qint32 TThumbDecoder::DecodeAt(qint32 address, TASMCommandValue& value)
         const quint16 word = rom.ReadHalfwordRaw(qint32(a & 0x7FFFFFE));
         if (word == ErasedHalfword)
             return 0;
+        value.Halfword = word;
         const TASMCommand& entry = FindCommand(word);
         Cursor c { (a & ~1u) + 2, word, entry, value };
         value.Kind = entry.Kind;

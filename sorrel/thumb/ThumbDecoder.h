@@ -17,6 +17,7 @@ struct TASMCommandValuePart {
 // the operands as texts ("R3", "SP", "7", "$08001234", "$08001010=$06004000").
 struct TASMCommandValue {
     const TASMCommand* Command = nullptr; // for a paired BLH: the BL pattern
+    quint16 Halfword = 0; // the (first) halfword as read
     QString Text;
     qint32 Kind = 0;
     std::vector<TASMCommandValuePart> Parts;

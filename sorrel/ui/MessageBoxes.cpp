@@ -14,4 +14,10 @@ void InstallMessageBoxes()
         else
             QMessageBox::critical(parent, QStringLiteral("Error"), text);
     });
+    SetQuestionSink([](const QString& text, bool defaultYes) {
+        const auto defaultButton = defaultYes ? QMessageBox::Yes : QMessageBox::No;
+        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Confirm"), text,
+                   QMessageBox::Yes | QMessageBox::No, defaultButton)
+            == QMessageBox::Yes;
+    });
 }

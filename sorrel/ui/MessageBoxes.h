@@ -1,4 +1,5 @@
 #pragma once
 
-// Routes ShowInfo/ShowError to modal message boxes captioned "Info" and "Error".
+// Routes ShowInfo/ShowError to modal message boxes captioned "Info" and
+// "Error", and AskYesNo to one captioned "Confirm" with Yes and No buttons.
 void InstallMessageBoxes();

@@ -4,7 +4,9 @@
 #include "FramePalette.h"
 #include "PictureFormats.h"
 #include "anim/AnimModel.h"
+#include "anim/EditHistory.h"
 #include "anim/RoutineBytes.h"
+#include "anim/RoutineInstall.h"
 #include "config/Configuration.h"
 #include "rom/FileChooser.h"
 #include "rom/Rom.h"
@@ -14,13 +16,16 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTilesetAnimData& state,
     IFileChooser& romChooser, QWidget* parent)
@@ -33,8 +38,21 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     , romChooser(romChooser)
 {
     setObjectName(QStringLiteral("SorrelMainForm"));
-    setWindowTitle(QLatin1String(Caption));
-    setFixedSize(ClientWidth, ClientHeight);
+    // The title shows the modified mark while edits wait to be saved.
+    setWindowTitle(QLatin1String(Caption) + QLatin1String("[*]"));
+    history = std::make_unique<TEditHistory>();
+    // The menu bar sits above the client area, which keeps the design's size and positions.
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("SorrelMainForm_Client"));
+    Client->setFixedSize(ClientWidth, ClientHeight);
+    CreateMenus();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu);
+    layout->addWidget(Client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
     CreateControls();
     ConnectEvents();
     ConnectOptionPanel();
@@ -60,6 +78,7 @@ void TSorrelMainForm::ConnectEvents()
 void TSorrelMainForm::Guarded(void (TSorrelMainForm::*handler)())
 {
     RunGuarded(this, [this, handler] { (this->*handler)(); });
+    UpdateEditState();
 }
 
 void TSorrelMainForm::FormCreate()
@@ -103,10 +122,19 @@ void TSorrelMainForm::CreateFramePalette()
 
 void TSorrelMainForm::Cmd_LoadRomClick()
 {
-    rom.CloseFile();
-    rom.OpenWithDialog(romChooser);
-    if (!rom.Opened)
+    if (!ConfirmDiscardingEdits())
         return;
+    // A cancelled dialog leaves the open ROM open, with its history and edits.
+    const QString before = rom.FileName;
+    bool opened = false;
+    const auto leftBehind = qScopeGuard([&] {
+        if (!opened && (!rom.Opened || rom.FileName != before))
+            ForgetClosedRom();
+    });
+    opened = rom.OpenWithDialog(romChooser);
+    if (!opened)
+        return;
+    ForgetClosedRom();
 
     configuration.LoadConfiguration();
     ForgetLoadedTileset();
@@ -115,12 +143,24 @@ void TSorrelMainForm::Cmd_LoadRomClick()
     Cmd_Add->setEnabled(false);
     Cmd_Remove->setEnabled(false);
     SetAmountOfAnimations(0);
+    UpdateRoutineButtons();
+}
 
-    const bool installed
-        = rom.ReadHexString(configuration.animate_tiles + TableRoutine::SignatureOffset, TableRoutine::SignatureLength)
+// Exactly one of Insert Routine and Load Animations is usable for an open ROM.
+void TSorrelMainForm::UpdateRoutineButtons()
+{
+    const bool installed = ReadRoutineSignature(rom, configuration.animate_tiles)
         == QLatin1String(TableRoutine::InstalledRoutineSignature);
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);
+}
+
+// The history and the edits belong to the ROM that was open before.
+void TSorrelMainForm::ForgetClosedRom()
+{
+    history->Clear();
+    strokeBefore.reset();
+    ForgetLoadedTileset();
 }
 
 // The next Load Animations reads the tileset again.

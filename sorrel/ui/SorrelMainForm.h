@@ -1,24 +1,32 @@
 #pragma once
 
 #include "anim/AnimDrawing.h"
+#include "anim/EditorSnapshot.h"
 #include "gfx/Colors.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class IFileChooser;
 class IFreeOffsetAsker;
+class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
 class QSpinBox;
 class QTimer;
 class TConfiguration;
+class TEditHistory;
 class TFrame_Palette;
 class TRom;
+class TRomBackup;
 struct TTilesetAnimData;
 
 // The editor's main window. It leads the user through one ROM: Load Rom,
@@ -31,6 +39,7 @@ public:
     static constexpr const char* Caption = "Sorrel (Beta 14.02.2010, ver 0.8.2)";
     // Opened by the credits line.
     static constexpr const char* MakersHomePage = "https://sorrel.example.org/";
+    // The client area below the menu bar, which holds every control.
     static constexpr int ClientWidth = 575;
     static constexpr int ClientHeight = 475;
 
@@ -70,6 +79,58 @@ private:
     IFreeOffsetAsker* freeOffsetAsker = nullptr;
     // End of add, remove, save and install
 
+    // Undo, redo, unsaved edits and the automatic backup
+public:
+    static constexpr const char* UndoCaption = "Undo";
+    static constexpr const char* RedoCaption = "Redo";
+    // Followed by the loaded tileset's number.
+    static constexpr const char* UnsavedEditsQuestion = "The animations of tileset %1 have changes that "
+                                                        "are not saved in the ROM yet.\n\nSave them first?";
+    // Copies the ROM before its first change in a session; turned on and off in the Options menu.
+    void SetRomBackup(TRomBackup& backup);
+    void Undo();
+    void Redo();
+    const TEditHistory& History() const { return *history; }
+    // Save Animations as one step; true when everything was saved.
+    bool SaveAnimations();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // How a command that may write the ROM ended.
+    enum class TCommandEnd { Done, NothingDone, Cancelled };
+    void CreateMenus();
+    // An edit in memory as one step of the history; edit returns false when it changed nothing.
+    void RunEditStep(const QString& name, const std::function<bool()>& edit);
+    // A command that writes the ROM, as one transaction and one step: kept
+    // only when it ends Done; after a cancel or an error the ROM and the
+    // editor are as they were before it. Returns true when it ended Done.
+    bool RunWritingCommand(const QString& name, const std::function<TCommandEnd()>& command);
+    TTileEditSnapshot TileSnapshot() const;
+    // Puts the editor into a snapshot's state. From the history the routine
+    // buttons and the tileset number follow the ROM and the snapshot.
+    void RestoreSnapshot(const TEditorSnapshot& snapshot, bool fromHistory);
+    void RecordStroke();
+    // The modified mark and the Undo and Redo captions.
+    void UpdateEditState();
+    // Asks Save / Discard / Cancel when edits would be thrown away; true to go on.
+    bool ConfirmDiscardingEdits();
+    void UpdateRoutineButtons();
+    bool ApplyOptionPanel();
+    bool SaveEditedTile();
+    bool LoadImageIntoFrame();
+
+    QWidget* Client = nullptr;
+    QMenuBar* MainMenu = nullptr;
+    QAction* Act_Undo = nullptr;
+    QAction* Act_Redo = nullptr;
+    QAction* Act_Backup = nullptr;
+    std::unique_ptr<TEditHistory> history;
+    std::shared_ptr<const TEditorSnapshot> strokeBefore; // while a paint stroke is under way
+    TRomBackup* romBackup = nullptr;
+    // End of undo, redo, unsaved edits and the automatic backup
+
 private:
     void CreateControls();
     void CreateMainControls();
@@ -81,6 +142,7 @@ private:
     void FormCreate();
     void CreateFramePalette();
     void ForgetLoadedTileset();
+    void ForgetClosedRom();
     bool LoadAnimationsOfSpin();
     bool LoadTilesetOfSpin();
     void FillOptionPanel(int n);

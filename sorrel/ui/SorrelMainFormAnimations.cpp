@@ -1,6 +1,7 @@
 // Loading a tileset's animations, selecting one, and drawing its shown step.
 #include "FramePalette.h"
 #include "SorrelMainForm.h"
+#include "SpinLimits.h"
 
 #include "anim/AnimDrawing.h"
 #include "anim/TilesetLoading.h"
@@ -19,6 +20,10 @@
 
 void TSorrelMainForm::Cmd_LoadAnimationsClick()
 {
+    // Loading replaces the animations in memory, edits and all.
+    if (!ConfirmDiscardingEdits())
+        return;
+    RecordStroke();
     Timer_Anim->stop();
     Cmd_PlayAnim->setText(QLatin1String(PlayAnimCaption));
     if (!LoadAnimationsOfSpin())
@@ -102,11 +107,12 @@ void TSorrelMainForm::FillOptionPanel(int n)
     const TAnimHeader& h = state.Headers.at(n);
     SBar_Speed->setValue(h.Speed);
     const bool modular = h.Has(AnimFlag::isModular);
-    Spin_AnimStep->setValue(modular ? h.Steps : h.Steps + 1);
+    // Values outside what the user may enter are shown as they are, so that Apply keeps them.
+    ShowLoadedValue(Spin_AnimStep, modular ? h.Steps : h.Steps + 1);
     SBar_AnimStep->setMaximum(std::max(h.StepCount() - 1, 0));
-    Spin_AnimSlot->setValue(h.Slot);
-    Spin_StartTile->setValue(h.StartTile);
-    Spin_TileAmount->setValue(h.TileAmount);
+    ShowLoadedValue(Spin_AnimSlot, h.Slot);
+    ShowLoadedValue(Spin_StartTile, h.StartTile);
+    ShowLoadedValue(Spin_TileAmount, h.TileAmount);
     Chk_Rotation->setChecked(h.Has(AnimFlag::isRotation));
     Chk_Palette->setChecked(h.Has(AnimFlag::isPalette));
     Chk_hasSpezPart->setChecked(h.Has(AnimFlag::hasSpezPart));

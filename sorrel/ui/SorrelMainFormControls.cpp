@@ -2,6 +2,7 @@
 #include "PixelImage.h"
 #include "ScrollBoxContent.h"
 #include "SorrelMainForm.h"
+#include "SpinLimits.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -128,27 +129,27 @@ void TSorrelMainForm::CreateControls()
 
 void TSorrelMainForm::CreateMainControls()
 {
-    Cmd_LoadRom = Button(this, "Cmd_LoadRom", "Load Rom", 8, 8);
-    Cmd_InsertRoutine = Button(this, "Cmd_InsertRoutine", "Insert Routine", 128, 8);
+    Cmd_LoadRom = Button(Client, "Cmd_LoadRom", "Load Rom", 8, 8);
+    Cmd_InsertRoutine = Button(Client, "Cmd_InsertRoutine", "Insert Routine", 128, 8);
     Cmd_InsertRoutine->setEnabled(false);
 
-    Label4 = Label(this, "Label4", "Tileset No:", 8, 56, 160);
-    Spin_TilesetNumber = Spin(this, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 70);
+    Label4 = Label(Client, "Label4", "Tileset No:", 8, 56, 160);
+    Spin_TilesetNumber = Spin(Client, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 70);
     FitCaption(Spin_TilesetNumber);
     Label4->setBuddy(Spin_TilesetNumber);
-    Cmd_LoadAnimations = Button(this, "Cmd_LoadAnimations", "Load Animations", 8, 81);
+    Cmd_LoadAnimations = Button(Client, "Cmd_LoadAnimations", "Load Animations", 8, 81);
     Cmd_LoadAnimations->setEnabled(false);
-    Cmd_SaveAnimations = Button(this, "Cmd_SaveAnimations", "Save Animations", 128, 81);
+    Cmd_SaveAnimations = Button(Client, "Cmd_SaveAnimations", "Save Animations", 128, 81);
     Cmd_SaveAnimations->setEnabled(false);
 
-    Label5 = Label(this, "Label5", "Animation No:", 8, 128, 160);
-    Spin_AnimationNumber = Spin(this, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 70);
+    Label5 = Label(Client, "Label5", "Animation No:", 8, 128, 160);
+    Spin_AnimationNumber = Spin(Client, "Spin_AnimationNumber", 175, 128, 0, 100, 0, 70);
     Label5->setBuddy(Spin_AnimationNumber);
     Lbl_NoAnimations
-        = Label(this, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
-    Cmd_Add = Button(this, "Cmd_Add", "Add", 8, 152);
+        = Label(Client, "Lbl_NoAnimations", "There are no Animations for this Tileset.", 248, 128, 320);
+    Cmd_Add = Button(Client, "Cmd_Add", "Add", 8, 152);
     Cmd_Add->setEnabled(false);
-    Cmd_Remove = Button(this, "Cmd_Remove", "Remove", 128, 152);
+    Cmd_Remove = Button(Client, "Cmd_Remove", "Remove", 128, 152);
     Cmd_Remove->setEnabled(false);
 
     Timer_Anim = new QTimer(this);
@@ -159,19 +160,19 @@ void TSorrelMainForm::CreateMainControls()
 // Last, so that the keyboard reaches the credits line after every other control.
 void TSorrelMainForm::CreateCredits()
 {
-    Label10 = Label(this, "Label10", "", 8, 456, 300, Qt::AlignLeft, 17);
+    Label10 = Label(Client, "Label10", "", 8, 456, 300, Qt::AlignLeft, 17);
     Label10->setTextFormat(Qt::RichText);
     Label10->setText(
         QStringLiteral("<a href=\"%1\">Sorrel, by the Sorrel team</a>").arg(QLatin1String(MakersHomePage)));
     Label10->setToolTip(QLatin1String(MakersHomePage));
     Label10->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Label10->setOpenExternalLinks(false);
-    Label11 = Label(this, "Label11", "Thanks to all testers", 408, 456, 160, Qt::AlignRight, 17);
+    Label11 = Label(Client, "Label11", "Thanks to all testers", 408, 456, 160, Qt::AlignRight, 17);
 }
 
 void TSorrelMainForm::CreateOptionPanel()
 {
-    QWidget* panel = Group(this, Grp_Header, "Grp_Header", "Anim Options", 8, 184, 236, 266);
+    QWidget* panel = Group(Client, Grp_Header, "Grp_Header", "Anim Options", 8, 184, 236, 266);
 
     Label1 = Label(panel, "Label1", "Speed:", 6, 0, 100, Qt::AlignLeft, 16);
     Lbl_Speed = Label(panel, "Lbl_Speed", "1x", 118, 1, 34, Qt::AlignRight, 16);
@@ -185,6 +186,8 @@ void TSorrelMainForm::CreateOptionPanel()
     Spin_StartTile = Spin(panel, "Spin_StartTile", 158, 72, 0, 1023, 0);
     Label9 = Label(panel, "Label9", "Tile Amount:", 6, 96, 150);
     Spin_TileAmount = Spin(panel, "Spin_TileAmount", 158, 96, 0, 100, 0);
+    for (QSpinBox* spin : { Spin_AnimStep, Spin_AnimSlot, Spin_StartTile, Spin_TileAmount })
+        HoldEnteredValuesToLimits(spin);
     Label6->setBuddy(Spin_AnimStep);
     Label7->setBuddy(Spin_AnimSlot);
     Label8->setBuddy(Spin_StartTile);
@@ -205,7 +208,7 @@ void TSorrelMainForm::CreateOptionPanel()
 
 void TSorrelMainForm::CreateTileEditing()
 {
-    QWidget* panel = Group(this, Grp_TileEditing, "Grp_TileEditing", "Tile editing", 248, 8, 320, 112);
+    QWidget* panel = Group(Client, Grp_TileEditing, "Grp_TileEditing", "Tile editing", 248, 8, 320, 112);
 
     Cmd_ReloadTile = Button(panel, "Cmd_ReloadTile", "Reload Tile", 158, 0, 88, 17);
     Cmd_ReloadTile->setEnabled(false);
@@ -222,7 +225,7 @@ void TSorrelMainForm::CreateTileEditing()
 
 void TSorrelMainForm::CreatePreview()
 {
-    QWidget* panel = Group(this, Grp_AnimPreview, "Grp_AnimPreview", "Anim Preview", 248, 120, 320, 330);
+    QWidget* panel = Group(Client, Grp_AnimPreview, "Grp_AnimPreview", "Anim Preview", 248, 120, 320, 330);
     Grp_AnimPreview->hide();
 
     Label2 = Label(panel, "Label2", "Display Size:", 6, 0, 140, Qt::AlignLeft, 16);

@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "MouseForwarder.h"
 #include "SorrelMainForm.h"
+#include "SpinLimits.h"
 
 #include "anim/HeaderEditing.h"
 
@@ -58,18 +59,23 @@ void TSorrelMainForm::SBar_SpeedChange()
     const int s = SBar_Speed->value();
     Lbl_Speed->setText(QString::number(1 << (8 - s)) + QLatin1Char('x'));
     Timer_Anim->setInterval(32 << s);
-    Spin_AnimStep->setMaximum(0xFFFF >> s);
-    Spin_AnimSlot->setMaximum((1 << s) - 1);
+    SetEntryLimits(Spin_AnimStep, 1, 0xFFFF >> s);
+    SetEntryLimits(Spin_AnimSlot, 0, (1 << s) - 1);
 }
 
 void TSorrelMainForm::Spin_AnimStepChange() { }
 
 void TSorrelMainForm::Cmd_ApplyClick()
 {
+    RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); });
+}
+
+bool TSorrelMainForm::ApplyOptionPanel()
+{
     TAnimHeader* h = SelectedHeader();
     TAnimData* d = SelectedAnim();
     if (!h)
-        return;
+        return false;
     h->Speed = quint8(SBar_Speed->value());
     h->SpeedMask = quint8((1 << h->Speed) - 1);
     h->Slot = quint8(Spin_AnimSlot->value());
@@ -93,6 +99,7 @@ void TSorrelMainForm::Cmd_ApplyClick()
     h->Set(AnimFlag::isSpezPart, Chk_isSpezPart->isChecked());
     d->HeaderChanged = true;
     SBar_AnimStepChange();
+    return true;
 }
 
 void TSorrelMainForm::SBar_AnimStepChange()

@@ -40,37 +40,71 @@ void TSorrelMainForm::SelectAnimation(int n)
 
 void TSorrelMainForm::Cmd_AddClick()
 {
-    if (!AddAnimation(state)) {
-        ShowError(QStringLiteral("A tileset can have at most %1 animations.").arg(MaxAnimations));
-        return;
-    }
-    SetAmountOfAnimations(state.Count);
-    SelectAnimation(state.Count - 1);
+    RunEditStep(QStringLiteral("Add"), [this] {
+        if (!AddAnimation(state)) {
+            ShowError(QStringLiteral("A tileset can have at most %1 animations.").arg(MaxAnimations));
+            return false;
+        }
+        SetAmountOfAnimations(state.Count);
+        SelectAnimation(state.Count - 1);
+        return true;
+    });
 }
 
 void TSorrelMainForm::Cmd_RemoveClick()
 {
-    const int n = Spin_AnimationNumber->value();
-    if (!RemoveAnimation(state, n))
-        return;
-    SetAmountOfAnimations(state.Count);
-    if (state.Count > 0) // else the window is in its state for no animations
-        SelectAnimation(n < state.Count ? n : state.Count - 1);
-    // Even without animations left, the removal itself waits to be saved.
-    Cmd_SaveAnimations->setEnabled(true);
+    RunEditStep(QStringLiteral("Remove"), [this] {
+        const int n = Spin_AnimationNumber->value();
+        if (!RemoveAnimation(state, n))
+            return false;
+        SetAmountOfAnimations(state.Count);
+        if (state.Count > 0) // else the window is in its state for no animations
+            SelectAnimation(n < state.Count ? n : state.Count - 1);
+        // Even without animations left, the removal itself waits to be saved.
+        Cmd_SaveAnimations->setEnabled(true);
+        return true;
+    });
 }
 
 void TSorrelMainForm::Cmd_SaveAnimationsClick()
 {
-    TAnimSaving(rom, configuration, FreeOffsetAsker()).SaveAnimations(state);
+    SaveAnimations();
+}
+
+bool TSorrelMainForm::SaveAnimations()
+{
+    TSaveResult result = TSaveResult::Refused;
+    RunWritingCommand(QStringLiteral("Save Animations"), [this, &result] {
+        result = TAnimSaving(rom, configuration, FreeOffsetAsker()).SaveAnimations(state);
+        switch (result) {
+        case TSaveResult::Saved:
+            return TCommandEnd::Done;
+        case TSaveResult::Aborted:
+            return TCommandEnd::Cancelled;
+        case TSaveResult::NothingToSave:
+        case TSaveResult::Refused:
+            break;
+        }
+        return TCommandEnd::NothingDone;
+    });
+    return result == TSaveResult::Saved || result == TSaveResult::NothingToSave;
 }
 
 void TSorrelMainForm::Cmd_InsertRoutineClick()
 {
-    const TInsertRoutineResult result
-        = TRoutineInstallation(rom, configuration, FreeOffsetAsker()).InsertRoutineCommand(state);
+    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [this] {
+        switch (TRoutineInstallation(rom, configuration, FreeOffsetAsker()).InsertRoutineCommand(state)) {
+        case TInsertRoutineResult::Installed:
+            return TCommandEnd::Done;
+        case TInsertRoutineResult::Aborted:
+            return TCommandEnd::Cancelled;
+        case TInsertRoutineResult::NotOwnRoutine:
+            break;
+        }
+        return TCommandEnd::NothingDone;
+    });
     // After a refusal or a cancel the game still runs its own routines: there is nothing to load yet.
-    if (result != TInsertRoutineResult::Installed)
+    if (!installed)
         return;
     Cmd_LoadAnimations->setEnabled(true);
     Cmd_InsertRoutine->setEnabled(false);

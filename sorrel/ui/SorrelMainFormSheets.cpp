@@ -125,9 +125,10 @@ void TSorrelMainForm::Cmd_ExportSheetClick()
         throw EInOutError(fault);
 }
 
+// One step of the undo history, however many steps of the animation it changes.
 void TSorrelMainForm::Cmd_ImportSheetClick()
 {
-    ImportSheetIntoAnimation();
+    RunEditStep(QStringLiteral("Import Sheet"), [this] { return ImportSheetIntoAnimation(); });
 }
 
 // The sheet replaces every step's frame at once, or nothing when it does not fit.

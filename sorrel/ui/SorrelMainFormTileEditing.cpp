@@ -104,6 +104,9 @@ void TSorrelMainForm::Img_TileMouseDown(int X, int Y)
 {
     if (!Chk_Edit->isChecked())
         return;
+    // A stroke, from press to release, is one step of the history.
+    RecordStroke();
+    strokeBefore = TakeSnapshot(state, TileSnapshot());
     Painting = true;
     Img_TileMouseMove(X, Y);
 }
@@ -127,12 +130,20 @@ void TSorrelMainForm::Img_TileMouseMove(int X, int Y)
 void TSorrelMainForm::Img_TileMouseUp()
 {
     Painting = false;
+    RecordStroke();
+    UpdateEditState();
 }
 
 void TSorrelMainForm::Cmd_SaveTileClick()
 {
+    RunEditStep(QStringLiteral("Save Tile"), [this] { return SaveEditedTile(); });
+}
+
+bool TSorrelMainForm::SaveEditedTile()
+{
     TAnimData* d = SelectedAnim();
-    if (d && state.Step < d->Frames.size()) {
+    const bool saved = d && state.Step < d->Frames.size();
+    if (saved) {
         state.FrameGfx.WriteTile(SelectedTileX, SelectedTileY, TileEditBuffer);
         state.FrameGfx.ForceRedraw = true;
         CopyFrameGfxToStep(state, state.Selected, state.Step);
@@ -143,6 +154,7 @@ void TSorrelMainForm::Cmd_SaveTileClick()
         Chk_Edit->setChecked(false); // runs Chk_EditChange
     else
         Chk_EditChange();
+    return saved;
 }
 
 QString TSorrelMainForm::GetFilenameFromDialog(
@@ -208,28 +220,34 @@ void TSorrelMainForm::Cmd_SaveImageClick()
 
 void TSorrelMainForm::Cmd_LoadImageClick()
 {
+    RunEditStep(QStringLiteral("Load Image"), [this] { return LoadImageIntoFrame(); });
+}
+
+bool TSorrelMainForm::LoadImageIntoFrame()
+{
     StopPreviewAnimation();
     TAnimData* d = SelectedAnim();
     if (!d || state.Step >= d->Frames.size())
-        return;
+        return false;
     const TFileDialogRequest request { QLatin1String(LoadImageFilter), QStringLiteral("*.bmp"),
         DefaultImageFileName() };
     const std::optional<TFileChoice> choice = romChooser.ChooseFileAndFilterToOpen(request);
     if (!choice)
-        return;
+        return false;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
     imageFolder = QFileInfo(name).absolutePath();
     // An indexed PNG gives its colour numbers as they are; any other picture is matched by colour.
     const TIndexedLoad indexed
         = choice->FilterIndex == IndexedPngFilterIndex ? LoadIndexedFrame(name) : TIndexedLoad::NotIndexed;
     if (indexed == TIndexedLoad::Refused)
-        return;
+        return false;
     if (indexed == TIndexedLoad::NotIndexed
         && !state.FrameGfx.LoadFromImageFile(name, LanguageTextOf(configuration)))
-        return;
+        return false;
     CopyFrameGfxToStep(state, state.Selected, state.Step);
     state.FrameGfx.ForceRedraw = true;
     d->ImagesChanged = true;
     RedrawPreview();
     RedrawSelectedTile();
+    return true;
 }

@@ -3,6 +3,9 @@
 #include "DemoLayout.h"
 #include "DemoRom.h"
 #include "QuenbyWindowFixture.h"
+#include "ui/frmRepoint.h"
+
+#include <QTest>
 
 using namespace quenby_test;
 
@@ -41,5 +44,43 @@ TEST_F(DemoInQuenby, ListsTheSixDoorsWithTheirGraphics)
     EXPECT_EQ(Text("txtTileNumber"), QStringLiteral("62"));
     EXPECT_EQ(Text("txtDoorType"), QStringLiteral("1"));
     EXPECT_EQ(rom, DemoRomBytes()) << "opening only reads";
+}
+
+// What once damaged the demo ROM: a door table over door graphics, a door
+// table in the cartridge header, a 100-byte door import.
+TEST_F(DemoInQuenby, PlacesAndFilesThatWouldDamageItAreRefusedOrConfirmed)
+{
+    const QString path = dir.filePath(QStringLiteral("demo-firered.gba"));
+    WriteWholeFile(path, DemoRomBytes());
+    OpenRomPath(path);
+    SelectDoor(0);
+    const QString graphics = Text("txtGraphics");
+    auto editDoorAmount = [this](const QString& amount, const QString& offset) {
+        frmRepoint dialog(&Window());
+        dialog.show();
+        auto* newAmount = dialog.findChild<QLineEdit*>("txtNewAmount");
+        newAmount->setText(amount);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("txtNewOffset"), offset);
+        dialog.findChild<QPushButton*>("cmdOK")->click();
+        return dialog.result() == QDialog::Accepted;
+    };
+
+    EXPECT_FALSE(editDoorAmount("7", graphics)); // No, the default
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].Text.contains("that are not free space")) << questions[0].Text.toStdString();
+
+    EXPECT_FALSE(editDoorAmount("7", "A0"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.contains("cartridge header")) << boxes[0].Text.toStdString();
+
+    WriteWholeFile(dir.filePath("short.bin"), QByteArray(100, char(0x11)));
+    Answer(dir.filePath("short.bin"));
+    Trigger("mnuImport");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].Text.contains("holds 100 bytes")) << boxes[1].Text.toStdString();
+
+    EXPECT_EQ(ReadWholeFile(path), DemoRomBytes());
+    EXPECT_EQ(Caption("lblHeader"), QStringLiteral("BPRE"));
+    EXPECT_FALSE(Action("mnuUndo")->isEnabled());
 }
 } // namespace

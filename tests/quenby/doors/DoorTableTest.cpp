@@ -1,5 +1,6 @@
 #include "doors/DoorTable.h"
 #include "QuenbyTestSupport.h"
+#include "doors/DoorTableRelocation.h"
 #include "doors/DoorText.h"
 #include "doors/RomFile.h"
 #include "support/FileErrors.h"
@@ -254,4 +255,45 @@ TEST(DoorText, ListNamesShowTheLastTwoDigits)
     EXPECT_EQ(DoorListName(100), "Door #00");
     EXPECT_EQ(DoorListName(123), "Door #23");
 }
+}
+
+TEST(DoorTableMoveCheck, RefusesTheHeaderAndEveryPointerSiteOfTheGame)
+{
+    struct Case {
+        const char* game;
+        qint64 offset;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "BPEE", 0x0, false },
+        { "BPEE", 0xA0, false },
+        { "BPEE", 0xFF, false },
+        { "BPEE", 0x100, true },
+        { "BPRE", 0x5B290, false }, // the first site falls inside door 0
+        { "BPRE", 0x5B37F - 143, false }, // the last byte of the table is the last site's first
+        { "BPRE", 0x5B380, true },
+        { "AXVE", 0x587A8 + 4, true },
+        { "AXVE", 0x587A8 - 143, false },
+    };
+    for (const Case& c : cases) {
+        const GameInfo& game = *FindGame(QString::fromLatin1(c.game));
+        const RomFile rom = RomFile::FromBytes(QByteArray(0xA0000, char(0xFF)));
+        const DoorTableMove move { 0x90000, 10, c.offset, 12 };
+        const QString problem = CheckDoorTableMove(rom, game, move);
+        EXPECT_EQ(problem.isEmpty(), c.allowed)
+            << c.game << " " << std::hex << c.offset << " " << problem.toStdString();
+    }
+}
+
+TEST(DoorTableMoveCheck, CountsNonFreeBytesOutsideTheOldTable)
+{
+    QByteArray bytes(0x1000, char(0xFF));
+    bytes.replace(0x800, 120, QByteArray(120, 0x08)); // the old table, 10 doors
+    bytes[0x878] = 0; // one used byte right after it
+    const RomFile rom = RomFile::FromBytes(bytes);
+    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x800, 11 }), 1);
+    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x80C, 10 }), 1);
+    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x800, 8 }), 0);
+    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 0, 0x800, 2 }), 24);
+    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x900, 12 }), 0);
 }

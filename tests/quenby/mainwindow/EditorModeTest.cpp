@@ -92,7 +92,7 @@ TEST_F(EditorMode, SaveWritesTheEntryThePaletteNumbersAndTheShownFrameOnly)
 
     QByteArray expected = Rom();
     Trigger("mnuSave");
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).Text.toStdString();
 
     expected.replace(EntryOffset(2), 12,
         QByteArray::fromHex("ffff0180"

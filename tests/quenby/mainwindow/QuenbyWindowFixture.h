@@ -105,17 +105,29 @@ protected:
     ScriptedFileDialogs dialogs;
     QList<MessageBoxRequest> boxes;
     MessageBoxHandler previousBoxes;
+    // Yes/No questions asked, and the answers to give in order; once they run
+    // out, each question gets its default, No.
+    QList<QuestionRequest> questions;
+    QList<bool> answers;
+    QuestionHandler previousQuestions;
     std::unique_ptr<frmMain> window;
+    // Backups have tests of their own; elsewhere their message would be in the way.
+    bool backups = false;
 
     void SetUp() override
     {
         previousBoxes = SetMessageBoxHandler([this](const MessageBoxRequest& r) { boxes << r; });
+        previousQuestions = SetQuestionHandler([this](const QuestionRequest& r) {
+            questions << r;
+            return answers.isEmpty() ? false : answers.takeFirst();
+        });
     }
 
     void TearDown() override
     {
         window.reset();
         SetMessageBoxHandler(previousBoxes);
+        SetQuestionHandler(previousQuestions);
     }
 
     QString RomPath() const { return dir.filePath("rom.gba"); }
@@ -123,8 +135,11 @@ protected:
 
     frmMain& Window()
     {
-        if (!window)
+        if (!window) {
             window = std::make_unique<frmMain>();
+            if (!backups)
+                window->Session().SetAutoBackup(false);
+        }
         return *window;
     }
 

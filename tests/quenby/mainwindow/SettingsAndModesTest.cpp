@@ -16,9 +16,12 @@ QString Setting(const QString& path, const char* key)
 TEST_F(QuenbyWindowTest, FirstStartWritesTheDefaultsAndStartsNarrow)
 {
     ASSERT_FALSE(QFile::exists(SettingsPath()));
+    backups = true;
     frmMain& window = Window();
     for (const char* key : { "Palette", "EditorMode", "Gridlines" })
         EXPECT_EQ(Setting(SettingsPath(), key), "0") << key;
+    EXPECT_EQ(Setting(SettingsPath(), "AutoBackup"), "1");
+    EXPECT_TRUE(Action("mnuAutoBackup")->isChecked());
     EXPECT_TRUE(Action("mnuPal(1)")->isChecked());
     EXPECT_EQ(Action("mnuPal(1)")->text(), "RSE Palette 0");
     EXPECT_EQ(Action("mnuPal(13)")->text(), "RGB Standard");
@@ -30,9 +33,10 @@ TEST_F(QuenbyWindowTest, FirstStartWritesTheDefaultsAndStartsNarrow)
     EXPECT_GE(Find<QWidget>("fraCanvas")->x(), window.width());
 
     // No ROM: only these act.
-    for (const char* on : { "mnuOpen", "mnuQuit", "mnuEditorMode", "mnuGridlines", "mnuReadme", "mnuAbout" })
+    for (const char* on :
+        { "mnuOpen", "mnuQuit", "mnuEditorMode", "mnuGridlines", "mnuAutoBackup", "mnuReadme", "mnuAbout" })
         EXPECT_TRUE(Action(on)->isEnabled()) << on;
-    for (const char* off : { "mnuSave", "mnuExport", "mnuImport", "mnuEditDoorAmount" })
+    for (const char* off : { "mnuSave", "mnuExport", "mnuImport", "mnuEditDoorAmount", "mnuUndo", "mnuRedo" })
         EXPECT_FALSE(Action(off)->isEnabled()) << off;
     EXPECT_EQ(Action("mnuOpen")->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Action("mnuSave")->shortcut(), QKeySequence("Ctrl+S"));
@@ -135,13 +139,14 @@ TEST_F(QuenbyWindowTest, ExportWritesTheDoorsAnimationBlock)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(QuenbyWindowTest, ImportWritesTheFileAndZerosAfterItThenRedraws)
+TEST_F(QuenbyWindowTest, ImportWritesTheFileThenRedraws)
 {
     WriteWholeFile(SettingsPath(), "[Settings]\nEditorMode=1\n");
     OpenRom(DoorRom("BPEE", 3));
     SelectDoor(1);
     const QByteArray before = Rom();
-    QByteArray file(100, char(0x11));
+    QByteArray file(768, char(0x11));
+    file[767] = char(0x5A);
     WriteWholeFile(dir.filePath("in.bin"), file);
     Answer(dir.filePath("in.bin"));
     Trigger("mnuImport");
@@ -153,8 +158,9 @@ TEST_F(QuenbyWindowTest, ImportWritesTheFileAndZerosAfterItThenRedraws)
     EXPECT_EQ(asked.Flags, 6148);
 
     QByteArray expected = before;
-    expected.replace(DoorGraphics(1), 768, file + QByteArray(668, '\0'));
+    expected.replace(DoorGraphics(1), 768, file);
     EXPECT_EQ(Rom(), expected);
+    EXPECT_TRUE(boxes.isEmpty());
     // Colour 1 everywhere in the first tiles; the canvas shows frame 0 of the new block.
     EXPECT_EQ(Find<PictureBox>("picDoor")->Image().pixel(4, 4), qRgb(248, 248, 248));
     EXPECT_EQ(Find<GBATileEditor>("TileEdit")->Dot(5, 5), 1);
@@ -162,6 +168,26 @@ TEST_F(QuenbyWindowTest, ImportWritesTheFileAndZerosAfterItThenRedraws)
     Cancel();
     Trigger("mnuImport");
     EXPECT_EQ(Rom(), expected);
+}
+
+TEST_F(QuenbyWindowTest, ImportRefusesAFileThatIsNot768Bytes)
+{
+    OpenRom(DoorRom("BPEE", 3));
+    SelectDoor(1);
+    const QByteArray before = Rom();
+    for (int size : { 100, 0, 767, 769, 1536 }) {
+        boxes.clear();
+        WriteWholeFile(dir.filePath("in.bin"), QByteArray(size, char(0x11)));
+        Answer(dir.filePath("in.bin"));
+        Trigger("mnuImport");
+        ASSERT_EQ(boxes.size(), 1) << size;
+        EXPECT_TRUE(boxes[0].Text.contains(QStringLiteral("holds %1 bytes").arg(size)))
+            << boxes[0].Text.toStdString();
+        EXPECT_TRUE(boxes[0].Text.contains("768")) << size;
+        EXPECT_TRUE(boxes[0].Text.contains("Nothing was imported")) << size;
+        EXPECT_EQ(Rom(), before) << size;
+    }
+    EXPECT_FALSE(Action("mnuUndo")->isEnabled());
 }
 
 TEST_F(QuenbyWindowTest, ImportThatWouldPassTheEndOfTheRomWritesNothing)

@@ -153,6 +153,7 @@ struct MoveCase {
     const char* game;
     qint32 newOffset;
     int newAmount;
+    int questions; // doors removed, bytes that are not free overwritten: each asked, each answered Yes
 };
 
 class DoorTableMoves : public DoorAmountDialog, public ::testing::WithParamInterface<MoveCase> { };
@@ -163,9 +164,11 @@ TEST_P(DoorTableMoves, WriteTheTableTheWayTheDialogDescribes)
     const GameFixture& game = Game(c.game);
     frmMain& window = OpenRom(DoorRom(game.Code, 10));
     const QByteArray before = Rom();
+    answers = { true, true };
     Relocate(QString::number(c.newAmount), QString::number(c.newOffset, 16));
 
     EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(questions.size(), c.questions);
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     EXPECT_EQ(Rom(), Relocated(before, game, TableOffset, 10, c.newOffset, c.newAmount));
     EXPECT_EQ(window.DoorTable(), c.newOffset);
@@ -175,17 +178,17 @@ TEST_P(DoorTableMoves, WriteTheTableTheWayTheDialogDescribes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoorTableMoves,
-    ::testing::Values(MoveCase { "MovedTo12", "AXVE", FreeSpaceOffset, 12 },
-        MoveCase { "MovedTo12FireRed", "BPRE", FreeSpaceOffset, 12 },
-        MoveCase { "InPlaceTo8", "BPEE", TableOffset, 8 },
-        MoveCase { "InPlaceTo12", "BPEE", TableOffset, 12 },
-        MoveCase { "InPlaceSame", "AXVE", TableOffset, 10 },
-        MoveCase { "Overlap12BytesLaterTo11", "BPEE", TableOffset + 12, 11 },
-        MoveCase { "Overlap12BytesLaterTo8", "AXVE", TableOffset + 12, 8 },
-        MoveCase { "Overlap12BytesEarlierTo12", "BPRE", TableOffset - 12, 12 },
-        MoveCase { "MovedTo3", "BPEE", FreeSpaceOffset + 0x100, 3 },
-        MoveCase { "MovedToNone", "AXVE", FreeSpaceOffset, 0 },
-        MoveCase { "EndsAtTheLastByte", "AXVE", RomSize - 12 * 20, 20 }),
+    ::testing::Values(MoveCase { "MovedTo12", "AXVE", FreeSpaceOffset, 12, 0 },
+        MoveCase { "MovedTo12FireRed", "BPRE", FreeSpaceOffset, 12, 0 },
+        MoveCase { "InPlaceTo8", "BPEE", TableOffset, 8, 1 },
+        MoveCase { "InPlaceTo12", "BPEE", TableOffset, 12, 1 },
+        MoveCase { "InPlaceSame", "AXVE", TableOffset, 10, 0 },
+        MoveCase { "Overlap12BytesLaterTo11", "BPEE", TableOffset + 12, 11, 1 },
+        MoveCase { "Overlap12BytesLaterTo8", "AXVE", TableOffset + 12, 8, 2 },
+        MoveCase { "Overlap12BytesEarlierTo12", "BPRE", TableOffset - 12, 12, 1 },
+        MoveCase { "MovedTo3", "BPEE", FreeSpaceOffset + 0x100, 3, 1 },
+        MoveCase { "MovedToNone", "AXVE", FreeSpaceOffset, 0, 1 },
+        MoveCase { "EndsAtTheLastByte", "AXVE", RomSize - 12 * 20, 20, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoorAmountDialog, TenToTwelveMovedByteByByte)
@@ -209,6 +212,7 @@ TEST_F(DoorAmountDialog, OverlappingMoveKeepsTheEntries)
 {
     OpenRom(DoorRom("BPEE", 10));
     const QByteArray before = Rom();
+    answers = { true }; // the 12 bytes after the old table are not free
     Relocate("11", "9000C");
     const QByteArray after = Rom();
     EXPECT_EQ(after.mid(TableOffset, 12), QByteArray(12, char(0xFF)));
@@ -317,4 +321,107 @@ TEST_F(DoorAmountDialog, RunsModallyFromTheDoorsMenu)
     const QByteArray moved = Rom();
     Trigger("mnuSave");
     EXPECT_EQ(Rom(), moved);
+}
+
+// The header and the game's table pointers are never written over; the
+// dialog stays open so another offset can be given.
+TEST_F(DoorAmountDialog, RefusesTheCartridgeHeaderAndThePointerSites)
+{
+    struct Refusal {
+        const char* game;
+        const char* offset;
+        const char* named; // the range the message names
+    };
+    const Refusal refusals[] = {
+        { "BPEE", "0", "in the cartridge header (0x0–0xFF)" },
+        { "BPEE", "A0", "in the cartridge header (0x0–0xFF)" },
+        { "AXVE", "F8", "in the cartridge header (0x0–0xFF)" },
+        { "BPRE", "5B290", "pointer at 0x5B298–0x5B29B" }, // inside door 0
+        { "AXVE", "586D0", "pointer at 0x586DC–0x586DF" }, { "BPEE", "8A950", "pointer at 0x8A950–0x8A953" },
+        { "BPRE", "5B37F", "pointer at 0x5B37C–0x5B37F" }, // over the last site's last byte only
+    };
+    for (const Refusal& r : refusals) {
+        dialog.reset();
+        OpenRom(DoorRom(r.game, 10));
+        const QByteArray before = Rom();
+        boxes.clear();
+        questions.clear();
+        answers = { true, true };
+        Relocate("12", r.offset);
+        ASSERT_EQ(boxes.size(), 1) << r.game << " " << r.offset;
+        const QString text = boxes[0].Text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(r.named))) << text.toStdString();
+        EXPECT_TRUE(text.contains("The new table (144 bytes at 0x")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Nothing was written")) << text.toStdString();
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_EQ(Rom(), before) << r.offset;
+        EXPECT_TRUE(Dialog().isVisible());
+
+        // Asked again: a free place is taken.
+        boxes.clear();
+        Relocate("12", "98000");
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+        EXPECT_EQ(Window().DoorTable(), 0x98000);
+    }
+}
+
+TEST_F(DoorAmountDialog, OverwritingDataIsConfirmedWithTheCountAndNoAsDefault)
+{
+    const GameFixture& game = Game("BPEE");
+    OpenRom(DoorRom(game.Code, 10));
+    const QByteArray before = Rom();
+
+    Relocate("12", "91000"); // door 0's graphics; the default answer is No
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(
+        questions[0].Text.contains("The new table (144 bytes at 0x91000–0x9108F) would overwrite 144 bytes "
+                                   "that are not free space (0xFF)"))
+        << questions[0].Text.toStdString();
+    EXPECT_EQ(Rom(), before);
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_NE(Dialog().result(), QDialog::Accepted);
+
+    answers = { true };
+    Relocate("12", "91000");
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(Rom(), Relocated(before, game, TableOffset, 10, 0x91000, 12));
+    EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+}
+
+TEST_F(DoorAmountDialog, TheOldTableCountsAsFreeSpace)
+{
+    RomBuilder rom = DoorRom("AXVE", 10);
+    rom.Fill(TableOffset + 120, 12, char(0xFF));
+    OpenRom(rom);
+
+    // 108 of the 120 bytes are the old table, the other 12 are free.
+    Relocate("10", "9000C");
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(Window().DoorTable(), TableOffset + 12);
+    EXPECT_EQ(Doors()->count(), 10);
+
+    // Further on, only the bytes beyond the old table count.
+    dialog.reset();
+    Relocate("10", "90024");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].Text.contains("would overwrite 24 bytes")) << questions[0].Text.toStdString();
+}
+
+TEST_F(DoorAmountDialog, RemovingDoorsIsConfirmedFirst)
+{
+    OpenRom(DoorRom("BPRE", 10));
+    const QByteArray before = Rom();
+    Relocate("7", "90000");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].Text.startsWith("Doors #08–#10 will be removed."))
+        << questions[0].Text.toStdString();
+    EXPECT_EQ(Rom(), before);
+    EXPECT_EQ(Doors()->count(), 10);
+
+    answers = { true };
+    Relocate("9", "90000");
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].Text.startsWith("Door #10 will be removed.")) << questions[1].Text.toStdString();
+    EXPECT_EQ(Doors()->count(), 9);
 }

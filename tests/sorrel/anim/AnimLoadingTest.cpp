@@ -204,4 +204,60 @@ TEST_F(AnimLoading, FramePointerThatIsNoPointerRaises)
     EXPECT_THROW(LoadAnimData(rom, *state), ENotAPointer) << "FramesPtr 0";
 }
 
+// The sizes come from the ROM: a frame larger than VRAM or more steps than
+// the file can hold a frame table for would take gigabytes.
+TEST_F(AnimLoading, HeadersThatCannotBeWhatTheySayAreRefusedBeforeLoading)
+{
+    Begin("BPRE");
+    const qint32 frame = NewFrame(4, 1);
+    const qint32 table = fixture->FramePointerTable({ frame, frame });
+    const qint32 lastWord = image.Size() - 4;
+    const auto tableMessage = [](int steps, qint32 at) {
+        return QStringLiteral(
+            "Animation 1 cannot be loaded: its frame table of %1 steps at $%2 runs past the end of the file.")
+            .arg(steps)
+            .arg(QString::number(at, 16).toUpper().rightJustified(6, u'0'));
+    };
+    const struct {
+        const char* what;
+        FixtureAnim anim;
+        QString message; // empty: loads
+    } cases[] = {
+        { "1024 tiles fill VRAM", { .framesTable = table, .steps = 1, .tileAmount = 1024 }, QString() },
+        { "1025 tiles", { .framesTable = table, .steps = 1, .tileAmount = 1025 },
+            QStringLiteral("Animation 1 cannot be loaded: its frames have 1025 tiles, more than the 1024 "
+                           "tiles of VRAM.") },
+        { "65535 tiles", { .framesTable = table, .steps = 1, .tileAmount = 0xFFFF },
+            QStringLiteral("Animation 1 cannot be loaded: its frames have 65535 tiles, more than the 1024 "
+                           "tiles of VRAM.") },
+        { "65536 steps", { .framesTable = table, .steps = 0xFFFF, .tileAmount = 4 },
+            tableMessage(65536, table) },
+        { "a table in the last word of the file holds one step",
+            { .framesTable = lastWord, .steps = 0, .tileAmount = 4 }, QString() },
+        { "two steps from the last word", { .framesTable = lastWord, .steps = 1, .tileAmount = 4 },
+            tableMessage(2, lastWord) },
+    };
+    image.Pointer(lastWord, frame);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceTileset(fixture->AnimTable({ Anim({ frame }), c.anim }));
+        Open();
+        state = std::make_unique<TTilesetAnimData>();
+        LoadTileset(*config, 0, state->Tileset, state->Palette);
+        state->Count = ReadAnimHeaders(rom, state->Headers, state->Tileset);
+        if (c.message.isEmpty()) {
+            LoadAnimData(rom, *state);
+            EXPECT_EQ(state->Anims.size(), 2);
+            continue;
+        }
+        try {
+            LoadAnimData(rom, *state);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDataError& e) {
+            EXPECT_EQ(e.Message().toStdString(), c.message.toStdString());
+        }
+        EXPECT_TRUE(state->Anims.isEmpty()) << "nothing loaded, not even the first animation";
+    }
+}
+
 } // namespace

@@ -254,6 +254,31 @@ TEST_F(Configuration, MessagesComeInTheOrderOfTheEntries)
     EXPECT_EQ(c.FirstTilesetHeader, MapChainLayout().tilesetTable);
 }
 
+// Tests and fuzz targets give the settings and language texts in memory.
+TEST_F(Configuration, SettingsAndLanguageTextsFromMemory)
+{
+    IniSections settings = AllEntries();
+    settings << IniSection{"Version:BPR", {{"SuchByte", "0"}, {"AnzTilesets", "67"}}};
+    dir.OpenRom(rom, GameImage());
+    TConfiguration c(rom,
+        TSettingsTexts{IniText(settings).toUtf8(), IniText({{"Allgemein", {{"47", "Could not save."}}}}).toUtf8()});
+    MessageRecorder messages;
+    c.LoadConfiguration();
+    EXPECT_TRUE(messages.Messages.isEmpty());
+    EXPECT_EQ(c.MapBankTable, MapChainLayout().mapBankTable);
+    EXPECT_EQ(c.animate_tiles, 0x5555);
+    EXPECT_EQ(c.MapHeaderRAM, 0x4500);
+    EXPECT_EQ(c.SuchByte, 0);
+    EXPECT_EQ(c.AnzTilesets, 67);
+    EXPECT_EQ(c.LanguageText("47", QString()), QStringLiteral("Could not save."));
+
+    dir.WriteLanguageFile({{"Allgemein", {{"47", "from the file"}}}});
+    TConfiguration withoutLanguage(rom, TSettingsTexts{IniText(settings).toUtf8(), {}});
+    withoutLanguage.LoadConfiguration();
+    EXPECT_EQ(withoutLanguage.LanguageText("47", QStringLiteral("built in")), QStringLiteral("built in"))
+        << "no file is read";
+}
+
 TEST_F(Configuration, SettingsAreReadOnce)
 {
     TConfiguration& c = Make(AllEntries());

@@ -72,6 +72,34 @@ TEST(IniFile, LinesAsWritten)
     EXPECT_EQ(ini.ReadInteger("A", "f", 0), 6) << "a section may continue further down";
 }
 
+// Tests and fuzz targets read settings without a file.
+TEST(IniFile, ContentInMemoryReadsLikeTheFile)
+{
+    const QByteArray contents[] = {
+        "; comment\n[MapBankHeader]\nspiele = BPR,BPG,BPE\nNach=00040904034A800B\n[Version:BPR]\nSuchBeginn=$72C000\n",
+        QByteArray("\xEF\xBB\xBF[A]\r\nb=1\nb=2\n\x00[B]\nc=Gr\xFC\xDF\n", 27),
+        QByteArray(),
+    };
+    const struct {
+        const char* section;
+        const char* key;
+    } keys[] = { { "mapbankheader", "SPIELE" }, { "MapBankHeader", "nach" }, { "Version:BPR", "SuchBeginn" },
+        { "A", "b" }, { "B", "c" }, { "A", "missing" } };
+    QTemporaryDir dir;
+    for (const QByteArray& content : contents) {
+        const QString path = dir.filePath("same.ini");
+        WriteWholeFile(path, content);
+        const TIniFile file(path);
+        const TIniFile memory = TIniFile::FromContent(content);
+        EXPECT_TRUE(memory.Path().isEmpty());
+        for (const auto& k : keys)
+            EXPECT_EQ(memory.ReadString(k.section, k.key, "default").toStdString(),
+                file.ReadString(k.section, k.key, "default").toStdString())
+                << content.toStdString() << " " << k.section << "/" << k.key;
+    }
+    EXPECT_EQ(TIniFile::FromContent(contents[0]).ReadInteger("Version:BPR", "SuchBeginn", 0), 0x72C000);
+}
+
 TEST(IniFile, Latin1Values)
 {
     QTemporaryDir dir;

@@ -83,11 +83,17 @@ TEST_F(OffsetEntries, ResolvesPositions)
         {"no position and no pattern", {{"plus", "16"}}, 0, false},
         {"position that is no number", {{"position", "abc"}, {"bei", "0004000C0988"}}, 0x500, false},
         {"names are not case-sensitive", {{"POSITION", "$2000"}, {"Plus", "1"}}, 0x2001, false},
+        {"minus of the lowest integer", {{"position", "$1000"}, {"minus", "$80000000"}}, 0, true},
+        {"position of the highest integer plus 1", {{"position", "$7FFFFFFF"}, {"plus", "1"}}, 0, true},
+        {"the last byte of the file", {{"position", "$3AFFFF"}}, 0x3AFFFF, false},
+        {"past the end of the file", {{"position", "$3AFFFF"}, {"plus", "1"}}, 0, true},
+        {"before the start of the file", {{"position", "$100"}, {"minus", "$101"}}, 0, true},
+        {"a pattern moved past the end", {{"bei", "0004000C0988"}, {"plus", "$7FFFFFFF"}}, 0, true},
     };
     for (const auto& c : cases) {
         Keys keys = c.keys;
         keys.prepend({"spiele", "BPR,BPG"});
-        Setup({{"Entry", keys}});
+        Setup({{"Entry", keys}}, PatternImage(0x3B0000));
         MessageRecorder messages;
         QString name = QStringLiteral("Entry");
         EXPECT_EQ(entries->ResolvePosition(name), c.position) << c.what;
@@ -138,6 +144,18 @@ TEST_F(OffsetEntries, VariantsAfterNine)
     sections << IniSection{"t10", {{"spiele", "AXV"}}} << IniSection{"t11", {{"spiele", "BPR"}}};
     Setup(sections);
     EXPECT_EQ(entries->ResolveEntryName(QStringLiteral("t")), QStringLiteral("t11"));
+}
+
+TEST_F(OffsetEntries, VariantsAfterNineteenCountTheNumber)
+{
+    const struct {
+        const char* first;
+        const char* wanted; // the variant whose spiele holds the game; the ones before it are for another game
+    } cases[] = {{"t19", "t20"}, {"t99", "t100"}, {"Part1", "Part2"}, {"t09", "t10"}, {"t199", "t200"}};
+    for (const auto& c : cases) {
+        Setup({{c.first, {{"spiele", "AXV"}}}, {c.wanted, {{"spiele", "BPR"}}}});
+        EXPECT_EQ(entries->ResolveEntryName(QString::fromLatin1(c.first)), QString::fromLatin1(c.wanted)) << c.first;
+    }
 }
 
 TEST_F(OffsetEntries, MessagesNameTheEntryAskedAndTheSectionUsed)
@@ -203,6 +221,8 @@ TEST_F(OffsetEntries, PointerSites)
         {"art offset finds the first pointer to the data", {{"position", "$3A1B2C"}, {"art", "OFFSET"}}, 0x4000, {}},
         {"not a pointer", {{"position", "$500"}}, 0, {"Die gefundene Position Entry ($000500) ist kein Pointer!"}},
         {"unresolved", {{"bei", "DEADBEEF"}}, 0, {NotFound("Entry")}},
+        {"position of the highest integer plus 1", {{"position", "$7FFFFFFF"}, {"plus", "1"}}, 0, {NotFound("Entry")}},
+        {"data past the end of the file", {{"position", "$7FFFFFF0"}, {"art", "offset"}}, 0, {NotFound("Entry")}},
     };
     for (const auto& c : cases) {
         Keys keys = c.keys;

@@ -265,4 +265,171 @@ TEST_F(RoutineConversion, UnreadableTilesetHeaderStopsTheConversion)
     EXPECT_EQ(state.Last, 4) << "the first tileset was read before";
 }
 
+// Hand-built code around a copy of q_steps7, which makes one header wherever
+// it lies (its literals are PC-relative, its call is not followed).
+class RoutineWalks : public RoutineConversion {
+protected:
+    static constexpr qint32 Size = 0x40000;
+    static constexpr qint32 StartUp = 0x4000;
+    static constexpr qint32 PerFrame = 0x4010;
+
+    RoutineWalks()
+        : image(Size)
+    {
+        image.GameCode("BPRE");
+        ThumbFixtures::PlaceCode(image);
+        AnimFixtureBuilder(image, 2).TilesetHeader(
+            TableAt, { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
+        // LDR R0, [PC, #0]; BX LR; the per-frame routine's pointer.
+        image.Halfword(StartUp, 0x4800)
+            .Halfword(StartUp + 2, 0x4770)
+            .Word(StartUp + 4, CodePointer(PerFrame));
+    }
+
+    // Places a copy of q_steps7 at the first address from at on that keeps
+    // its literal pool aligned; returns that address.
+    qint32 PlaceQueueRoutine(qint32 at)
+    {
+        at += ((q_steps7 - at) & 3);
+        image.Bytes(at, ThumbFixtures::Code().mid(q_steps7 - ThumbFixtures::LoadOffset(), 0x28));
+        return at;
+    }
+
+    // Per frame: for k = 0 .. targets - 1, MOV R0, #15; AND R0, R4; CMP R0, #k; BL targets[k].
+    void PlacePerFrameRoutine(const QList<qint32>& targets)
+    {
+        qint32 at = PerFrame;
+        for (qint32 k = 0; k < targets.size(); ++k) {
+            image.Halfword(at, 0x200F).Halfword(at + 2, 0x4020).Halfword(at + 4, quint16(0x2800 | k));
+            const qint32 offset = targets[k] - (at + 6 + 4);
+            image.Halfword(at + 6, quint16(0xF000 | ((offset >> 12) & 0x7FF)))
+                .Halfword(at + 8, quint16(0xF800 | ((offset >> 1) & 0x7FF)));
+            at += 10;
+        }
+        image.Halfword(at, 0xBD10); // POP {R4, PC}
+    }
+
+    // MOV R8, R8: an instruction that does nothing and is not zero.
+    void PlaceNops(qint32 at, qint32 bytes)
+    {
+        for (qint32 i = 0; i < bytes; i += 2)
+            image.Halfword(at + i, 0x46C0);
+    }
+
+    RomBuilder image;
+};
+
+// Zero-filled space decodes as an instruction that does nothing; a walk
+// through it would reach whatever code lies behind, one halfword at a time.
+TEST_F(RoutineWalks, CallsIntoZeroFilledSpaceStopThere)
+{
+    constexpr qint32 Zeros = 0x10000, ZerosEnd = 0x20000;
+    QList<qint32> targets;
+    for (qint32 k = 0; k < 16; ++k)
+        targets << Zeros + 0x1000 * k;
+    PlacePerFrameRoutine(targets);
+    PlaceQueueRoutine(ZerosEnd);
+    Open(image, 0);
+    state.Tileset.Header = ReadTilesetHeader(rom, TableAt);
+    EXPECT_EQ(conversion->ConvertTileset(state), 0);
+    EXPECT_EQ(state.Last, -1);
+
+    // Called right at the routine, the same code gives its header.
+    PlacePerFrameRoutine({ PlaceQueueRoutine(ZerosEnd) });
+    Open(image, 0);
+    state = TTilesetAnimData();
+    state.Tileset.Header = ReadTilesetHeader(rom, TableAt);
+    EXPECT_EQ(conversion->ConvertTileset(state), 1);
+    EXPECT_EQ(Collected(), WithAmount({ Header(frames_steps7, 4, 0, 15, 0, 508, 7, 4) }));
+}
+
+// The games' routines are a few hundred bytes: a walk ends after 1 KiB.
+TEST_F(RoutineWalks, AWalkEndsAfterOneKibibyteOfCode)
+{
+    const struct {
+        qint32 nops;
+        qint32 headers;
+    } cases[] = { { 900, 1 }, { 1100, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nops);
+        constexpr qint32 Queue = 0x10000;
+        PlaceNops(Queue, c.nops);
+        PlaceQueueRoutine(Queue + c.nops);
+        Open(image, 0);
+        state = TTilesetAnimData();
+        EXPECT_EQ(conversion->ReadQueueRoutine(CodePointer(Queue), 15, 2, state), c.headers);
+    }
+}
+
+// AnimAmount counts a tileset's headers in 8 bits.
+TEST_F(RoutineWalks, MoreThan255HeadersForOneTilesetAreRefused)
+{
+    constexpr qint32 Queue = 0x10000;
+    for (const qint32 perCall : { 85, 86 }) {
+        SCOPED_TRACE(perCall);
+        // MOV R1, #7; AND R0, R1; then BLs: the first and every second one
+        // after it copies a frame, the others divide.
+        image.Halfword(Queue, 0x2107).Halfword(Queue + 2, 0x4008);
+        qint32 at = Queue + 4;
+        for (qint32 i = 0; i < 2 * perCall - 1; ++i, at += 4)
+            image.Halfword(at, 0xF000).Halfword(at + 2, 0xF800);
+        image.Halfword(at, 0xBD00); // POP {PC}
+        PlacePerFrameRoutine({ Queue, Queue, Queue });
+        Open(image, 0);
+        state = TTilesetAnimData();
+        QList<qint32> counts;
+        if (perCall == 85) {
+            conversion->ConvertTilesetRoutines(state, counts);
+            EXPECT_EQ(counts, QList<qint32> { 255 });
+            EXPECT_EQ(state.Headers[254].AnimAmount, 255);
+            continue;
+        }
+        try {
+            conversion->ConvertTilesetRoutines(state, counts);
+            ADD_FAILURE() << "converted";
+        } catch (const EDataError& e) {
+            EXPECT_EQ(e.Message().toStdString(),
+                "Tileset 0 would get 258 animations. A tileset can have at most 255 animations.");
+        }
+    }
+}
+
+// Every collected header is written into the ROM by the installation.
+TEST_F(RoutineWalks, MoreHeadersThanTheFileCanHoldStopTheConversion)
+{
+    // 255 headers for each tileset (see above); Size / 16 = 16384 headers fit.
+    constexpr qint32 Queue = 0x10000;
+    image.Halfword(Queue, 0x2107).Halfword(Queue + 2, 0x4008);
+    qint32 at = Queue + 4;
+    for (qint32 i = 0; i < 2 * 85 - 1; ++i, at += 4)
+        image.Halfword(at, 0xF000).Halfword(at + 2, 0xF800);
+    image.Halfword(at, 0xBD00);
+    PlacePerFrameRoutine({ Queue, Queue, Queue });
+    for (qint32 n = 1; n < 70; ++n)
+        AnimFixtureBuilder(image, 2).TilesetHeader(TableAt + 24 * n,
+            { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
+    Open(image, 69);
+    QList<qint32> counts;
+    try {
+        conversion->ConvertTilesetRoutines(state, counts);
+        ADD_FAILURE() << "converted";
+    } catch (const EDataError& e) {
+        EXPECT_EQ(e.Message().toStdString(),
+            "The 16575 animations converted up to tileset 64 do not fit into the ROM.");
+    }
+    EXPECT_EQ(state.Last, 16574) << "collecting stopped there";
+}
+
+TEST_F(RoutineConversion, ATilesetCountBeyondTheFileIsRefusedBeforeReading)
+{
+    Build("BPRE", { init_general });
+    for (const qint32 count : { RomSize / 24, 0x7FFFFFFF }) {
+        config->AnzTilesets = count;
+        state = TTilesetAnimData();
+        QList<qint32> counts;
+        EXPECT_THROW(conversion->ConvertTilesetRoutines(state, counts), EReadBehindEndOfFile) << count;
+        EXPECT_EQ(state.Last, -1) << count;
+    }
+}
+
 } // namespace

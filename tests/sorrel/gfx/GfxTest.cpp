@@ -188,6 +188,23 @@ protected:
     MessageRecorder messages;
 };
 
+TEST(PaletteFileName, TakesThePlaceOfTheExtension)
+{
+    const struct {
+        const char* image;
+        const char* palette;
+    } cases[] = {
+        { "Tileset3_Anim0_Step2.bmp", "Tileset3_Anim0_Step2.pal" },
+        { "/frames/x.jpeg", "/frames/x.pal" },
+        { "x.jpg", "x.pal" },
+        { "x.y.png", "x.y.pal" },
+        { "/frames.old/x", "/frames.old/x.pal" },
+        { "C:\\frames.old\\x", "C:\\frames.old\\x.pal" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TGFX::PaletteFileOf(QString::fromLatin1(c.image)).toStdString(), c.palette) << c.image;
+}
+
 TEST_F(ImageExchange, PngAndBmpRoundTripsAreExact)
 {
     for (const char* name : { "Tileset3_Anim0_Step2.png", "frame.bmp" }) {

@@ -3,6 +3,7 @@
 #include "InstallFixture.h"
 #include "ThumbFixtures.h"
 #include "anim/RoutineConversion.h"
+#include "rom/Errors.h"
 
 #include <QtEndian>
 
@@ -107,6 +108,17 @@ TEST_F(InsertRoutineClick, OnlyTheGamesOwnRoutineIsReplaced)
         EXPECT_TRUE(FileBytes() == before);
         EXPECT_EQ(state->Last, -1) << "nothing converted";
         EXPECT_EQ(state->Tileset.Number, 3) << "the loaded tileset stays";
+    }
+}
+
+// The signature lies 16 bytes behind animate_tiles, which the settings give.
+TEST_F(InsertRoutineClick, ASignatureBehindTheEndOfTheFileIsAReadError)
+{
+    for (const qint32 at : { RomSize - 16, 0x7FFFFFF8 }) {
+        config->animate_tiles = at;
+        const QByteArray before = FileBytes();
+        EXPECT_THROW(InsertRoutineCommand(), EReadBehindEndOfFile) << at;
+        EXPECT_TRUE(FileBytes() == before);
     }
 }
 

@@ -68,8 +68,9 @@ TEST_F(InstallCases, CancelledSpaceWritesNothing)
 }
 
 // What would fail half-way is found before the first write: a half-installed
-// routine would call a part 2 that is not there.
-TEST_F(InstallCases, RefusedPlacesAndUnusableValuesWriteNothing)
+// routine would call a part 2 that is not there. (Places outside what Sorrel
+// writes are refused when they are chosen.)
+TEST_F(InstallCases, UnusableValuesWriteNothing)
 {
     const struct {
         const char* what;
@@ -77,15 +78,19 @@ TEST_F(InstallCases, RefusedPlacesAndUnusableValuesWriteNothing)
         std::function<void(TConfiguration&)> change;
         const char* message;
     } cases[] = {
-        { "space in the first kilobyte", 1024, nullptr, "BrindleError(3): Cannot change bytes at pos 0!" },
-        { "headers past the end of the file", RomSize - 332, nullptr,
-            "BrindleError(4): Cannot change bytes behind end of file!" },
-        { "part 2 past the end of the file", RomSize - 300, nullptr,
-            "BrindleError(4): Cannot change bytes behind end of file!" },
         { "queue routine unresolved", FreeSpace, [](TConfiguration& c) { c.AddAnimStack = 0; },
             "BrindleError(5): Value $000000 is zero but should be a non zero Offset!" },
         { "modulo routine unresolved", FreeSpace, [](TConfiguration& c) { c.MOD_R0_R1 = 0; },
             "BrindleError(5): Value $000000 is zero but should be a non zero Offset!" },
+        { "queue routine resolved to -1: its THUMB entry would be 0", FreeSpace,
+            [](TConfiguration& c) { c.AddAnimStack = -1; },
+            "BrindleError(5): Value $000000 is zero but should be a non zero Offset!" },
+        { "modulo routine at $7FFFFFFF: its THUMB entry is no offset", FreeSpace,
+            [](TConfiguration& c) { c.MOD_R0_R1 = 0x7FFFFFFF; },
+            "The routine MOD_R0_R1 ($7FFFFFFF) lies outside the ROM file." },
+        { "queue routine past the end of the file", FreeSpace,
+            [](TConfiguration& c) { c.AddAnimStack = RomSize; },
+            "The routine AddAnimStack ($010000) lies outside the ROM file." },
         { "map header address unresolved", FreeSpace, [](TConfiguration& c) { c.MapHeaderRAM = 0; },
             "BrindleError(1): Try to read at pos 0!" },
         { "start-up call unresolved", FreeSpace,

@@ -75,6 +75,57 @@ TEST_F(OptionPanel, ApplyWritesThePanelIntoTheHeaderAndMarksItNothingReachesTheR
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
 }
 
+// Another program or the conversion may have written values the panel's
+// limits would not let the user enter: Apply must not change them.
+TEST_F(OptionPanel, LoadedValuesOutsideTheLimitsAreShownAndKeptOnlyEntriesAreHeldToThem)
+{
+    Load(Three);
+    TAnimHeader& h = state->Headers[1]; // speed 5: at most 2047 steps and slot 31
+    TAnimData& d = state->Anims[1];
+    h.Slot = 40;
+    h.StartTile = 2000;
+    h.TileAmount = 200;
+    h.Steps = 0;
+    h.Set(AnimFlag::isModular, true);
+    d.FrameSize = 200 * 32;
+    d.FramePtrs.clear();
+    d.Frames.clear();
+    Select(0);
+    Select(1);
+    EXPECT_EQ(Spin("Spin_AnimStep")->value(), 0);
+    EXPECT_EQ(Spin("Spin_AnimSlot")->value(), 40);
+    EXPECT_EQ(Spin("Spin_StartTile")->value(), 2000);
+    EXPECT_EQ(Spin("Spin_TileAmount")->value(), 200);
+
+    Click("Cmd_Apply");
+    EXPECT_EQ(h.Steps, 0);
+    EXPECT_EQ(h.Slot, 40);
+    EXPECT_EQ(h.StartTile, 2000);
+    EXPECT_EQ(h.TileAmount, 200);
+    EXPECT_EQ(d.FrameSize, 200 * 32);
+    EXPECT_FALSE(d.SizeChanged);
+    EXPECT_FALSE(d.StepsChanged);
+
+    // What the user enters is held to the limits.
+    const struct {
+        const char* spin;
+        int entered, held;
+    } entries[] = { { "Spin_TileAmount", 150, 100 }, { "Spin_StartTile", 1999, 1023 },
+        { "Spin_AnimSlot", 39, 31 }, { "Spin_AnimStep", 5000, 2047 } };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.spin);
+        Spin(e.spin)->setValue(e.entered);
+        EXPECT_EQ(Spin(e.spin)->value(), e.held);
+        EXPECT_EQ(Spin(e.spin)->maximum(), e.held);
+    }
+    // A new speed holds the loaded values to its limits as well.
+    Select(0);
+    Select(1);
+    Bar("SBar_Speed")->setValue(3);
+    EXPECT_EQ(Spin("Spin_AnimSlot")->value(), 7);
+    EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+}
+
 TEST_F(OptionPanel, TheStepCountIsStoredAsTheGameRunsIt)
 {
     const struct {

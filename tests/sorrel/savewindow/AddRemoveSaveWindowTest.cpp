@@ -246,15 +246,19 @@ TEST_F(AddRemoveSave, RemovingTheLastAnimationCanBeSaved)
     EXPECT_FALSE(Enabled("Cmd_SaveAnimations"));
 }
 
-// A ROM refusing the chosen place ends the save in the error box.
-TEST_F(AddRemoveSave, ARefusedPlaceEndsInTheErrorBox)
+// A place Sorrel does not write is refused when it is chosen and asked for
+// again; giving up then ends the save with nothing written.
+TEST_F(AddRemoveSave, ARefusedPlaceIsAskedForAgain)
 {
     Load(Game::NoAnimations);
     Click("Cmd_Add");
     asker.Answers << 0x100;
     const QByteArray before = Bytes();
     Click("Cmd_SaveAnimations");
-    EXPECT_EQ(ErrorBoxes, QStringList { "BrindleError(3): Cannot change bytes at pos 0!" });
+    EXPECT_TRUE(ErrorBoxes.isEmpty());
+    EXPECT_EQ(asker.Asked.size(), 2);
+    ASSERT_EQ(messages.Errors().size(), 1);
+    EXPECT_TRUE(messages.Errors()[0].contains(QStringLiteral("Sorrel does not write at or below $000400")));
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(Enabled("Cmd_SaveAnimations"));
 }

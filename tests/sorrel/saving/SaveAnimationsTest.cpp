@@ -11,7 +11,7 @@ namespace {
 using Game = AnimatedTestGame;
 constexpr quint8 Modular = 0x01;
 const QString Saved = QStringLiteral("Changes saved successfull.");
-const QString Aborted = QStringLiteral("Save changes aborted. (No rollback of allready inserted data!)");
+const QString Aborted = QStringLiteral("Save changes aborted. Nothing was written.");
 
 class SaveAnimations : public SavingTest {
 protected:
@@ -385,23 +385,30 @@ TEST_F(SaveAnimations, RefusesAStateThatIsNotTheLoadedTilesets)
     }
 }
 
-// The dialog does not check the offset it returns; a place the ROM refuses
-// stops the save before any byte of that block is written.
-TEST_F(SaveAnimations, AChosenPlaceTheRomRefusesWritesNothingOfTheBlock)
+// A place the ROM would refuse is refused before the save writes anything of
+// the block; the question comes again, and giving up there ends the save.
+TEST_F(SaveAnimations, AChosenPlaceTheRomWouldRefuseIsAskedAgain)
 {
     const struct {
         const char* what;
         qint32 answer;
+        const char* reason;
     } cases[] = {
-        { "in the first kilobyte", 0x200 },
-        { "running past the end", FreeStart + FreeSize - 100 },
+        { "in the first kilobyte", 0x200, "Sorrel does not write at or below $000400" },
+        { "running past the end", FreeStart + FreeSize - 100, "it lies outside the file" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Load(Game::OneAnimation);
         SetSteps(0, 7, false, 8);
+        asker.Asked.clear();
         asker.Answers = { c.answer };
-        EXPECT_THROW(Save(), EFileHandlingError);
+        EXPECT_EQ(Save(), TSaveResult::Aborted);
+        EXPECT_EQ(asker.Asked.size(), 2);
+        ASSERT_EQ(messages.Errors().size(), 1);
+        EXPECT_TRUE(messages.Errors()[0].contains(QString::fromLatin1(c.reason)))
+            << messages.Errors()[0].toStdString();
+        EXPECT_EQ(Infos(), QStringList { Aborted });
         ExpectFile(loaded);
         EXPECT_TRUE(state->Anims[0].StepsChanged) << "offered again by the next save";
         state->Tileset.Number = -1;

@@ -91,7 +91,7 @@ TEST_F(LoadRomButtons, CancelChangesNothing)
 
     EXPECT_TRUE(ErrorBoxes.isEmpty());
     EXPECT_TRUE(messages.Messages.isEmpty());
-    EXPECT_FALSE(rom.Opened) << "the previous ROM is closed before the dialog";
+    EXPECT_TRUE(rom.Opened) << "the open ROM stays open";
     EXPECT_EQ(rom.FileName, path) << "the next dialog starts at the last ROM";
     EXPECT_EQ(chooser.AskedStartFiles.last(), path);
     EXPECT_EQ(chooser.AskedFilters.last(), QStringLiteral("GameBoy Roms (*.gba)|*.gba|All Files (*.*)|*.*"));
@@ -245,7 +245,7 @@ TEST_F(LoadRomButtons, CommandLineRomOpensAsIfChosenThenTheDialogTakesOver)
     chooser.Answers << std::nullopt;
     startWindow.Cmd_LoadRomClick();
     EXPECT_EQ(chooser.AskedFilters.size(), 1) << "later Load Roms ask the dialog";
-    EXPECT_FALSE(rom.Opened);
+    EXPECT_TRUE(rom.Opened) << "cancelled, the ROM stays open";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
+#include "rom/Messages.h"
+#include "ui/Questions.h"
 #include "ui/SorrelMainForm.h"
 
 #include <QApplication>
@@ -57,12 +59,22 @@ inline IniSections FireRedSettings()
 
 // The real window over a real ROM image and configuration; the open dialog
 // answers from chooser.Answers, the free space question from asker.Answers, the
-// error box and the message boxes record.
+// error box and the message boxes record. The question about unsaved edits
+// answers from UnsavedAnswers (Discard when empty), yes/no questions from
+// YesNoAnswers (No when empty); both record what was asked.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         previousErrorBox = SetErrorBoxHandler([this](QWidget*, const QString& m) { ErrorBoxes << m; });
+        previousUnsaved = SetUnsavedEditsHandler([this](QWidget*, const QString& q) {
+            UnsavedQuestions << q;
+            return UnsavedAnswers.isEmpty() ? TUnsavedAnswer::Discard : UnsavedAnswers.takeFirst();
+        });
+        previousYesNo = SetQuestionSink([this](const QString& q, bool) {
+            YesNoQuestions << q;
+            return !YesNoAnswers.isEmpty() && YesNoAnswers.takeFirst();
+        });
         programDir.WriteSettings(Settings());
         configuration = std::make_unique<TConfiguration>(rom, programDir.Dir());
         window = std::make_unique<TSorrelMainForm>(rom, *configuration, *state, chooser);
@@ -72,6 +84,8 @@ protected:
     {
         window.reset();
         SetErrorBoxHandler(previousErrorBox);
+        SetUnsavedEditsHandler(previousUnsaved);
+        SetQuestionSink(previousYesNo);
     }
     virtual IniSections Settings() const { return FireRedSettings(); }
 
@@ -104,7 +118,13 @@ protected:
     std::unique_ptr<TTilesetAnimData> state = std::make_unique<TTilesetAnimData>();
     std::unique_ptr<TSorrelMainForm> window;
     QStringList ErrorBoxes;
+    QList<TUnsavedAnswer> UnsavedAnswers;
+    QStringList UnsavedQuestions;
+    QList<bool> YesNoAnswers;
+    QStringList YesNoQuestions;
 
 private:
     ErrorBoxHandler previousErrorBox;
+    UnsavedEditsHandler previousUnsaved;
+    QuestionSink previousYesNo;
 };

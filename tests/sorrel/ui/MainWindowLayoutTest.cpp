@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -31,9 +32,18 @@ QString CaptionOf(const QWidget* w)
 
 TEST_F(MainWindowLayout, WindowIsFixedAndCaptioned)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sorrel (Beta 14.02.2010, ver 0.8.2)"));
+    // The title carries the modified mark, shown only while edits wait to be saved.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sorrel (Beta 14.02.2010, ver 0.8.2)[*]"));
+    window->show();
+    EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Sorrel (Beta 14.02.2010, ver 0.8.2)"));
     EXPECT_EQ(window->objectName(), QStringLiteral("SorrelMainForm"));
-    EXPECT_EQ(window->size(), QSize(575, 475));
+    // The client area below the menu bar has the design's size.
+    QWidget* client = Control("SorrelMainForm_Client");
+    QWidget* menu = Control("MainMenu");
+    EXPECT_EQ(client->size(), QSize(575, 475));
+    EXPECT_EQ(client->pos(), QPoint(0, menu->geometry().bottom() + 1));
+    EXPECT_GT(menu->height(), 0);
+    EXPECT_EQ(window->size(), QSize(575, 475 + menu->height()));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
@@ -110,7 +120,7 @@ TEST_F(MainWindowLayout, EveryControlStartsWhereAndHowItShould)
         SCOPED_TRACE(c.name);
         QWidget* w = Control(c.name);
         ASSERT_NE(w, nullptr);
-        QWidget* container = *c.container ? Control(c.container) : window.get();
+        QWidget* container = *c.container ? Control(c.container) : Control("SorrelMainForm_Client");
         ASSERT_TRUE(container->isAncestorOf(w));
         if (auto* box = qobject_cast<QGroupBox*>(container)) {
             // Positions inside a group box count from the area below its caption.
@@ -119,7 +129,7 @@ TEST_F(MainWindowLayout, EveryControlStartsWhereAndHowItShould)
         } else if (auto* scroll = qobject_cast<QScrollArea*>(container)) {
             ASSERT_EQ(w->parentWidget(), scroll->widget());
         } else {
-            ASSERT_EQ(w->parentWidget(), window.get());
+            ASSERT_EQ(w->parentWidget(), container);
         }
         EXPECT_EQ(w->pos(), QPoint(c.left, c.top));
         if (c.caption) {

@@ -4,10 +4,28 @@
 
 MessageRecorder::MessageRecorder()
 {
-    previous = SetMessageSink([this](MessageKind kind, const QString& text) { Messages.append({kind, text}); });
+    previous = SetMessageSink([this](MessageKind kind, const QString& text) {
+        Messages.append({ kind, text });
+    });
+    previousQuestions = SetQuestionSink([this](const QString& text, bool defaultYes) {
+        Questions.append({ text, defaultYes });
+        return YesNoAnswers.isEmpty() ? defaultYes : YesNoAnswers.takeFirst();
+    });
 }
 
-MessageRecorder::~MessageRecorder() { SetMessageSink(previous); }
+MessageRecorder::~MessageRecorder()
+{
+    SetMessageSink(previous);
+    SetQuestionSink(previousQuestions);
+}
+
+QStringList MessageRecorder::QuestionTexts() const
+{
+    QStringList out;
+    for (const auto& q : Questions)
+        out << q.Text;
+    return out;
+}
 
 QStringList MessageRecorder::Errors() const
 {
@@ -46,7 +64,8 @@ std::optional<TFileChoice> ScriptedChooser::ChooseFileToSave(const TFileDialogRe
     return AnswerWithFilter(DialogKind::Save, request);
 }
 
-std::optional<TFileChoice> ScriptedChooser::AnswerWithFilter(DialogKind kind, const TFileDialogRequest& request)
+std::optional<TFileChoice> ScriptedChooser::AnswerWithFilter(
+    DialogKind kind, const TFileDialogRequest& request)
 {
     FilterQuestions << FilterQuestion { kind, request };
     if (FilterAnswers.isEmpty())

@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <optional>
 
-// Records ShowInfo/ShowError while alive instead of showing boxes.
+// Records ShowInfo/ShowError while alive instead of showing boxes, and
+// answers AskYesNo from YesNoAnswers (the question's default once it is empty).
 class MessageRecorder {
 public:
     MessageRecorder();
@@ -21,8 +22,17 @@ public:
     QStringList Errors() const;
     QStringList Infos() const;
 
+    QList<bool> YesNoAnswers;
+    struct Question {
+        QString Text;
+        bool DefaultYes = false;
+    };
+    QList<Question> Questions;
+    QStringList QuestionTexts() const;
+
 private:
     MessageSink previous;
+    QuestionSink previousQuestions;
 };
 
 // Answers file questions from a queue: a path, or std::nullopt for cancel.
