@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 #include "PixelArtFixtures.h"
 
+#include "anim/EditHistory.h"
 #include "gfx/IndexedPng.h"
 
 #include <QAction>
@@ -144,6 +145,18 @@ TEST_F(SheetWindow, ASheetExportsEveryStepAndAnEditedSheetImportsBack)
     EXPECT_FALSE(Anim(1).ImagesChanged);
     Frame()->Cbo_Palette->setCurrentIndex(3);
     EXPECT_EQ(Picture("AnimImage"), ExpectedFrame(edited, 4, 3, 3, Seed)) << "the preview shows the import";
+
+    // The whole import is one step of the history.
+    const qsizetype steps = window->History().Size();
+    ASSERT_TRUE(window->History().CanUndo());
+    EXPECT_EQ(window->History().UndoStep().Name, QStringLiteral("Import Sheet"));
+    window->Undo();
+    ExpectNothingChanged();
+    EXPECT_EQ(Picture("AnimImage"), ExpectedFrame(Frames()[1], 4, 3, 3, Seed));
+    window->Redo();
+    EXPECT_EQ(FrameOf(0, 1), edited);
+    EXPECT_TRUE(Anim(0).ImagesChanged);
+    EXPECT_EQ(window->History().Size(), steps);
 }
 
 TEST_F(SheetWindow, ASheetOfAnotherArrangementIsRefusedNamingBothSizes)
@@ -163,6 +176,7 @@ TEST_F(SheetWindow, ASheetOfAnotherArrangementIsRefusedNamingBothSizes)
     ASSERT_EQ(messages.Errors().size(), 2);
     EXPECT_TRUE(messages.Errors()[1].startsWith(QStringLiteral("\"rgb.png\" is not an indexed PNG")));
     ExpectNothingChanged();
+    EXPECT_FALSE(window->History().CanUndo()) << "a refused import is no step";
 }
 
 TEST_F(SheetWindow, TheGifShowsEveryStepAtTheGameSpeedAndTheChosenZoom)
