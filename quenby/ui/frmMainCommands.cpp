@@ -14,6 +14,7 @@
 #include "frmRepoint.h"
 #include "gfx/BuiltInPalettes.h"
 #include "gfx/DoorDrawing.h"
+#include "gfx/DoorSheet.h"
 #include "support/BinaryFiles.h"
 #include "support/CommonDialog.h"
 #include "support/FileErrors.h"
@@ -33,6 +34,9 @@
 namespace {
 const QString RomFilter = QStringLiteral("Gameboy Advance ROMs (*.gba,*agb,*.bin)|*.gba;*.agb;*.bin");
 const QString BinaryFilter = QStringLiteral("Binary Files (*.bin)|*.bin");
+// Export and Import offer the raw block first, and a door sheet for drawing tools.
+const QString DoorFileFilter = BinaryFilter + QStringLiteral("|Indexed PNG, 16 colours (*.png)|*.png");
+constexpr int SheetFilterIndex = 2;
 constexpr int PreviewTileWidth = 32;
 
 void SetButtonColor(QPushButton* button, const QColor& color)
@@ -431,7 +435,7 @@ void frmMain::mnuExportClick()
     clsCommonDialog dialog;
     QString initDir;
     const QString path = dialog.ShowSave(this, QStringLiteral("Save As"),
-        QStringLiteral("Door %1").arg(index + 1), initDir, BinaryFilter, ExportDialogFlags);
+        QStringLiteral("Door %1").arg(index + 1), initDir, DoorFileFilter, ExportDialogFlags);
     if (path.isEmpty())
         return;
     QByteArray block;
@@ -439,7 +443,11 @@ void frmMain::mnuExportClick()
         RomFile rom(filePath);
         block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
     }
-    WriteBinary(path, block, 0);
+    if (dialog.FilterIndex() == SheetFilterIndex)
+        WriteDoorSheetFile(
+            path, block, PrepareDoorPalette(ReadSetting(QString::fromLatin1(PaletteKey))).Words);
+    else
+        WriteBinary(path, block, 0);
 }
 
 void frmMain::mnuImportClick()
@@ -448,22 +456,33 @@ void frmMain::mnuImportClick()
         return;
     clsCommonDialog dialog;
     const QString path
-        = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), BinaryFilter, OpenDialogFlags);
+        = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), DoorFileFilter, OpenDialogFlags);
     if (path.isEmpty())
         return;
-    // A file of another size is no door animation: padding or cutting it would
-    // put bytes into the ROM that the user never made.
-    const qint64 size = QFileInfo(path).size();
-    if (size != DoorAnimationSize) {
-        ShowMessageBox(this, MessageBoxIcon::Exclamation,
-            QStringLiteral("\"%1\" holds %2 bytes, but a door animation file holds exactly %3 bytes. Nothing "
-                           "was imported.")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(size)
-                .arg(DoorAnimationSize));
-        return;
+    QByteArray block;
+    if (dialog.FilterIndex() == SheetFilterIndex) {
+        const DoorSheetBlock sheet = ReadDoorSheetFile(path);
+        if (!sheet.Error.isEmpty()) {
+            ShowMessageBox(this, MessageBoxIcon::Exclamation, sheet.Error);
+            return;
+        }
+        block = sheet.Animation;
+    } else {
+        // A file of another size is no door animation: padding or cutting it would
+        // put bytes into the ROM that the user never made.
+        const qint64 size = QFileInfo(path).size();
+        if (size != DoorAnimationSize) {
+            ShowMessageBox(this, MessageBoxIcon::Exclamation,
+                QStringLiteral(
+                    "\"%1\" holds %2 bytes, but a door animation file holds exactly %3 bytes. Nothing "
+                    "was imported.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(size)
+                    .arg(DoorAnimationSize));
+            return;
+        }
+        block = ReadBinary(path, 0, DoorAnimationSize);
     }
-    const QByteArray block = ReadBinary(path, 0, DoorAnimationSize);
     session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(SelectedDoor() + 1)),
         [&](RomFile& rom) { WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block); });
     SelectDoor();

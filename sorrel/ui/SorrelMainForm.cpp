@@ -57,6 +57,7 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     ConnectEvents();
     ConnectOptionPanel();
     ConnectTileEditing();
+    ConnectSheets();
     ConnectSaving();
     FormCreate();
 }
@@ -188,7 +189,7 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
         Spin_AnimationNumberChange(Spin_AnimationNumber);
 
     for (QWidget* w : std::initializer_list<QWidget*> { Cmd_PlayAnim, Frame_Palette, SBar_Size, Cmd_SaveImage,
-             Cmd_LoadImage, Cmd_SaveAnimations, Chk_Edit, Cmd_Remove })
+             Cmd_LoadImage, Cmd_AnimSheet, Cmd_SaveAnimations, Chk_Edit, Cmd_Remove })
         w->setEnabled(any);
     for (QWidget* w : std::initializer_list<QWidget*> {
              AnimImage, Grp_AnimPreview, Shp_SelectedTile, Img_Tile, Img_Tile_Small })

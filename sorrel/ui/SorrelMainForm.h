@@ -15,6 +15,7 @@ class QCheckBox;
 class QCloseEvent;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QScrollArea;
@@ -263,10 +264,10 @@ private:
 public:
     static constexpr const char* SaveImageFilter
         = "Bitmap (*.bmp)|*.bmp|Device Intependent Bitmap (*.dib)|*.dib|Portable Network Graphics "
-          "(*.png)|*.png|JPEG/JPG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*";
+          "(*.png)|*.png|JPEG/JPG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*|Indexed PNG, 16 colours (*.png)|*.png";
     static constexpr const char* LoadImageFilter
         = "Bitmap (*.bmp)|*.bmp|Device Intependent Bitmap (*.DIB)|*.DIB|Portable Network Graphics "
-          "(*.png)|*.png|JPEG/JPG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*";
+          "(*.png)|*.png|JPEG/JPG (*.jpg)|*.jpg|Alle Dateien (*.*)|*.*|Indexed PNG, 16 colours (*.png)|*.png";
     void Chk_EditChange();
     void Cmd_ReloadTileClick();
     void Cmd_SaveTileClick();
@@ -293,4 +294,27 @@ private:
     QImage TileEditBitmap;
     QString imageFolder; // where the last image was exported or imported
     // End of tile editor panel and image exchange
+
+    // Indexed pictures, whole-animation sheets and animated previews
+public:
+    static constexpr const char* IndexedPngFilter = "Indexed PNG, 16 colours (*.png)|*.png";
+    // Its number in SaveImageFilter and LoadImageFilter, counted from 1.
+    static constexpr int IndexedPngFilterIndex = 6;
+    static constexpr const char* GifFilter = "Animated GIF (*.gif)|*.gif";
+    // The enlargements "Export Animated GIF" offers.
+    static constexpr std::array<int, 6> GifZooms { 1, 2, 3, 4, 6, 8 };
+    void Cmd_ExportSheetClick();
+    void Cmd_ImportSheetClick();
+    void ExportAnimatedGif(int zoom);
+
+private:
+    void ConnectSheets();
+    bool SaveIndexedFrame(const QString& name);
+    enum class TIndexedLoad { Loaded, Refused, NotIndexed };
+    TIndexedLoad LoadIndexedFrame(const QString& name);
+    bool ImportSheetIntoAnimation();
+    QString DefaultAnimationFileName(const QString& suffix) const;
+    QPushButton* Cmd_AnimSheet = nullptr;
+    QMenu* Mnu_AnimSheet = nullptr;
+    // End of indexed pictures, whole-animation sheets and animated previews
 };

@@ -62,7 +62,7 @@ void TSorrelMainForm::Chk_EditChange()
 {
     const bool e = Chk_Edit->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*> { SBar_AnimStep, Cmd_PlayAnim,
-             Frame_Palette->Cbo_Palette, Cmd_SaveImage, Cmd_LoadImage, Cmd_Apply })
+             Frame_Palette->Cbo_Palette, Cmd_SaveImage, Cmd_LoadImage, Cmd_AnimSheet, Cmd_Apply })
         w->setEnabled(!e);
     // With a single animation there is nothing to choose.
     Spin_AnimationNumber->setEnabled(!e && state.Count >= 2);
@@ -193,16 +193,24 @@ void TSorrelMainForm::Cmd_SaveImageClick()
     if (!SelectedAnim())
         return;
     const int paletteNr = SelectedPaletteNr();
-    if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
-        ShowError(QStringLiteral("Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette."));
-        return;
-    }
     const TFileDialogRequest request { QLatin1String(SaveImageFilter), QStringLiteral(".bmp"),
         DefaultImageFileName() };
     const std::optional<TFileChoice> choice = romChooser.ChooseFileToSave(request);
     if (!choice)
         return;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
+    // An indexed PNG keeps colour numbers, so equal colours do not matter
+    // there; the other formats keep colours only, so they are refused once
+    // the format is known.
+    if (choice->FilterIndex == IndexedPngFilterIndex) {
+        imageFolder = QFileInfo(name).absolutePath();
+        SaveIndexedFrame(name);
+        return;
+    }
+    if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
+        ShowError(QStringLiteral("Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette."));
+        return;
+    }
     imageFolder = QFileInfo(name).absolutePath();
     RedrawPreview();
     if (!SavePicture(animPicture.Picture, name))
@@ -228,7 +236,13 @@ bool TSorrelMainForm::LoadImageIntoFrame()
         return false;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
     imageFolder = QFileInfo(name).absolutePath();
-    if (!state.FrameGfx.LoadFromImageFile(name, LanguageTextOf(configuration)))
+    // An indexed PNG gives its colour numbers as they are; any other picture is matched by colour.
+    const TIndexedLoad indexed
+        = choice->FilterIndex == IndexedPngFilterIndex ? LoadIndexedFrame(name) : TIndexedLoad::NotIndexed;
+    if (indexed == TIndexedLoad::Refused)
+        return false;
+    if (indexed == TIndexedLoad::NotIndexed
+        && !state.FrameGfx.LoadFromImageFile(name, LanguageTextOf(configuration)))
         return false;
     CopyFrameGfxToStep(state, state.Selected, state.Step);
     state.FrameGfx.ForceRedraw = true;

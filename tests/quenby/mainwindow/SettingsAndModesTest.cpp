@@ -123,7 +123,7 @@ TEST_F(QuenbyWindowTest, ExportWritesTheDoorsAnimationBlock)
     EXPECT_EQ(asked.DialogKind, FileDialogRequest::Save);
     EXPECT_EQ(asked.Title, "Save As");
     EXPECT_EQ(asked.FileName, "Door 3");
-    EXPECT_EQ(asked.Filter, "Binary Files (*.bin)|*.bin");
+    EXPECT_EQ(asked.Filter, "Binary Files (*.bin)|*.bin|Indexed PNG, 16 colours (*.png)|*.png");
     EXPECT_EQ(asked.Flags, 6146);
     const QByteArray written = ReadWholeFile(target);
     ASSERT_EQ(written.size(), 1000);
@@ -154,7 +154,7 @@ TEST_F(QuenbyWindowTest, ImportWritesTheFileThenRedraws)
     const FileDialogRequest& asked = dialogs.Requests.last();
     EXPECT_EQ(asked.DialogKind, FileDialogRequest::Open);
     EXPECT_EQ(asked.Title, "Open");
-    EXPECT_EQ(asked.Filter, "Binary Files (*.bin)|*.bin");
+    EXPECT_EQ(asked.Filter, "Binary Files (*.bin)|*.bin|Indexed PNG, 16 colours (*.png)|*.png");
     EXPECT_EQ(asked.Flags, 6148);
 
     QByteArray expected = before;

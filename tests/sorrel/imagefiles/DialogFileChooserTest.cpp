@@ -52,8 +52,9 @@ TEST_F(DialogChooser, TheSaveDialogReportsTheFileAndTheSelectedFilter)
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->FilterIndex, 3);
     EXPECT_EQ(choice->FileName, Path("frame.bmp"));
-    EXPECT_EQ(filters.size(), 5);
+    EXPECT_EQ(filters.size(), 6);
     EXPECT_EQ(filters.value(4), QStringLiteral("Alle Dateien (*.*)"));
+    EXPECT_EQ(filters.value(5), QStringLiteral("Indexed PNG, 16 colours (*.png)"));
 }
 
 TEST_F(DialogChooser, TheOpenDialogReportsTheFileAndTheSelectedFilterOrTheCancel)

@@ -209,9 +209,9 @@ TEST_F(ImageExchange, AFileThatCannotBeWrittenIsReportedWithoutAPaletteFile)
 TEST_F(ImageExchange, APaletteWithRepeatedColoursCannotBeExported)
 {
     Frame()->Cbo_Palette->setCurrentIndex(9); // all black
-    Click("Cmd_SaveImage");
+    // Refused once a format that keeps colours only is chosen (an indexed PNG keeps the numbers).
+    Export(QStringLiteral("frame.png"), 3);
     EXPECT_EQ(messages.Errors(), QStringList { DuplicateColors });
-    EXPECT_TRUE(chooser.FilterQuestions.isEmpty()) << "refused before the dialog";
     EXPECT_TRUE(FilesInFolder().isEmpty());
 
     Frame()->Cbo_Palette->setCurrentIndex(0);

@@ -198,7 +198,8 @@ TEST(ImageFileName, TheChosenFilterGivesTheExtension)
         { save, "/my.dir/frame", 4, "/my.dir/frame.jpg" },
         { save, "/d/FRAME.PNG", 3, "/d/FRAME.PNG" },
         { save, "/d/frame.bmp", 5, "/d/frame.bmp" }, // all files
-        { save, "/d/frame.bmp", 6, "/d/frame.bmp" }, // no such filter
+        { save, "/d/frame.bmp", 6, "/d/frame.png" }, // indexed PNG
+        { save, "/d/frame.bmp", 7, "/d/frame.bmp" }, // no such filter
         { load, "/d/frame", 2, "/d/frame.DIB" },
         { load, "/d/frame.dib", 2, "/d/frame.dib" },
         { QStringLiteral("Images|*.png|Bitmaps|*.bmp"), "C:\\pics.v2\\frame", 2, "C:\\pics.v2\\frame.bmp" },

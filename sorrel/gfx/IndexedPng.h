@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+// A picture of colour numbers with the colours they stand for, as pixel
+// artists' tools keep it: the numbers are the data, the palette only shows them.
+struct TIndexedPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<quint8> Pixels; // Width * Height colour numbers, row after row
+    QList<TRgb32> Colors; // the palette entries, in order
+
+    TIndexedPicture() = default;
+    TIndexedPicture(int width, int height, QList<TRgb32> colors);
+
+    quint8 At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+    void Set(int x, int y, quint8 colorNr) { Pixels[size_t(y) * size_t(Width) + size_t(x)] = colorNr; }
+};
+
+// The GBA allows 16 colours a palette; a picture that needs more cannot be
+// taken by its numbers. Empty when every entry and pixel fits, else a message
+// that names the fault.
+QString CheckSixteenColors(const TIndexedPicture& picture);
+
+// Writes a PNG of colour type "palette", 4 bits a pixel, with exactly the
+// picture's palette (duplicate colours included), replacing the file only
+// when all of it is written. Every pixel must be below Colors.size() (at most 16).
+// Empty on success, else the reason.
+QString WriteIndexedPng(const TIndexedPicture& picture, const QString& fileName);
+
+struct TIndexedPngRead {
+    enum class TKind { Indexed, NotIndexed, Failed };
+    TKind Kind = TKind::Failed;
+    TIndexedPicture Picture; // for Indexed: the raw colour numbers, unchecked
+    QString Error; // for Failed
+};
+
+// Reads a PNG file. A palette PNG (1, 2, 4 or 8 bits) gives its colour
+// numbers exactly as stored, even those beyond its palette, so that the caller
+// can refuse them; any other PNG, and a file that is no PNG, is NotIndexed.
+TIndexedPngRead ReadIndexedPng(const QString& fileName);
