@@ -11,7 +11,7 @@ bool IsHexText(const QString& text)
     if (text.isEmpty())
         return false;
     for (const QChar c : text) {
-        if (!isxdigit(c.unicode()) || c.unicode() > 0x7F)
+        if (c.unicode() > 0x7F || !isxdigit(c.unicode()))
             return false;
     }
     return true;

@@ -70,13 +70,14 @@ TEST(PatternText, CutsAfterSixtyItems)
 
 TEST(PatternText, NonHexTextIsAClearError)
 {
-    for (const char* text : {"00ZZ", "xx00", "$6B00G0FF", "$", "!GG", "0 01"}) {
+    // The last one holds a character beyond Latin-1, which no character table may be asked about.
+    for (const char* text : {"00ZZ", "xx00", "$6B00G0FF", "$", "!GG", "0 01", "00\u20AC1"}) {
         qint32 start = 0;
         try {
-            TPatternSearch::ParseItems(QString::fromLatin1(text), start);
+            TPatternSearch::ParseItems(QString::fromUtf8(text), start);
             ADD_FAILURE() << text << " was accepted";
         } catch (const EPatternConvertError& e) {
-            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(text))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(text))) << e.Message().toStdString();
         }
     }
 }
