@@ -1,7 +1,7 @@
 // Time to convert the game's own animation routines of 58 tilesets into
 // animation headers, as Insert Routine does before installing: every tileset
 // header, start-up routine, per-frame routine and queue routine is read
-// instruction by instruction from the ROM file. Goal: under 50 ms.
+// instruction by instruction from a 32 MiB ROM image. Goal: under 20 ms.
 #include "AnimFixtures.h"
 #include "ConfigFixtures.h"
 #include "ThumbFixtures.h"
@@ -24,7 +24,7 @@ RomBuilder BenchRom()
     using namespace ThumbSymbol;
     const qint32 startups[] = { init_general, init_special, 0, init_sort, init_cmp_first, 0, init_phase2,
         init_palette_only, init_battle_dome, 0 };
-    RomBuilder image(0x10000);
+    RomBuilder image(32 * 1024 * 1024); // the size of a full cartridge
     image.GameCode("BPRE");
     ThumbFixtures::PlaceCode(image);
     AnimFixtureBuilder f(image, 2);
@@ -61,7 +61,7 @@ int main()
         total += ms;
         headers = state.Last + 1;
     }
-    std::printf("convert %d tilesets (%d headers): best %.2f ms, mean %.2f ms over %d runs (goal < 50 ms)\n",
+    std::printf("convert %d tilesets (%d headers): best %.2f ms, mean %.2f ms over %d runs (goal < 20 ms)\n",
         Tilesets, headers, best, total / Runs, Runs);
     return 0;
 }
