@@ -29,7 +29,7 @@ template <class Control> Control* Place(Control* control, const char* name, QRec
     return control;
 }
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int x, int y)
+QLabel* NewRepointLabel(QWidget* parent, const char* name, const QString& caption, int x, int y)
 {
     auto* label = Place(new QLabel(caption, parent), name, QRect(x, y, 0, 0));
     label->adjustSize();
@@ -54,7 +54,7 @@ void MakeReadOnly(QLineEdit* box)
     box->setPalette(grey);
 }
 
-QLineEdit* NewPrefixBox(QWidget* parent, const char* name, int x, int y)
+QLineEdit* NewRepointPrefixBox(QWidget* parent, const char* name, int x, int y)
 {
     auto* box = NewTextBox(parent, name, QRect(x, y, 17, 19));
     box->setText(QStringLiteral("0x"));
@@ -112,31 +112,31 @@ frmRepoint::frmRepoint(frmMain* owner)
 void frmRepoint::BuildControls()
 {
     fraAmount = Place(new QGroupBox(QStringLiteral("Amount"), this), "fraAmount", { 8, 8, 169, 65 });
-    lblOldAmount = NewLabel(fraAmount, "lblOldAmount", QStringLiteral("Old"), 16, 16);
+    lblOldAmount = NewRepointLabel(fraAmount, "lblOldAmount", QStringLiteral("Old"), 16, 16);
     txtOldAmount = NewTextBox(fraAmount, "txtOldAmount", { 16, 32, 41, 19 });
     MakeReadOnly(txtOldAmount);
-    lblNewAmount = NewLabel(fraAmount, "lblNewAmount", QStringLiteral("New"), 88, 16);
+    lblNewAmount = NewRepointLabel(fraAmount, "lblNewAmount", QStringLiteral("New"), 88, 16);
     txtNewAmount = NewTextBox(fraAmount, "txtNewAmount", { 88, 32, 41, 19 });
     txtNewAmount->setMaxLength(3);
     txtNewAmount->installEventFilter(this);
 
     fraOffset = Place(new QGroupBox(QStringLiteral("Offsets"), this), "fraOffset", { 8, 80, 169, 65 });
-    lblOldOffset = NewLabel(fraOffset, "lblOldOffset", QStringLiteral("Old"), 16, 16);
-    txt1 = NewPrefixBox(fraOffset, "txt1", 16, 32);
+    lblOldOffset = NewRepointLabel(fraOffset, "lblOldOffset", QStringLiteral("Old"), 16, 16);
+    txt1 = NewRepointPrefixBox(fraOffset, "txt1", 16, 32);
     txtOldOffset = NewTextBox(fraOffset, "txtOldOffset", { 32, 32, 49, 19 });
     MakeReadOnly(txtOldOffset);
-    lblNewOffset = NewLabel(fraOffset, "lblNewOffset", QStringLiteral("New"), 88, 16);
-    txt2 = NewPrefixBox(fraOffset, "txt2", 88, 32);
+    lblNewOffset = NewRepointLabel(fraOffset, "lblNewOffset", QStringLiteral("New"), 88, 16);
+    txt2 = NewRepointPrefixBox(fraOffset, "txt2", 88, 32);
     txtNewOffset = NewTextBox(fraOffset, "txtNewOffset", { 104, 32, 49, 19 });
     connect(txtNewOffset, &QLineEdit::textChanged, this,
         [this] { RunCommand(this, [this] { txtNewOffsetChange(); }); });
 
-    lblNeededBytes = NewLabel(this, "lblNeededBytes", QStringLiteral("Needed Bytes"), 192, 16);
-    lbl1 = NewLabel(this, "lbl1", QStringLiteral("Dec:"), 192, 32);
-    lblDec = NewLabel(this, "lblDec", QStringLiteral("???"), 224, 32);
+    lblNeededBytes = NewRepointLabel(this, "lblNeededBytes", QStringLiteral("Needed Bytes"), 192, 16);
+    lbl1 = NewRepointLabel(this, "lbl1", QStringLiteral("Dec:"), 192, 32);
+    lblDec = NewRepointLabel(this, "lblDec", QStringLiteral("???"), 224, 32);
     lblDec->setFixedWidth(44);
-    lbl2 = NewLabel(this, "lbl2", QStringLiteral("Hex:"), 192, 48);
-    lblHex = NewLabel(this, "lblHex", QStringLiteral("???"), 224, 48);
+    lbl2 = NewRepointLabel(this, "lbl2", QStringLiteral("Hex:"), 192, 48);
+    lblHex = NewRepointLabel(this, "lblHex", QStringLiteral("???"), 224, 48);
     lblHex->setFixedWidth(44);
 
     cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", { 184, 88, 81, 25 });

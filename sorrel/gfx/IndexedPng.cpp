@@ -10,8 +10,8 @@
 namespace {
 // Bounds for what a file may make us allocate: far above any frame or sheet
 // of the GBA's tile memory, far below what would exhaust the machine.
-constexpr png_uint_32 MaxSide = 65535;
-constexpr quint64 MaxPixels = quint64(1) << 26;
+constexpr png_uint_32 PngMaxSide = 65535;
+constexpr quint64 PngMaxPixels = quint64(1) << 26;
 constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
 struct TMemoryInput {
@@ -56,7 +56,7 @@ bool Decode(png_structp png, png_infop info, TDecoded& decoded, std::vector<quin
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_user_limits(png, MaxSide, MaxSide);
+    png_set_user_limits(png, PngMaxSide, PngMaxSide);
     png_set_benign_errors(png, 1);
     png_read_info(png, info);
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE)
@@ -64,7 +64,7 @@ bool Decode(png_structp png, png_infop info, TDecoded& decoded, std::vector<quin
     decoded.Palette = true;
     decoded.Width = png_get_image_width(png, info);
     decoded.Height = png_get_image_height(png, info);
-    if (quint64(decoded.Width) * decoded.Height > MaxPixels)
+    if (quint64(decoded.Width) * decoded.Height > PngMaxPixels)
         png_error(png, "the image is too large");
     png_colorp palette = nullptr;
     int entries = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int TileSide = TGFX::TilePixels;
+constexpr int TilePixels = TGFX::TilePixels;
 constexpr int TileBytes = TGFX::TileBytes;
 } // namespace
 
@@ -21,12 +21,12 @@ void PutTiles(TIndexedPicture& picture, int left, int top, QByteArrayView tileBy
     for (int ty = 0; ty < heightInTiles; ++ty)
         for (int tx = 0; tx < widthInTiles; ++tx) {
             const qint64 start = (qint64(ty) * widthInTiles + tx) * TileBytes;
-            for (int r = 0; r < TileSide; ++r)
-                for (int c = 0; c < TileSide; ++c) {
+            for (int r = 0; r < TilePixels; ++r)
+                for (int c = 0; c < TilePixels; ++c) {
                     const qint64 index = start + r * 4 + c / 2;
                     const quint8 b = index < tileBytes.size() ? quint8(tileBytes[index]) : 0;
-                    const int x = left + tx * TileSide + c;
-                    const int y = top + ty * TileSide + r;
+                    const int x = left + tx * TilePixels + c;
+                    const int y = top + ty * TilePixels + r;
                     if (x < picture.Width && y < picture.Height)
                         picture.Set(x, y, c % 2 == 0 ? b & 0x0F : b >> 4);
                 }
@@ -41,11 +41,11 @@ void TakeTiles(const TIndexedPicture& picture, int left, int top, std::span<quin
             const qint64 start = (qint64(ty) * widthInTiles + tx) * TileBytes;
             if (start >= qint64(tileBytes.size()))
                 return;
-            for (int r = 0; r < TileSide; ++r)
-                for (int c = 0; c < TileSide; c += 2) {
+            for (int r = 0; r < TilePixels; ++r)
+                for (int c = 0; c < TilePixels; c += 2) {
                     const qint64 index = start + r * 4 + c / 2;
-                    const int x = left + tx * TileSide + c;
-                    const int y = top + ty * TileSide + r;
+                    const int x = left + tx * TilePixels + c;
+                    const int y = top + ty * TilePixels + r;
                     if (index >= qint64(tileBytes.size()) || x + 1 >= picture.Width || y >= picture.Height)
                         continue;
                     tileBytes[index] = quint8((picture.At(x, y) & 0x0F) | (picture.At(x + 1, y) & 0x0F) << 4);
@@ -57,15 +57,15 @@ TIndexedPicture FrameToIndexed(const TGFX& gfx, const std::array<TRgb32, TPalett
 {
     const int w = std::max(gfx.WidthInTiles, 0);
     const int h = std::max(gfx.HeightInTiles, 0);
-    TIndexedPicture picture(w * TileSide, h * TileSide, PaletteEntries(colors));
+    TIndexedPicture picture(w * TilePixels, h * TilePixels, PaletteEntries(colors));
     PutTiles(picture, 0, 0, QByteArrayView(gfx.Data.data(), gfx.Data.size()), w, h);
     return picture;
 }
 
 void LoadFromIndexed(TGFX& gfx, const TIndexedPicture& picture)
 {
-    gfx.WidthInTiles = picture.Width / TileSide;
-    gfx.HeightInTiles = picture.Height / TileSide;
+    gfx.WidthInTiles = picture.Width / TilePixels;
+    gfx.HeightInTiles = picture.Height / TilePixels;
     // Data holds 2048 tiles; the rest of a larger picture is dropped, as for a bitmap.
     TakeTiles(picture, 0, 0, gfx.Data, gfx.WidthInTiles, gfx.HeightInTiles);
     gfx.ForceRedraw = true;

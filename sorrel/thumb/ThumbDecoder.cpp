@@ -43,7 +43,7 @@ void NameRegister(QString& text, TASMCommandValuePart& part, const char* name, q
     }
 }
 
-QString RegisterList(quint32 bits)
+QString RegisterListText(quint32 bits)
 {
     QStringList regs;
     for (int n = 0; n < 8; ++n)
@@ -165,7 +165,7 @@ void TThumbDecoder::FormatGeneral(Cursor& c)
             NameRegister(c.value.Text, part, p.Name, v);
             break;
         case AsmPart::RegisterList:
-            part.Value = RegisterList(v);
+            part.Value = RegisterListText(v);
             if (part.Value.isEmpty())
                 c.value.Text = ReplaceFirst(c.value.Text, QStringLiteral(", "), QString());
             c.ReplaceName(p, part.Value);

@@ -5,6 +5,7 @@
 #include "freespace/FreeSpaceSearch.h"
 #include "freespace/NumberText.h"
 #include "rom/Messages.h"
+#include "WidgetPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,13 +19,6 @@
 
 namespace {
 constexpr int EditHeight = 21;
-
-template <class W> W* Place(W* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 // Captions keep their design position and take the height of the control
 // beside them, so their text lines up with it.

@@ -3,6 +3,7 @@
 #include "ScrollBoxContent.h"
 #include "SorrelMainForm.h"
 #include "SpinLimits.h"
+#include "WidgetPlacement.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -38,13 +39,6 @@ void FitCaption(QWidget* widget)
         font.setPointSizeF(font.pointSizeF() - 0.5);
         widget->setFont(font);
     }
-}
-
-template <class W> W* Place(W* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top,
