@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int One = AnimatedTestGame::OneAnimation;
-constexpr int Three = AnimatedTestGame::ThreeAnimations;
+constexpr int ThreeAnims = AnimatedTestGame::ThreeAnimations;
 
 // Tileset 1's animation: 4 tiles arranged 2 x 2, two steps; palettes 7 to 15 are its own.
 class TileEditor : public PanelTest {
@@ -69,7 +69,7 @@ TEST_F(TileEditor, EditModeLocksWhatCouldChangeTheTileAndStopsPlayback)
     EXPECT_FALSE(Enabled("Cmd_SaveTile"));
 
     // With three animations the choice comes back after edit mode.
-    Load(Three);
+    Load(ThreeAnims);
     Check("Chk_Edit")->setChecked(true);
     EXPECT_FALSE(Enabled("Spin_AnimationNumber"));
     Check("Chk_Edit")->setChecked(false);
@@ -160,7 +160,7 @@ TEST_F(TileEditor, ApplyWaitsForTheEndOfEditMode)
 TEST_F(TileEditor, LoadingAnimationsEndsEditMode)
 {
     Check("Chk_Edit")->setChecked(true);
-    Load(Three);
+    Load(ThreeAnims);
     EXPECT_FALSE(Check("Chk_Edit")->isChecked());
     EXPECT_FALSE(Enabled("Cmd_SaveTile"));
     EXPECT_TRUE(Enabled("SBar_AnimStep"));

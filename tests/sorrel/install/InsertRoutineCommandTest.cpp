@@ -10,11 +10,6 @@
 namespace {
 using namespace InstallLayout;
 
-quint32 WordAt(const QByteArray& bytes, qint32 at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
 // Tileset 1 and the last tileset start the general tileset's routine (five
 // animations), tileset 2 the sorting case (three); the others have none.
 class InsertRoutineClick : public InstallFixture {

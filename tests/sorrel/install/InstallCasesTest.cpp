@@ -9,11 +9,6 @@
 namespace {
 using namespace InstallLayout;
 
-quint32 WordAt(const QByteArray& bytes, qint32 at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
 class InstallCases : public InstallFixture {
 protected:
     void SetUp() override

@@ -11,6 +11,7 @@
 #include "rom/Rom.h"
 
 #include <QList>
+#include <QtEndian>
 #include <QPair>
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,3 +81,8 @@ TAnimHeader Anim(qint32 framesTable, quint8 speed, quint8 mask, quint8 slot, qui
     quint16 tileAmount, quint8 flags = 0, quint8 specialStep = 0);
 // The same AnimAmount in each header of a tileset.
 TAnimHeaderArray Table(TAnimHeaderArray headers);
+// The little-endian word of a ROM image at a position.
+inline quint32 WordAt(const QByteArray& bytes, qint32 at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}

@@ -42,11 +42,6 @@ QByteArray Le32(quint32 v)
     return b;
 }
 
-quint32 WordAt(const QByteArray& bytes, qint32 at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
 // Part 2 with the game's addresses patched in.
 QByteArray PatchedPart2(const QByteArray& animPtrLoad, quint32 mapHeaderRam, const EntryPositions& e)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 using Game = AnimatedTestGame;
-constexpr quint8 Modular = 0x01;
+constexpr quint8 ModularFlag = 0x01;
 const QString Saved = QStringLiteral("Changes saved successfull.");
 const QString Aborted = QStringLiteral("Save changes aborted. Nothing was written.");
 
@@ -227,7 +227,7 @@ TEST_F(SaveAnimations, AnAddedAnimationGetsItsDataAndANewTable)
         h[15] = 4;
         headers += h;
     }
-    headers += HeaderBytes(0x08000000u + quint32(FreeStart + 32), 4, 0, 1, 0, 0, 1, 1, Modular, 4);
+    headers += HeaderBytes(0x08000000u + quint32(FreeStart + 32), 4, 0, 1, 0, 0, 1, 1, ModularFlag, 4);
     Put(expected, table, headers);
     Put(expected, AnimPtrSite(Game::ThreeAnimations), WordBytes(0x08000000u + quint32(table)));
     ExpectFile(expected);
@@ -247,7 +247,7 @@ TEST_F(SaveAnimations, AddingToATilesetWithoutTable)
     QByteArray expected = loaded;
     Put(expected, FreeStart, Zeros(32) + WordBytes(0x08000000u + quint32(FreeStart)));
     Put(expected, FreeStart + 0x40,
-        HeaderBytes(0x08000000u + quint32(FreeStart + 32), 4, 0, 1, 0, 0, 1, 1, Modular, 1));
+        HeaderBytes(0x08000000u + quint32(FreeStart + 32), 4, 0, 1, 0, 0, 1, 1, ModularFlag, 1));
     Put(expected, AnimPtrSite(Game::NoAnimations), WordBytes(0x08000000u + quint32(FreeStart + 0x40)));
     ExpectFile(expected);
 }

@@ -7,9 +7,9 @@ namespace {
 using AnimationCount = MainWindowTest;
 
 // Driven by the number of animations of the loaded tileset.
-const char* const CountEnabled[] = { "Cmd_PlayAnim", "SBar_Size", "Cmd_SaveImage", "Cmd_LoadImage",
+const char* const EnabledWithCount[] = { "Cmd_PlayAnim", "SBar_Size", "Cmd_SaveImage", "Cmd_LoadImage",
     "Cmd_SaveAnimations", "Chk_Edit", "Cmd_Remove", "SBar_AnimStep" };
-const char* const CountShown[]
+const char* const ShownWithCount[]
     = { "AnimImage", "Grp_AnimPreview", "Shp_SelectedTile", "Img_Tile", "Img_Tile_Small" };
 const char* const Options[] = { "SBar_Speed", "Spin_AnimStep", "Spin_AnimSlot", "Spin_StartTile",
     "Spin_TileAmount", "Chk_Rotation", "Chk_hasSpezPart", "Chk_isSpezPart", "Cmd_Apply" };
@@ -31,9 +31,9 @@ TEST_F(AnimationCount, PutsTheWindowIntoTheStateForTheCount)
         EXPECT_EQ(number->maximum(), c.maximum);
         EXPECT_EQ(number->value(), 0);
         EXPECT_EQ(number->isEnabled(), c.numberEnabled);
-        for (const char* name : CountEnabled)
+        for (const char* name : EnabledWithCount)
             EXPECT_EQ(Enabled(name), any) << name;
-        for (const char* name : CountShown)
+        for (const char* name : ShownWithCount)
             EXPECT_EQ(!Control(name)->isHidden(), any) << name;
         EXPECT_EQ(!Control("Lbl_NoAnimations")->isHidden(), !any);
         for (const char* name : Options)
