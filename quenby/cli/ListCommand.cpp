@@ -70,10 +70,10 @@ void RunList(const CliRequest& request, CliOutput& out)
     const RomFile rom(request.Rom);
     const DoorRomView view = ReadDoorRom(rom);
     SetRomFields(out, request.Rom, view);
-    out.Line(
-        QStringLiteral("%1 (%2), door table at %3, %4 doors; numbers in hexadecimal as the window shows them")
-            .arg(view.Game->Name, view.GameCode, HexOffset(view.DoorTable))
-            .arg(view.DoorCount));
+    out.Line(QStringLiteral(
+        "%1 (%2), door table at %3, %4 doors (hexadecimal as the window shows it; palette numbers decimal)")
+                 .arg(view.Game->Name, view.GameCode, HexOffset(view.DoorTable))
+                 .arg(view.DoorCount));
     out.Line(QStringLiteral("Door   Entry    Tile  Type  Graphics  Palette   Palette numbers"));
     QJsonArray doors;
     for (int number = 1; number <= view.DoorCount; ++number) {
