@@ -98,8 +98,9 @@ const QList<const OptionSpec*> GlobalOptions { &JsonOption, &SettingsOption, &He
 
 QString GeneralDescription()
 {
-    QString text = QStringLiteral("Quenby's door table work from the command line, as safe as the window: "
-                                  "every write is all-or-nothing and backed up first.\n\nCommands:\n");
+    QString text
+        = QStringLiteral("Quenby's door table work from the command line, as safe as the window: "
+                         "every write is all-or-nothing and backed up first (as set).\n\nCommands:\n");
     for (const CommandSpec& command : Commands())
         text += QStringLiteral("  %1 %2\n      %3\n")
                     .arg(command.Name, command.Arguments.join(QLatin1Char(' ')), command.Summary);
