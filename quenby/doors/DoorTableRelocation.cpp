@@ -2,6 +2,7 @@
 
 #include "doors/DoorRecord.h"
 #include "doors/DoorTable.h"
+#include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"
 
@@ -11,6 +12,16 @@ constexpr char FreeByte = char(0xFF);
 qint64 TableBytes(int amount)
 {
     return qint64(amount) * DoorRecordSize;
+}
+
+QString Hex(qint64 value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+qint64 NextMultipleOf4(qint64 offset)
+{
+    return (offset + 3) & ~qint64(3);
 }
 } // namespace
 
@@ -64,6 +75,60 @@ qint64 NonFreeBytesForMove(const RomFile& rom, const DoorTableMove& move)
         count += !freedByMove && bytes[i] != FreeByte;
     }
     return count;
+}
+
+QString NonFreeBytesWarning(const DoorTableMove& move, qint64 nonFree)
+{
+    const qint64 bytes = DoorTableMoveBytes(move);
+    return QStringLiteral("The new table (%1 bytes at 0x%2–0x%3) would overwrite %4 bytes that are not free "
+                          "space (0xFF): data of the game or of other doors may be lost.")
+        .arg(bytes)
+        .arg(Hex(move.NewOffset), Hex(move.NewOffset + bytes - 1))
+        .arg(nonFree);
+}
+
+QString RemovedDoorsText(const DoorTableMove& move)
+{
+    if (move.NewAmount >= move.OldAmount)
+        return {};
+    const int first = move.NewAmount + 1;
+    return first == move.OldAmount ? QStringLiteral("Door %1 will be removed.").arg(DoorNumberText(first))
+                                   : QStringLiteral("Doors %1–%2 will be removed.")
+                                         .arg(DoorNumberText(first), DoorNumberText(move.OldAmount));
+}
+
+qint64 FindFreePlaceForMove(const RomFile& rom, const GameInfo& game, DoorTableMove move, qint64 from)
+{
+    // What does not depend on the place refuses every place.
+    const qint64 oldBytes = TableBytes(move.OldAmount);
+    if (move.OldAmount < 0 || move.NewAmount < 0 || (oldBytes > 0 && !rom.Contains(move.OldOffset, oldBytes)))
+        return -1;
+    for (qint32 site : game.PointerSites)
+        if (!rom.Contains(site, 4))
+            return -1;
+    // Free as the window counts it: 0xFF, or the old table, which the move gives up.
+    const QByteArray& bytes = rom.Bytes();
+    auto isFree = [&](qint64 at) {
+        return (at >= move.OldOffset && at < move.OldOffset + oldBytes) || bytes[at] == FreeByte;
+    };
+    const qint64 needed = DoorTableMoveBytes(move);
+    qint64 place = NextMultipleOf4(qMax(from, CartridgeHeaderEnd));
+    while (place >= 0 && needed <= rom.Size() - place) {
+        qint64 taken = -1;
+        for (qint64 at = place; at < place + needed && taken < 0; ++at)
+            if (!isFree(at))
+                taken = at;
+        // Every candidate before the next multiple of 4 past a taken byte would hold it.
+        if (taken >= 0) {
+            place = NextMultipleOf4(taken + 1);
+            continue;
+        }
+        move.NewOffset = place;
+        if (CheckDoorTableMove(rom, game, move).isEmpty())
+            return place;
+        place += 4;
+    }
+    return -1;
 }
 
 void MoveDoorTable(RomFile& rom, const GameInfo& game, const DoorTableMove& move)

@@ -32,6 +32,20 @@ QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorT
 // (0xFF). The old table counts as free: the move gives it up.
 qint64 NonFreeBytesForMove(const RomFile& rom, const DoorTableMove& move);
 
+// "The new table (… bytes at 0x…–0x…) would overwrite n bytes that are not
+// free space (0xFF): data of the game or of other doors may be lost."
+QString NonFreeBytesWarning(const DoorTableMove& move, qint64 nonFree);
+
+// "Door #06 will be removed." / "Doors #06–#08 will be removed."; empty when
+// the move removes no door.
+QString RemovedDoorsText(const DoorTableMove& move);
+
+// The first place at or after from (never in the cartridge header), on a
+// multiple of 4, where the move may be made and overwrites only free space:
+// the free-space search of the door table, which keeps the move's size and
+// amounts and only chooses NewOffset. -1 when the file has no such place.
+qint64 FindFreePlaceForMove(const RomFile& rom, const GameInfo& game, DoorTableMove move, qint64 from);
+
 // Writes the table at its new place first (the old entries, 0xFF over the
 // space given up, blank entries for new doors) and only then the pointer
 // sites, so the game never points at an incomplete table. Old and new place

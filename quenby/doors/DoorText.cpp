@@ -47,6 +47,24 @@ std::optional<quint32> ParsePointerText(const QString& text)
     return quint32(*value + RomPointerBase);
 }
 
+std::optional<qint64> ParseOffsetText(const QString& text)
+{
+    const auto value = ParseHex32(text);
+    if (!value)
+        return std::nullopt;
+    return qint64(*value);
+}
+
+std::optional<int> ParseDoorAmount(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return text.toInt();
+}
+
 QString DoorListName(int doorNumber)
 {
     return QStringLiteral("Door #") + QString::number(doorNumber % 100).rightJustified(2, QLatin1Char('0'));

@@ -16,6 +16,11 @@ QString PointerText(quint32 pointer); // the offset (pointer − 0x08000000), 32
 // (at most 8 digits); such text must not be written.
 std::optional<quint16> ParseHex16(const QString& text); // keeps the low 16 bits
 std::optional<quint32> ParsePointerText(const QString& text); // adds 0x08000000
+std::optional<qint64> ParseOffsetText(const QString& text); // the offset as typed
+
+// A door amount is a whole number of doors, 1 to 3 decimal digits (0 to 999).
+inline constexpr int MaxDoorAmount = 999;
+std::optional<int> ParseDoorAmount(const QString& text);
 
 // "Door #01" for door 1 (1-based); only the last two digits show: door 100 is "Door #00".
 QString DoorListName(int doorNumber);

@@ -9,6 +9,9 @@ struct GameInfo {
     QString Name; // shown in the main window ("Pokémon Fire Red")
     QList<qint32> PointerSites; // file offsets of the words holding the table pointer; the first is read
     int LastNavigatorFrame; // highest tile number the navigator may reach
+    // Where the game's own data ends and its free space (0xFF) begins, rounded
+    // up; searches for a free place start here.
+    qint64 FreeSpaceStart;
 
     qint32 FirstPointerSite() const { return PointerSites.front(); }
 };

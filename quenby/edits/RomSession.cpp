@@ -110,6 +110,20 @@ void RomSession::Run(const QString& stepName, const std::function<void(RomFile&)
     Changed();
 }
 
+QList<RomChange> RomSession::DryRun(const std::function<void(RomFile&)>& command) const
+{
+    QByteArray bytes;
+    {
+        const RomFile file(path);
+        // A deep copy: a mapped view is gone with the file object.
+        bytes = QByteArray(file.Bytes().constData(), file.Bytes().size());
+    }
+    RomFile copy = RomFile::FromBytes(std::move(bytes));
+    RomTransaction transaction(copy);
+    command(copy);
+    return transaction.Commit();
+}
+
 void RomSession::Apply(const RomStep& step, bool undo)
 {
     RomFile rom(path);

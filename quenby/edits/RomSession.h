@@ -1,8 +1,10 @@
 #pragma once
 
+#include "edits/RomStep.h"
 #include "edits/UndoHistory.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -47,6 +49,12 @@ public:
     // and the error goes on to the caller; otherwise what it changed becomes
     // an undo step named stepName.
     void Run(const QString& stepName, const std::function<void(RomFile&)>& command);
+
+    // Runs command on a copy of the ROM's bytes in memory, as Run would run it
+    // on the file, and returns what it would change. The file is not written,
+    // no backup is made and the history stays as it is. The command's errors
+    // go on to the caller.
+    QList<RomChange> DryRun(const std::function<void(RomFile&)>& command) const;
 
     // Put the file's bytes back as before / after the next step. Refused with
     // EQuenbyFileError, nothing written, when the file no longer holds what

@@ -3,6 +3,7 @@
 #include "support/FileErrors.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -42,6 +43,13 @@ QByteArray ReadBinary(const QString& path, qint64 offset, qint64 length)
 void WriteBinary(const QString& path, const QByteArray& buffer, qint64 offset)
 {
     WriteAt(path, buffer, offset);
+}
+
+void ReplaceFileContents(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EQuenbyFileError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
 }
 
 void FillFreeSpace(const QString& path, qint64 offset, qint64 length)

@@ -15,5 +15,9 @@ QByteArray ReadBinary(const QString& path, qint64 offset, qint64 length);
 // the file stays as it was (never shortened; a write past the end lengthens it).
 void WriteBinary(const QString& path, const QByteArray& buffer, qint64 offset);
 
+// Makes the file hold exactly bytes, created or replaced: the new contents
+// appear whole or not at all.
+void ReplaceFileContents(const QString& path, const QByteArray& bytes);
+
 // Writes length bytes of 0xFF at offset.
 void FillFreeSpace(const QString& path, qint64 offset, qint64 length);

@@ -13,6 +13,7 @@
 #include "frmAbout.h"
 #include "frmRepoint.h"
 #include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorAnimationFile.h"
 #include "gfx/DoorDrawing.h"
 #include "gfx/DoorSheet.h"
 #include "support/BinaryFiles.h"
@@ -459,30 +460,13 @@ void frmMain::mnuImportClick()
         = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), DoorFileFilter, OpenDialogFlags);
     if (path.isEmpty())
         return;
-    QByteArray block;
-    if (dialog.FilterIndex() == SheetFilterIndex) {
-        const DoorSheetBlock sheet = ReadDoorSheetFile(path);
-        if (!sheet.Error.isEmpty()) {
-            ShowMessageBox(this, MessageBoxIcon::Exclamation, sheet.Error);
-            return;
-        }
-        block = sheet.Animation;
-    } else {
-        // A file of another size is no door animation: padding or cutting it would
-        // put bytes into the ROM that the user never made.
-        const qint64 size = QFileInfo(path).size();
-        if (size != DoorAnimationSize) {
-            ShowMessageBox(this, MessageBoxIcon::Exclamation,
-                QStringLiteral(
-                    "\"%1\" holds %2 bytes, but a door animation file holds exactly %3 bytes. Nothing "
-                    "was imported.")
-                    .arg(QDir::toNativeSeparators(path))
-                    .arg(size)
-                    .arg(DoorAnimationSize));
-            return;
-        }
-        block = ReadBinary(path, 0, DoorAnimationSize);
+    const DoorSheetBlock file = ReadDoorAnimationFile(
+        path, dialog.FilterIndex() == SheetFilterIndex ? DoorFileFormat::Sheet : DoorFileFormat::Binary);
+    if (!file.Error.isEmpty()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, file.Error);
+        return;
     }
+    const QByteArray& block = file.Animation;
     session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(SelectedDoor() + 1)),
         [&](RomFile& rom) { WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block); });
     SelectDoor();

@@ -70,26 +70,14 @@ double LeadingNumber(const QString& text)
     return digits.isEmpty() || digits == QLatin1String(".") ? 0.0 : digits.toDouble();
 }
 
-// "Doors #06–#08 will be removed."
 QString RemovedDoorsQuestion(const DoorTableMove& move)
 {
-    const int first = move.NewAmount + 1;
-    const QString doors = first == move.OldAmount
-        ? QStringLiteral("Door %1 will be removed.").arg(DoorNumberText(first))
-        : QStringLiteral("Doors %1–%2 will be removed.")
-              .arg(DoorNumberText(first), DoorNumberText(move.OldAmount));
-    return doors + QStringLiteral("\n\nGo on?");
+    return RemovedDoorsText(move) + QStringLiteral("\n\nGo on?");
 }
 
 QString OverwriteQuestion(const DoorTableMove& move, qint64 nonFree)
 {
-    const qint64 bytes = DoorTableMoveBytes(move);
-    return QStringLiteral("The new table (%1 bytes at 0x%2–0x%3) would overwrite %4 bytes that are not free "
-                          "space (0xFF): data of the game or of other doors may be lost.\n\nOverwrite them?")
-        .arg(bytes)
-        .arg(QString::number(move.NewOffset, 16).toUpper())
-        .arg(QString::number(move.NewOffset + bytes - 1, 16).toUpper())
-        .arg(nonFree);
+    return NonFreeBytesWarning(move, nonFree) + QStringLiteral("\n\nOverwrite them?");
 }
 
 bool AcceptedInAmount(QChar c)
@@ -202,12 +190,12 @@ bool frmRepoint::Relocate()
             box->setFocus();
         return false;
     };
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,3}$"));
-    if (!wholeNumber.match(txtNewAmount->text()).hasMatch())
+    const auto newAmount = ParseDoorAmount(txtNewAmount->text());
+    if (!newAmount)
         return refuse(
             txtNewAmount, QStringLiteral("The new amount must be a whole number of doors (0 to 999)."));
-    const auto newPointer = ParsePointerText(txtNewOffset->text());
-    if (!newPointer)
+    const auto newOffset = ParseOffsetText(txtNewOffset->text());
+    if (!newOffset)
         return refuse(txtNewOffset,
             QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
     const GameInfo* game = FindGame(sGameCode);
@@ -217,8 +205,8 @@ bool frmRepoint::Relocate()
     DoorTableMove move;
     move.OldOffset = mainWindow->DoorTable();
     move.OldAmount = mainWindow->iDoorAmount();
-    move.NewOffset = PointerToOffset(*newPointer) & 0xFFFFFFFF;
-    move.NewAmount = txtNewAmount->text().toInt();
+    move.NewOffset = *newOffset;
+    move.NewAmount = *newAmount;
 
     // The checks and questions come before the first write; a refusal or a
     // No leaves the dialog open to choose again.

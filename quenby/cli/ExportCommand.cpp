@@ -1,0 +1,56 @@
+#include "cli/CliErrors.h"
+#include "cli/CliOutput.h"
+#include "cli/CliRequest.h"
+#include "cli/CliRom.h"
+#include "cli/CliSettings.h"
+#include "cli/Commands.h"
+#include "doors/DoorTable.h"
+#include "doors/DoorText.h"
+#include "doors/RomFile.h"
+#include "gfx/BuiltInPalettes.h"
+#include "support/BinaryFiles.h"
+
+void RunExport(const CliRequest& request, CliOutput& out)
+{
+    QByteArray block;
+    quint32 graphics = EmptyPointer;
+    {
+        const RomFile rom(request.Rom);
+        const DoorRomView view = ReadDoorRom(rom);
+        SetRomFields(out, request.Rom, view);
+        const DoorRecord door = ReadNumberedDoor(rom, view, request.Door);
+        if (!door.HasGraphics())
+            throw ERefused(QStringLiteral("Door %1 has no animation (its graphics pointer is empty): nothing "
+                                          "was exported.")
+                               .arg(DoorNumberText(request.Door)));
+        graphics = door.GraphicsPointer;
+        if (!rom.Contains(PointerToOffset(graphics), DoorAnimationSize))
+            out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
+                                       "bytes the file does not have are exported as 0.")
+                            .arg(DoorNumberText(request.Door)));
+        block = ReadDoorAnimation(rom, graphics);
+    }
+    // Exporting over the ROM would put 768 bytes where its header belongs.
+    if (SameFile(request.File, request.Rom))
+        throw ERefused(
+            QStringLiteral("\"%1\" is the ROM file itself: nothing was exported.").arg(request.File));
+
+    out.Set(QStringLiteral("door"), request.Door);
+    out.Set(QStringLiteral("file"), request.File);
+    out.Set(QStringLiteral("graphicsOffset"), PointerToOffset(graphics));
+    out.Set(QStringLiteral("bytes"), DoorAnimationSize);
+    QString form = QStringLiteral("raw bytes");
+    if (request.Format == DoorFileFormat::Sheet) {
+        const DoorPalette palette = ChosenPalette(request.Palette);
+        WriteDoorSheetFile(request.File, block, palette.Words);
+        out.Set(QStringLiteral("format"), QStringLiteral("png"));
+        out.Set(QStringLiteral("palette"), palette.Id);
+        form = QStringLiteral("a door sheet in \"%1\"").arg(BuiltInPaletteName(palette.Id));
+    } else {
+        ReplaceFileContents(request.File, block);
+        out.Set(QStringLiteral("format"), QStringLiteral("bin"));
+    }
+    out.Line(
+        QStringLiteral("Exported door %1 (768 bytes at %2) to %3 as %4.")
+            .arg(DoorNumberText(request.Door), HexOffset(PointerToOffset(graphics)), request.File, form));
+}

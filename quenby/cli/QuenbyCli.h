@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// quenby-cli: reads the command line, runs the command and returns the exit
+// status (ExitSuccess, ExitFailed or ExitUsage of CliErrors.h).
+int RunQuenbyCli(const QStringList& arguments);

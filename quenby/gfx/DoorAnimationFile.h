@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gfx/DoorSheet.h"
+
+#include <QString>
+#include <optional>
+
+// The two files a door's 768-byte animation block travels in: the raw block
+// (".bin") and the door sheet (".png", see DoorSheet.h).
+enum class DoorFileFormat { Binary, Sheet };
+
+// By the file name's extension, case ignored: ".bin" or ".png", else nullopt.
+std::optional<DoorFileFormat> DoorFileFormatOf(const QString& path);
+
+// The block a file holds, or the reason it is refused (Error): a raw file
+// must hold exactly 768 bytes, as a file of another size is no door animation
+// and padding or cutting it would put bytes into the ROM that the user never
+// made. A file that does not exist or cannot be read raises EQuenbyFileError.
+DoorSheetBlock ReadDoorAnimationFile(const QString& path, DoorFileFormat format);

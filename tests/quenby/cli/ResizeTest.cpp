@@ -1,0 +1,154 @@
+// resize: the window's Edit Door Amount from the command line, with its checks.
+#include "CliFixture.h"
+#include "DemoRom.h"
+#include "ui/frmRepoint.h"
+
+#include <QTest>
+
+using namespace quenby_test;
+
+namespace {
+class CliResize : public QuenbyCliTest {
+protected:
+    // Edit Door Amount in the window on the ROM at RomPath(), Yes to every question.
+    void ResizeInWindow(int amount, qint64 offset)
+    {
+        OpenRomPath(RomPath());
+        answers = { true, true };
+        frmRepoint dialog(&Window());
+        dialog.show();
+        dialog.findChild<QLineEdit*>("txtNewAmount")->setText(QString::number(amount));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("txtNewOffset"), QString::number(offset, 16));
+        dialog.findChild<QPushButton*>("cmdOK")->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+};
+
+TEST_F(CliResize, AutoWritesWhatTheWindowWritesAtTheSamePlace)
+{
+    // The old table's place is taken by the 12 zero bytes after it; free space begins at 0x98000.
+    const RomBuilder rom = DoorRom("BPRE", 10);
+    rom.WriteTo(Path("cli.gba"));
+    const CliRun run
+        = Cli({ "resize", Path("cli.gba"), "12", "--auto", "--from", "0", "--no-backup", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonObject json = run.Json();
+    EXPECT_EQ(json["newOffset"].toInteger(), FreeSpaceOffset);
+    EXPECT_EQ(json["oldAmount"].toInt(), 10);
+    EXPECT_EQ(json["newAmount"].toInt(), 12);
+    EXPECT_EQ(json["nonFreeBytes"].toInt(), 0);
+
+    rom.WriteTo(RomPath());
+    ResizeInWindow(12, json["newOffset"].toInteger());
+    EXPECT_EQ(ReadWholeFile(Path("cli.gba")), Rom());
+}
+
+TEST_F(CliResize, AutoOnTheDemoRomTakesTheGamesFreeSpaceAsTheWindowWouldWrite)
+{
+    const QByteArray demo = MakeDemoRom();
+    WriteWholeFile(Path("cli.gba"), demo);
+    const CliRun run = Cli({ "resize", Path("cli.gba"), "8", "--auto", "--no-backup", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonObject json = run.Json();
+    EXPECT_EQ(json["searchFrom"].toInteger(), 0x72C000);
+    EXPECT_EQ(json["newOffset"].toInteger(), 0x72C000);
+    const QJsonObject info = Cli({ "info", Path("cli.gba"), "--json" }).Json();
+    EXPECT_EQ(info["doorTableOffset"].toInteger(), 0x72C000);
+    EXPECT_EQ(info["doorCount"].toInt(), 8);
+
+    WriteWholeFile(RomPath(), demo);
+    ResizeInWindow(8, 0x72C000);
+    EXPECT_EQ(ReadWholeFile(Path("cli.gba")), Rom());
+}
+
+TEST_F(CliResize, AutoSkipsPlacesThatAreNotFreeOrNotOnAMultipleOf4)
+{
+    RomBuilder rom = DoorRom("AXVE", 2);
+    // 0x98000 and 0x98025 are taken: the free run from 0x98026 starts off a multiple of 4.
+    rom.Byte(FreeSpaceOffset, 0x00);
+    rom.Byte(FreeSpaceOffset + 0x25, 0x00);
+    rom.WriteTo(RomPath());
+    const CliRun run = Cli({ "resize", RomPath(), "3", "--auto", "--from", "98000", "--dry-run", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Json()["newOffset"].toInteger(), FreeSpaceOffset + 0x28);
+
+    const CliRun none = Cli({ "resize", RomPath(), "999", "--auto", "--from", "9F000" });
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_TRUE(none.Err.contains("No free place of 11988 bytes")) << none.Err.toStdString();
+}
+
+TEST_F(CliResize, PlacesTheWindowRefusesAreRefusedWithTheRomByteIdentical)
+{
+    const GameFixture& game = Game("BPEE");
+    DoorRom("BPEE", 10).WriteTo(RomPath());
+    const QByteArray before = Rom();
+    struct Case {
+        QString at;
+        const char* message;
+    };
+    const QList<Case> cases {
+        { "A0", "cartridge header" },
+        { QString::number(game.PointerSites[2] - 8, 16), "would cover the door table pointer" },
+        { QString::number(RomSize - 12, 16), "does not fit inside the ROM file" },
+        { QString::number(GraphicsOffset, 16), "that are not free space" },
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli({ "resize", RomPath(), "12", "--at", c.at, "--json" });
+        EXPECT_EQ(run.Status, 1) << c.message;
+        EXPECT_TRUE(run.Err.contains(c.message)) << run.Err.toStdString();
+        EXPECT_TRUE(run.Json()["error"].toString().contains(QString::fromLatin1(c.message)));
+        EXPECT_EQ(Rom(), before) << c.message;
+    }
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_TRUE(Cli({ "resize", RomPath(), "12", "--at", "A0" }).Err.contains("Nothing was written"));
+}
+
+TEST_F(CliResize, ForceOverwritesAsTheWindowDoesAfterYes)
+{
+    const RomBuilder rom = DoorRom("BPRE", 10);
+    rom.WriteTo(Path("cli.gba"));
+    const CliRun run
+        = Cli({ "resize", Path("cli.gba"), "12", "--at", "0x91000", "--force", "--no-backup", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Json()["nonFreeBytes"].toInt(), 144);
+    EXPECT_TRUE(run.Err.contains("would overwrite 144 bytes")) << run.Err.toStdString();
+
+    rom.WriteTo(RomPath());
+    ResizeInWindow(12, 0x91000);
+    EXPECT_EQ(ReadWholeFile(Path("cli.gba")), Rom());
+}
+
+TEST_F(CliResize, ShrinkingInPlaceNamesTheRemovedDoors)
+{
+    const RomBuilder rom = DoorRom("AXVE", 10);
+    rom.WriteTo(Path("cli.gba"));
+    const CliRun run = Cli({ "resize", Path("cli.gba"), "7", "--at", "90000", "--no-backup" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Doors #08–#10 will be removed.").toUtf8()))
+        << run.Err.toStdString();
+    rom.WriteTo(RomPath());
+    ResizeInWindow(7, TableOffset);
+    EXPECT_EQ(ReadWholeFile(Path("cli.gba")), Rom());
+}
+
+TEST_F(CliResize, DryRunListsTheTableAndEveryPointerSiteAndWritesNothing)
+{
+    const GameFixture& game = Game("BPRE");
+    DoorRom("BPRE", 10).WriteTo(RomPath());
+    const QByteArray before = Rom();
+    const CliRun run = Cli({ "resize", RomPath(), "12", "--at", "98000", "--dry-run", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonObject json = run.Json();
+    EXPECT_TRUE(json["dryRun"].toBool());
+    QList<qint64> offsets;
+    for (const QJsonValue& change : json["changes"].toArray())
+        offsets << change["offset"].toInteger();
+    QList<qint64> expected;
+    for (qint32 site : game.PointerSites)
+        expected << site;
+    expected << TableOffset << FreeSpaceOffset;
+    EXPECT_EQ(offsets, expected);
+    EXPECT_EQ(Rom(), before);
+    EXPECT_TRUE(Backups().isEmpty());
+}
+} // namespace
