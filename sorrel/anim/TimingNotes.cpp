@@ -169,3 +169,36 @@ QString TimingNoteText(const QList<TTimingNote>& notes, qint32 tileset, qint32 a
             parts << note.Effect + QLatin1Char(' ') + note.Reason;
     return parts.join(QLatin1Char(' '));
 }
+
+void TTimingNoteBook::Set(const QList<TTimingNote>& newNotes, const TAnimHeaderArray& headers,
+    const QList<TAnimTimingShape>& shapes)
+{
+    Clear();
+    notes = newNotes;
+    const qsizetype n = std::min(headers.size(), shapes.size());
+    for (qsizetype i = 0; i < n; ++i)
+        converted.insert({ shapes[i].Tileset, shapes[i].Animation }, headers[i]);
+}
+
+void TTimingNoteBook::Clear()
+{
+    notes.clear();
+    converted.clear();
+}
+
+// What decides when and where the animation runs; the frame table may move
+// and the count changes with every Add and Remove.
+static bool SameTiming(const TAnimHeader& a, const TAnimHeader& b)
+{
+    return a.Speed == b.Speed && a.SpecialStep == b.SpecialStep && a.SpeedMask == b.SpeedMask
+        && a.Slot == b.Slot && a.StartTile == b.StartTile && a.Steps == b.Steps
+        && a.TileAmount == b.TileAmount && a.Flags == b.Flags;
+}
+
+QString TTimingNoteBook::TextFor(qint32 tileset, qint32 animation, const TAnimHeader& current) const
+{
+    const auto made = converted.constFind({ tileset, animation });
+    if (made == converted.constEnd() || !SameTiming(*made, current))
+        return {};
+    return TimingNoteText(notes, tileset, animation);
+}
