@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -101,16 +102,16 @@ TReason CounterLength(quint32 max, quint32 cycle)
     return r;
 }
 
-// The places one rotating queue routine serves in a tileset: the headers
-// made from it.
-using TRotationPlaces = std::map<std::pair<qint32, quint32>, qint32>;
+// The places one rotating queue routine serves in a tileset: one per phase
+// it is called on (a place may get several copies or a special part).
+using TRotationPlaces = std::map<std::pair<qint32, quint32>, std::set<quint8>>;
 
 TRotationPlaces RotationPlaces(const QList<TAnimTimingShape>& shapes)
 {
     TRotationPlaces places;
     for (const TAnimTimingShape& s : shapes)
         if (s.Rotation)
-            ++places[{ s.Tileset, s.QueueRoutine }];
+            places[{ s.Tileset, s.QueueRoutine }].insert(s.RotationSlot);
     return places;
 }
 
@@ -120,7 +121,7 @@ QList<TReason> Reasons(const TAnimHeader& h, const TAnimTimingShape& s, const TR
     if (s.PhaseDivisor != 0)
         reasons << RemainderPhase(h, s.PhaseDivisor);
     if (s.Rotation) {
-        const qint32 places = rotationPlaces.at({ s.Tileset, s.QueueRoutine });
+        const qint32 places = qint32(rotationPlaces.at({ s.Tileset, s.QueueRoutine }).size());
         if (places > 1)
             reasons << Rotation(places);
         else if (s.RotationSlot % std::max(h.StepCount(), 1) != 0) {

@@ -225,6 +225,43 @@ TEST(TimingNoteTexts, FollowTheConvertedHeader)
     s.Rotation = true;
     s.RotationSlot = 3;
     EXPECT_EQ(effect(h), "It shows each picture earlier than in the game.") << "a rotation of one place";
+
+    // Two copies at each of two places (as a rotation with two destinations has).
+    QList<TAnimTimingShape> shapes(4, s);
+    for (int i = 0; i < 4; ++i) {
+        shapes[i].Animation = i;
+        shapes[i].RotationSlot = quint8(i / 2);
+    }
+    const QList<TTimingNote> notes = TimingNotes(TAnimHeaderArray(4, h), shapes);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].Effect, "The 2 places change together instead of one after another.");
+    EXPECT_EQ(notes[0].Animations, QList<qint32>({ 0, 1, 2, 3 }));
+}
+
+// A note belongs to the header the conversion made: once the animation has
+// another (edited, or another animation moved into its place), it is not shown.
+TEST_F(GameShapedTilesets, TheNoteBookShowsANoteOnlyWithItsConvertedHeader)
+{
+    TTimingNoteBook book;
+    book.Set(TimingNotes(headers, conversion->Shapes()), headers, conversion->Shapes());
+    const TAnimHeader jet = headers[5]; // tileset Mod12, animation 0
+    const QString note = TimingNoteText(book.Notes(), Mod12, 0);
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_EQ(book.TextFor(Mod12, 0, jet), note);
+
+    TAnimHeader moved = jet;
+    moved.FramesPtr += 0x100;
+    moved.AnimAmount = 2;
+    EXPECT_EQ(book.TextFor(Mod12, 0, moved), note) << "saving moves frames, Add and Remove change the count";
+    TAnimHeader edited = jet;
+    edited.SpeedMask = 15;
+    EXPECT_EQ(book.TextFor(Mod12, 0, edited), "");
+    EXPECT_EQ(book.TextFor(Rotation, 0, jet), "") << "another animation in its place";
+    EXPECT_EQ(book.TextFor(Mod12, 1, jet), "") << "past the converted table";
+
+    book.Clear();
+    EXPECT_TRUE(book.Notes().isEmpty());
+    EXPECT_EQ(book.TextFor(Mod12, 0, jet), "");
 }
 
 } // namespace
