@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -162,6 +163,7 @@ TEST_F(DemoInSorrel, InsertRoutineThenLoadAnimationsOfTheFirstTileset)
 // Saves a widget as the user sees it when SORREL_SNAPSHOTS names a folder.
 void Snapshot(QWidget* widget, const QString& name)
 {
+    QApplication::processEvents();
     if (const QByteArray dir = qgetenv("SORREL_SNAPSHOTS"); !dir.isEmpty())
         widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
@@ -225,6 +227,7 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
             << c.animation;
     }
     animation->setValue(2);
+    window.findChild<QComboBox*>(QStringLiteral("Cbo_Palette"))->setCurrentIndex(7); // the secondary's blocks use 7
     Snapshot(&window, QStringLiteral("timing-note-panel"));
 
     // After an edit of its timing the animation no longer has the converted
