@@ -227,7 +227,8 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
             << c.animation;
     }
     animation->setValue(2);
-    window.findChild<QComboBox*>(QStringLiteral("Cbo_Palette"))->setCurrentIndex(7); // the secondary's blocks use 7
+    window.findChild<QComboBox*>(QStringLiteral("Cbo_Palette"))
+        ->setCurrentIndex(7); // the secondary's blocks use 7
     Snapshot(&window, QStringLiteral("timing-note-panel"));
 
     // After an edit of its timing the animation no longer has the converted
