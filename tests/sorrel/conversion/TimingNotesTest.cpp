@@ -26,8 +26,8 @@ namespace {
 
 using namespace ThumbSymbol;
 
-constexpr qint32 TableAt = 0x1000;
-constexpr qint32 Graphics = 0x3000;
+constexpr qint32 ShapesTableAt = 0x1000;
+constexpr qint32 ShapesGraphics = 0x3000;
 
 // Tilesets 0..4 of a FireRed-type ROM start the game-shaped routines of
 // tests/support/thumb: the power-of-two general tileset, a % 12 phase, a
@@ -45,16 +45,16 @@ protected:
         const QList<qint32> startups { init_general, init_mod12, init_rotation, init_copy_offset,
             init_wrap640 };
         for (qint32 n = 0; n < startups.size(); ++n)
-            tilesets.TilesetHeader(TableAt + 24 * n,
+            tilesets.TilesetHeader(ShapesTableAt + 24 * n,
                 { .secondary = quint8(n == General ? 0 : 1),
-                    .tiles = Graphics,
-                    .palettes = Graphics,
-                    .blocks = Graphics,
+                    .tiles = ShapesGraphics,
+                    .palettes = ShapesGraphics,
+                    .blocks = ShapesGraphics,
                     .anim = startups[n] + 1,
-                    .attr = Graphics });
+                    .attr = ShapesGraphics });
         dir.OpenRom(rom, image);
         config = std::make_unique<TConfiguration>(rom, dir.Dir());
-        config->FirstTilesetHeader = TableAt;
+        config->FirstTilesetHeader = ShapesTableAt;
         config->AnzTilesets = qint32(startups.size()) - 1;
         conversion = std::make_unique<TRoutineConversion>(rom, *config);
         conversion->ConvertTilesetRoutines(state, counts);
