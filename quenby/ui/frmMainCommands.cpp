@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "CommandGuard.h"
+#include "FormHelpers.h"
 #include "MessageBoxes.h"
 #include "PictureBox.h"
 #include "ReadmeWindow.h"
@@ -18,6 +19,7 @@
 #include "support/BinaryFiles.h"
 #include "support/CommonDialog.h"
 #include "support/FileErrors.h"
+#include "support/RecentPlaces.h"
 #include "support/Settings.h"
 #include "tileeditor/GBATileEditor.h"
 
@@ -30,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 const QString RomFilter = QStringLiteral("Gameboy Advance ROMs (*.gba,*agb,*.bin)|*.gba;*.agb;*.bin");
@@ -48,6 +51,26 @@ void SetButtonColor(QPushButton* button, const QColor& color)
                               .arg(color.name(), mark));
 }
 
+// "0x91000": offsets in messages as the window's "0x" boxes show them.
+QString OffsetText(qint64 offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+}
+
+// "12 bytes at 0x90018", or "44 bytes in 3 places from 0x90018".
+QString ChangeSummary(const RomStep& step)
+{
+    qint64 bytes = 0;
+    for (const RomChange& change : step.Changes)
+        bytes += change.After.size();
+    if (step.Changes.isEmpty())
+        return QStringLiteral("no bytes changed");
+    const QString first = OffsetText(step.Changes.front().Offset);
+    if (step.Changes.size() == 1)
+        return QStringLiteral("%1 bytes at %2").arg(bytes).arg(first);
+    return QStringLiteral("%1 bytes in %2 places from %3").arg(bytes).arg(step.Changes.size()).arg(first);
+}
+
 // Shows a value in its box even when it is longer than the box normally allows,
 // so that saving the door writes back what was read.
 void ShowText(QLineEdit* box, const QString& text, int maxLength)
@@ -59,13 +82,64 @@ void ShowText(QLineEdit* box, const QString& text, int maxLength)
 
 // ---- Open ROM ------------------------------------------------------------
 
+QString frmMain::StartFolder(DialogPlace place) const
+{
+    return DialogStartFolder(place, filePath);
+}
+
 void frmMain::mnuOpenClick()
 {
     clsCommonDialog dialog;
-    const QString path
-        = dialog.ShowOpen(this, QStringLiteral("Open ROM..."), QString(), RomFilter, OpenDialogFlags);
-    if (!path.isEmpty())
-        OpenRomFile(path);
+    const QString path = dialog.ShowOpen(
+        this, QStringLiteral("Open ROM..."), StartFolder(DialogPlace::OpenRom), RomFilter, OpenDialogFlags);
+    if (path.isEmpty())
+        return;
+    RememberDialogFolder(DialogPlace::OpenRom, path);
+    OpenRomFile(path);
+}
+
+void frmMain::mnuRecentRomClick(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        ForgetRecentRom(path);
+        UpdateRecentMenu();
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("\"%1\" no longer exists. It was taken off the Recent ROMs list.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    OpenRomFile(path);
+}
+
+void frmMain::mnuClearRecentClick()
+{
+    ClearRecentRoms();
+    UpdateRecentMenu();
+}
+
+void frmMain::UpdateRecentMenu()
+{
+    mnuRecentRoms->clear();
+    const QStringList paths = RecentRoms();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        // "&1 rom.gba": a number key picks it while the menu is open.
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = mnuRecentRoms->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        action->setObjectName(QStringLiteral("mnuRecentRom(%1)").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this,
+            [this, path] { RunCommand(this, [this, &path] { mnuRecentRomClick(path); }); });
+    }
+    mnuRecentRoms->addSeparator();
+    mnuClearRecent = mnuRecentRoms->addAction(QStringLiteral("&Clear Recent ROMs"));
+    mnuClearRecent->setObjectName(QStringLiteral("mnuClearRecent"));
+    connect(mnuClearRecent, &QAction::triggered, this,
+        [this] { RunCommand(this, [this] { mnuClearRecentClick(); }); });
+    mnuRecentRoms->menuAction()->setEnabled(!paths.isEmpty());
+    mnuRecentRoms->setToolTipsVisible(true);
 }
 
 void frmMain::OpenRomFile(const QString& path)
@@ -90,7 +164,29 @@ void frmMain::OpenRomFile(const QString& path)
         txtPalette->setMaxLength(offsetDigits);
         EnableRomControls();
         UpdateUndoActions();
+        RememberRecentRom(path);
+        UpdateRecentMenu();
+        UpdateWindowTitle();
+        ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")
+                       .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount),
+                           OffsetText(doorTable)));
+        if (doorAmount == 0)
+            ReportMissingDoorTable(rom, *game);
     });
+}
+
+void frmMain::ReportMissingDoorTable(const RomFile& rom, const GameInfo& game)
+{
+    // The game keeps a table; an empty list would hide that it was not found.
+    const QString where = rom.Contains(doorTable, DoorRecordSize)
+        ? QStringLiteral("leads to %1, where no door entry begins").arg(OffsetText(doorTable))
+        : QStringLiteral("leads to %1, outside the file").arg(OffsetText(doorTable));
+    ShowMessageBox(this, MessageBoxIcon::Exclamation,
+        QStringLiteral("No door table could be read in this ROM: the door table pointer at %1 %2.\n\n"
+                       "\"Edit Door Amount\" in the Doors menu can make a new table.")
+            .arg(OffsetText(game.FirstPointerSite()), where));
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
 }
 
 void frmMain::ClearDoorView()
@@ -126,6 +222,16 @@ void frmMain::RefuseUnsupportedRom()
     lblHeader->setText(lblName->text());
     gameCode.clear();
     filePath.clear();
+    // The boxes must not offer the refused file's values (nor zeros) for editing.
+    ClearDoorView();
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             txtTileNumber, txtDoorType, txtGraphics, txtPalette, cmbPal, picDoor, txtFrame })
+        control->setEnabled(false);
+    for (QPushButton* button : optColors)
+        button->setEnabled(false);
+    UpdateUndoActions();
+    UpdateWindowTitle();
+    ShowStatus(QString());
 }
 
 void frmMain::EnableRomControls()
@@ -324,6 +430,15 @@ void frmMain::cmdNextClick()
     });
 }
 
+void frmMain::ShowFrameStatus()
+{
+    if (!frameHasGraphics || SelectedDoor() < 0)
+        return;
+    ShowStatus(QStringLiteral("Frame %1 of door %2 painted: Save writes it to %3")
+                   .arg(FrameNumber())
+                   .arg(DoorNumberText(SelectedDoor() + 1), OffsetText(TileEdit->ROMAddress())));
+}
+
 // ---- Save ----------------------------------------------------------------
 
 QWidget* frmMain::FindInvalidEntryBox(DoorRecord& parsed) const
@@ -365,6 +480,7 @@ void frmMain::mnuSaveClick()
 
     // The painted frame, the entry and the palette numbers are one step: all
     // of them reach the file, or none.
+    QStringList written;
     session.Run(QStringLiteral("Save door %1").arg(DoorNumberText(index + 1)), [&](RomFile& rom) {
         const bool saveFrame = EditorMode() && frameHasGraphics;
         const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
@@ -383,7 +499,30 @@ void frmMain::mnuSaveClick()
         if (paletteIndexRead)
             rom.Write(paletteOffset, paletteIndex);
         currentDoor = parsed;
+        written << QStringLiteral("entry at %1").arg(OffsetText(DoorEntryOffset(doorTable, index)));
+        if (paletteIndexRead)
+            written << QStringLiteral("palette numbers at %1").arg(OffsetText(paletteOffset));
+        if (saveFrame)
+            written << QStringLiteral("frame %1 at %2")
+                           .arg(FrameNumber())
+                           .arg(OffsetText(TileEdit->ROMAddress()));
     });
+    if (written.isEmpty())
+        return;
+    // A painted frame among the first eight shows in the preview strip at once.
+    RedrawPreview();
+    ShowStatus(QStringLiteral("Door %1 saved: %2")
+                   .arg(DoorNumberText(index + 1), written.join(QStringLiteral(", "))));
+}
+
+void frmMain::RedrawPreview()
+{
+    if (!currentDoor.HasGraphics()) {
+        ShowNoPreview();
+        return;
+    }
+    const RomFile rom(filePath);
+    DrawDoor(ReadPreviewTiles(rom, currentDoor.GraphicsPointer));
 }
 
 // ---- Options -------------------------------------------------------------
@@ -433,21 +572,36 @@ void frmMain::mnuExportClick()
     if (!HasOpenRom() || index < 0 || !currentDoor.HasGraphics())
         return;
     clsCommonDialog dialog;
-    QString initDir;
+    QString initDir = StartFolder(DialogPlace::Export);
+    dialog.SelectFilter(DialogFilter(DialogPlace::Export, SheetFilterIndex));
     const QString path = dialog.ShowSave(this, QStringLiteral("Save As"),
         QStringLiteral("Door %1").arg(index + 1), initDir, DoorFileFilter, ExportDialogFlags);
     if (path.isEmpty())
         return;
+    RememberDoorFileDialog(DialogPlace::Export, path, dialog.FilterIndex());
     QByteArray block;
     {
         RomFile rom(filePath);
         block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
     }
-    if (dialog.FilterIndex() == SheetFilterIndex)
+    const bool sheet = dialog.FilterIndex() == SheetFilterIndex;
+    if (sheet)
         WriteDoorSheetFile(
             path, block, PrepareDoorPalette(ReadSetting(QString::fromLatin1(PaletteKey))).Words);
     else
         WriteBinary(path, block, 0);
+    ShowStatus(
+        QStringLiteral("Door %1 exported to %2 (%3)")
+            .arg(DoorNumberText(index + 1), QDir::toNativeSeparators(path),
+                sheet ? QStringLiteral("indexed PNG sheet") : QStringLiteral("%1 bytes").arg(block.size())));
+}
+
+void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int filterIndex)
+{
+    RememberDialogFolder(place, path);
+    // Import offers the format just exported, and the other way round.
+    RememberDialogFilter(DialogPlace::Export, filterIndex);
+    RememberDialogFilter(DialogPlace::Import, filterIndex);
 }
 
 void frmMain::mnuImportClick()
@@ -455,10 +609,12 @@ void frmMain::mnuImportClick()
     if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics())
         return;
     clsCommonDialog dialog;
-    const QString path
-        = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), DoorFileFilter, OpenDialogFlags);
+    dialog.SelectFilter(DialogFilter(DialogPlace::Import, SheetFilterIndex));
+    const QString path = dialog.ShowOpen(
+        this, QStringLiteral("Open"), StartFolder(DialogPlace::Import), DoorFileFilter, OpenDialogFlags);
     if (path.isEmpty())
         return;
+    RememberDoorFileDialog(DialogPlace::Import, path, dialog.FilterIndex());
     QByteArray block;
     if (dialog.FilterIndex() == SheetFilterIndex) {
         const DoorSheetBlock sheet = ReadDoorSheetFile(path);
@@ -483,17 +639,29 @@ void frmMain::mnuImportClick()
         }
         block = ReadBinary(path, 0, DoorAnimationSize);
     }
-    session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(SelectedDoor() + 1)),
-        [&](RomFile& rom) { WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block); });
+    const int index = SelectedDoor();
+    const quint32 graphics = currentDoor.GraphicsPointer;
+    session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(index + 1)),
+        [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, block); });
     SelectDoor();
+    ShowStatus(QStringLiteral("Door %1 imported from %2: %3 bytes at %4")
+                   .arg(DoorNumberText(index + 1), QFileInfo(path).fileName(),
+                       QString::number(DoorAnimationSize), OffsetText(PointerToOffset(graphics))));
 }
 
 void frmMain::mnuEditDoorAmountClick()
 {
     if (!HasOpenRom())
         return;
+    const qint64 oldTable = doorTable;
     frmRepoint dialog(this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ShowStatus(doorTable != oldTable
+            ? QStringLiteral("Door table moved to %1: %2 doors").arg(OffsetText(doorTable)).arg(doorAmount)
+            : QStringLiteral("Door table at %1 resized: %2 doors")
+                  .arg(OffsetText(doorTable))
+                  .arg(doorAmount));
 }
 
 // ---- Undo, redo and backups ----------------------------------------------
@@ -525,6 +693,8 @@ void frmMain::UpdateUndoActions()
     const RomStep* redo = HasOpenRom() ? session.History().NextRedo() : nullptr;
     mnuUndo->setText(undo ? QStringLiteral("Undo ") + undo->Name : QStringLiteral("Undo"));
     mnuRedo->setText(redo ? QStringLiteral("Redo ") + redo->Name : QStringLiteral("Redo"));
+    ShowKeyInTip(mnuUndo);
+    ShowKeyInTip(mnuRedo);
     mnuUndo->setEnabled(undo != nullptr);
     mnuRedo->setEnabled(redo != nullptr);
 }
@@ -535,6 +705,8 @@ void frmMain::mnuUndoClick()
         return;
     session.Undo();
     ReloadAfterHistoryStep();
+    if (const RomStep* step = session.History().NextRedo())
+        ShowStatus(QStringLiteral("Undone: %1 (%2 put back)").arg(step->Name, ChangeSummary(*step)));
 }
 
 void frmMain::mnuRedoClick()
@@ -543,6 +715,8 @@ void frmMain::mnuRedoClick()
         return;
     session.Redo();
     ReloadAfterHistoryStep();
+    if (const RomStep* step = session.History().NextUndo())
+        ShowStatus(QStringLiteral("Redone: %1 (%2 written again)").arg(step->Name, ChangeSummary(*step)));
 }
 
 void frmMain::ReloadAfterHistoryStep()
