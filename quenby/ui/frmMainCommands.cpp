@@ -178,15 +178,16 @@ void frmMain::OpenRomFile(const QString& path)
 void frmMain::ReportMissingDoorTable(const RomFile& rom, const GameInfo& game)
 {
     // The game keeps a table; an empty list would hide that it was not found.
+    const quint32 pointer = rom.ReadWord(game.FirstPointerSite());
     const QString where = rom.Contains(doorTable, DoorRecordSize)
         ? QStringLiteral("leads to %1, where no door entry begins").arg(OffsetText(doorTable))
-        : QStringLiteral("leads to %1, outside the file").arg(OffsetText(doorTable));
+        : QStringLiteral("holds 0x%1, which leads outside the file")
+              .arg(QStringLiteral("%1").arg(pointer, 8, 16, QLatin1Char('0')).toUpper());
     ShowMessageBox(this, MessageBoxIcon::Exclamation,
         QStringLiteral("No door table could be read in this ROM: the door table pointer at %1 %2.\n\n"
                        "\"Edit Door Amount\" in the Doors menu can make a new table.")
             .arg(OffsetText(game.FirstPointerSite()), where));
-    ShowStatus(
-        QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
+    ShowStatus(QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
 }
 
 void frmMain::ClearDoorView()
