@@ -57,7 +57,7 @@ QString OffsetText(qint64 offset)
     return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
 }
 
-// "12 bytes at 0x90018", or "44 bytes in 3 places from 0x90018".
+// "12 bytes at 0x90018", or "44 bytes in 3 places from 0x90018": what a step changed.
 QString ChangeSummary(const RomStep& step)
 {
     qint64 bytes = 0;
@@ -65,10 +65,11 @@ QString ChangeSummary(const RomStep& step)
         bytes += change.After.size();
     if (step.Changes.isEmpty())
         return QStringLiteral("no bytes changed");
+    const QString amount = bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(bytes);
     const QString first = OffsetText(step.Changes.front().Offset);
     if (step.Changes.size() == 1)
-        return QStringLiteral("%1 bytes at %2").arg(bytes).arg(first);
-    return QStringLiteral("%1 bytes in %2 places from %3").arg(bytes).arg(step.Changes.size()).arg(first);
+        return QStringLiteral("%1 at %2").arg(amount, first);
+    return QStringLiteral("%1 in %2 places from %3").arg(amount, QString::number(step.Changes.size()), first);
 }
 
 // Shows a value in its box even when it is longer than the box normally allows,
@@ -187,7 +188,8 @@ void frmMain::ReportMissingDoorTable(const RomFile& rom, const GameInfo& game)
         QStringLiteral("No door table could be read in this ROM: the door table pointer at %1 %2.\n\n"
                        "\"Edit Door Amount\" in the Doors menu can make a new table.")
             .arg(OffsetText(game.FirstPointerSite()), where));
-    ShowStatus(QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
 }
 
 void frmMain::ClearDoorView()

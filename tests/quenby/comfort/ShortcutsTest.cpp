@@ -120,11 +120,13 @@ TEST_F(Shortcuts, EveryCommandShowsItsKey)
     EXPECT_EQ(Find<QPushButton>("cmdPrevious")->toolTip(), "Previous frame (Ctrl+PgUp)");
     EXPECT_EQ(Find<QPushButton>("cmdNext")->toolTip(), "Next frame (Ctrl+PgDown)");
     // The platform's own keys come along where the program's differ.
-    for (auto [name, standard] : { std::pair { "mnuOpen", QKeySequence::Open }, { "mnuSave", QKeySequence::Save },
-             { "mnuUndo", QKeySequence::Undo }, { "mnuRedo", QKeySequence::Redo }, { "mnuQuit", QKeySequence::Quit },
-             { "mnuReadme", QKeySequence::HelpContents } })
+    for (auto [name, standard] :
+        { std::pair { "mnuOpen", QKeySequence::Open }, { "mnuSave", QKeySequence::Save },
+            { "mnuUndo", QKeySequence::Undo }, { "mnuRedo", QKeySequence::Redo },
+            { "mnuQuit", QKeySequence::Quit }, { "mnuReadme", QKeySequence::HelpContents } })
         for (const QKeySequence& key : QKeySequence::keyBindings(standard))
-            EXPECT_TRUE(Action(name)->shortcuts().contains(key)) << name << " " << key.toString().toStdString();
+            EXPECT_TRUE(Action(name)->shortcuts().contains(key))
+                << name << " " << key.toString().toStdString();
     // The keys the menus had keep their place.
     EXPECT_EQ(Action("mnuOpen")->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(Action("mnuAbout")->shortcut(), QKeySequence("Ctrl+A"));
