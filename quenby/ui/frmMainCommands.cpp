@@ -227,6 +227,10 @@ void frmMain::RefuseUnsupportedRom()
     filePath.clear();
     // The boxes must not offer the refused file's values (nor zeros) for editing.
     ClearDoorView();
+    {
+        const QSignalBlocker quiet(txtFrame);
+        txtFrame->clear();
+    }
     for (QWidget* control : std::initializer_list<QWidget*> {
              txtTileNumber, txtDoorType, txtGraphics, txtPalette, cmbPal, picDoor, txtFrame })
         control->setEnabled(false);
