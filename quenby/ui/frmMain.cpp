@@ -176,6 +176,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     // instead of its path becoming the box's text.
     if (TakeRomDrop(event))
         return true;
+    if (watched == picDoor && event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent*>(event)))
+        return true;
     // A text box must not swallow a menu shortcut for keys of its own (such as
     // Ctrl+E, end of line, on X11); the editing keys every text box has stay its own.
     if (event->type() == QEvent::ShortcutOverride && IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
@@ -215,6 +217,12 @@ void frmMain::BuildDoorControls(QWidget* client)
     picDoor->SetPictureSize(256, 32);
     picDoor->setEnabled(false);
     connect(picDoor, &PictureBox::MouseDown, this, &frmMain::picDoorMouseDown);
+    // The keyboard picks tiles too: Left and Right, and the menu key for the Palettes pop-up.
+    picDoor->setFocusPolicy(Qt::StrongFocus);
+    picDoor->setToolTip(
+        QStringLiteral("Click or use Left and Right to pick a tile; right-click or the menu key "
+                       "(Shift+F10) shows the palettes"));
+    picDoor->installEventFilter(this);
     shpCursor = Place(new ShapeOutline(picDoor, CursorColor), "shpCursor", 0, 0);
     shpCursor->setFixedSize(32, 32);
     shpCursor->hide();

@@ -89,6 +89,8 @@ private:
     void FormLoad();
     void ApplyEditorModeLayout(bool on);
     bool IsMenuShortcut(const QKeyEvent* key) const;
+    // Left, Right and the menu key on the preview; true when the key was taken.
+    bool PreviewKey(const QKeyEvent* key);
     // Centres the window on its screen, keeping it inside the available area.
     void PlaceOnScreen();
     void UpdateWindowTitle();

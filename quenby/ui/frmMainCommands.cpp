@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -372,6 +373,26 @@ void frmMain::MovePreviewCursor(Qt::MouseButton button, QPoint at)
     const int number = quint8(paletteIndex[tile]);
     // A number the list does not have, or a door without palette numbers, shows as no entry.
     cmbPal->setCurrentIndex(paletteIndexRead && number < cmbPal->count() ? number : -1);
+}
+
+bool frmMain::PreviewKey(const QKeyEvent* key)
+{
+    const int tile = shpCursor->x() / PreviewTileWidth;
+    const QPoint centre = shpCursor->geometry().center();
+    const bool menuKey
+        = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        picDoorMouseDown(Qt::RightButton, centre);
+        return true;
+    }
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return false;
+    const int step = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0)
+        return false;
+    if (tile + step >= 0 && tile + step < PreviewTileCount)
+        picDoorMouseDown(Qt::LeftButton, QPoint((tile + step) * PreviewTileWidth, centre.y()));
+    return true;
 }
 
 void frmMain::cmbPalClick(int index)

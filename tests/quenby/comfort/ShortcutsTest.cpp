@@ -1,6 +1,7 @@
 #include "HistoryFixture.h"
 #include "ui/ReadmeWindow.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -164,4 +165,26 @@ TEST_F(Shortcuts, NavigatorKeysActOnlyWhereTheButtonsWould)
     EXPECT_EQ(Text("txtFrame"), "2");
     QTest::keySequence(&Window(), QKeySequence("Ctrl+PgUp"));
     EXPECT_EQ(Text("txtFrame"), "1");
+}
+
+TEST_F(Shortcuts, TheKeyboardPicksPreviewTilesAndShowsThePalettes)
+{
+    OpenRom(DoorRom("AXVE", 3)); // door 0's palette numbers are 0, 1, 2, ...
+    Activate();
+    QMenu* shown = nullptr;
+    Window().SetPopupMenuHandler([&](QMenu* menu, QPoint) { shown = menu; });
+    auto* preview = Find<QWidget>("picDoor");
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_Right);
+    QTest::keyClick(preview, Qt::Key_Right);
+    EXPECT_EQ(Find<QWidget>("shpCursor")->x(), 64);
+    EXPECT_EQ(Find<QComboBox>("cmbPal")->currentIndex(), 2);
+    QTest::keyClick(preview, Qt::Key_Left);
+    EXPECT_EQ(Find<QWidget>("shpCursor")->x(), 32);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(preview, Qt::Key_Right);
+    EXPECT_EQ(Find<QWidget>("shpCursor")->x(), 7 * 32); // the last tile stays the last
+    QTest::keyClick(preview, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(shown, Window().findChild<QMenu*>("mnuPalettes"));
+    EXPECT_EQ(Find<QWidget>("shpCursor")->x(), 7 * 32);
 }

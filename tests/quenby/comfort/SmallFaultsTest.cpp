@@ -47,7 +47,8 @@ TEST_F(SmallFaults, ASupportedRomWithoutADoorTableSaysSo)
 {
     const MissingTableCase cases[] = {
         { "no entry there", 0x08090000, "pointer at 0x5B298 leads to 0x90000, where no door entry begins" },
-        { "beyond the file", 0x09000000, "pointer at 0x5B298 holds 0x09000000, which leads outside the file" },
+        { "beyond the file", 0x09000000,
+            "pointer at 0x5B298 holds 0x09000000, which leads outside the file" },
         { "not a pointer", 0, "pointer at 0x5B298 holds 0x00000000, which leads outside the file" },
     };
     for (const MissingTableCase& c : cases) {
