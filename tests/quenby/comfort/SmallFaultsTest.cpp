@@ -114,8 +114,14 @@ TEST_F(SmallFaults, TheWindowStartsInsideTheScreensAvailableArea)
         if (editorMode)
             EditorModeOn();
         window.reset();
+        // Run at QT_SCALE_FACTOR=2 as well (see CMakeLists.txt), where the
+        // offscreen screen is narrower than the window.
         const QRect available = Window().screen()->availableGeometry();
-        EXPECT_TRUE(available.contains(Window().frameGeometry()))
-            << (editorMode ? "editor mode" : "normal mode");
+        const QRect frame = Window().frameGeometry();
+        const char* mode = editorMode ? "editor mode" : "normal mode";
+        EXPECT_TRUE(available.contains(frame.topLeft())) << mode;
+        if (frame.width() <= available.width() && frame.height() <= available.height()) {
+            EXPECT_TRUE(available.contains(frame)) << mode;
+        }
     }
 }
