@@ -167,6 +167,8 @@ void frmMain::OpenRomFile(const QString& path)
         EnableRomControls();
         UpdateUndoActions();
         RememberRecentRom(path);
+        // However it was opened (dialog, Recent ROMs, a drop), Open ROM starts beside it next time.
+        RememberDialogFolder(DialogPlace::OpenRom, path);
         UpdateRecentMenu();
         UpdateWindowTitle();
         ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")

@@ -47,6 +47,9 @@ TEST_F(RememberedPlaces, RecentRomsSurviveARestartNewestFirst)
     EXPECT_EQ(Window().sFilePath(), first);
     EXPECT_EQ(Doors()->count(), 3);
     EXPECT_EQ(RecentCaptions(Window()), QStringList({ "&1 first.gba", "&2 second.gba" }));
+    Cancel();
+    Trigger("mnuOpen");
+    EXPECT_EQ(dialogs.Requests.last().InitDir, dir.filePath("a")); // beside the open ROM
 
     Trigger("mnuClearRecent");
     EXPECT_TRUE(RecentCaptions(Window()).isEmpty());

@@ -97,6 +97,16 @@ TEST_F(StatusLine, TheLineSitsBelowTheUnchangedClientArea)
     EXPECT_LE(line->geometry().bottom(), window.height() - 1);
     EXPECT_GE(line->height(), line->fontMetrics().height());
     // A picture of the window for a person to look at.
-    if (const QByteArray shot = qgetenv("QUENBY_SCREENSHOT"); !shot.isEmpty())
-        window.grab().save(QString::fromLocal8Bit(shot));
+    const QString shot = QString::fromLocal8Bit(qgetenv("QUENBY_SCREENSHOT"));
+    if (!shot.isEmpty())
+        window.grab().save(shot);
+    // The narrow window keeps the line too, with the longest message a Save gives.
+    Trigger("mnuEditorMode");
+    SelectDoor(2);
+    Trigger("mnuSave");
+    EXPECT_EQ(window.StatusText(), "Door #03 saved: entry at 0x90018, palette numbers at 0x90810");
+    EXPECT_EQ(client->size(), QSize(frmMain::NormalWidth, frmMain::ClientHeight));
+    EXPECT_GE(line->y(), client->geometry().bottom());
+    if (!shot.isEmpty())
+        window.grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-narrow.png")));
 }
