@@ -121,7 +121,13 @@ void frmMain::mnuClearRecentClick()
 
 void frmMain::UpdateRecentMenu()
 {
-    mnuRecentRoms->clear();
+    // The list changes while one of its items is running (it opens a ROM or
+    // forgets one): the old items go once that has ended, not under it.
+    for (QAction* old : mnuRecentRoms->actions()) {
+        mnuRecentRoms->removeAction(old);
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     const QStringList paths = RecentRoms();
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];

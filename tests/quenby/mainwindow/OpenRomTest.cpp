@@ -173,7 +173,8 @@ TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
     OpenRom(DoorRom("AXVE", 2));
     OpenRom(DoorRom("AXVE", 0));
     EXPECT_EQ(Text("txtTileNumber"), "");
-    EXPECT_EQ(Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
+    EXPECT_EQ(
+        Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
     // The user is told that no table was found (the message has tests of its own).
     ASSERT_EQ(boxes.size(), 1);
     boxes.clear();
