@@ -46,6 +46,7 @@ IFileDialogChooser* FileDialogChooser()
 QString clsCommonDialog::Run(FileDialogRequest request)
 {
     request.QtFilter = FilterToQtForm(request.Filter);
+    request.SelectedFilter = selectedFilter;
     IFileDialogChooser* chooser = FileDialogChooser();
     const std::optional<FileDialogChoice> choice = chooser ? chooser->Choose(request) : std::nullopt;
     if (!choice || choice->Path.isEmpty())

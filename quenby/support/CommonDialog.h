@@ -33,6 +33,7 @@ struct FileDialogRequest {
     QString QtFilter; // FilterToQtForm(Filter)
     QString DefaultExtension; // ".rbc" on save, empty on open
     int Flags = 0;
+    int SelectedFilter = 1; // 1-based filter shown first
 };
 
 struct FileDialogChoice {
@@ -62,10 +63,13 @@ public:
     QString ShowSave(QObject* hWnd, const QString& Title, const QString& sFileName, QString& InitDir,
         const QString& Filter, int flags);
     int FilterIndex() const { return filterIndex; }
+    // The 1-based filter the next dialog shows first (1 unless set).
+    void SelectFilter(int index) { selectedFilter = index; }
     const QString& LastPath() const { return lastPath; }
 
 private:
     QString Run(FileDialogRequest request);
     QString lastPath;
     int filterIndex = 0;
+    int selectedFilter = 1;
 };

@@ -73,3 +73,19 @@ void KeepControlsBelowCaption(QGroupBox* frame)
     for (QWidget* control : controls)
         control->move(control->x(), control->y() + shift);
 }
+
+QPoint PlaceInside(QSize frameSize, const QRect& available)
+{
+    const int x = available.x() + (available.width() - frameSize.width()) / 2;
+    const int y = available.y() + (available.height() - frameSize.height()) / 2;
+    return { qMax(available.x(), x), qMax(available.y(), y) };
+}
+
+void ShowKeyInTip(QAction* action)
+{
+    QString text = action->text();
+    text.remove(QLatin1Char('&'));
+    if (!action->shortcut().isEmpty())
+        text += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
+    action->setToolTip(text);
+}

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
+class QAction;
 class QGroupBox;
 class QWidget;
 
@@ -20,3 +23,11 @@ void LocalizeForm(QWidget* window, const QHash<int, QString>& stringTable = {});
 // Moves a frame's controls down as far as the style's caption needs, so that
 // none of them sits on the caption or the frame's top line.
 void KeepControlsBelowCaption(QGroupBox* frame);
+
+// Top-left corner for a window of frameSize centred in available (a screen's
+// available geometry) and kept inside it; a window larger than available
+// keeps its top-left corner, and so its title bar, on the screen.
+QPoint PlaceInside(QSize frameSize, const QRect& available);
+
+// The action's tool tip: its text and its first key ("Open ROM (Ctrl+O)").
+void ShowKeyInTip(QAction* action);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 PictureBox::PictureBox(QWidget* parent, const QColor& background)
     : QWidget(parent)
@@ -27,6 +28,11 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, image);
+    // A box the keyboard can reach shows when it has the focus; the picture stays as drawn.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void PictureBox::SetPictureSize(int width, int height)

@@ -33,6 +33,8 @@ std::optional<FileDialogChoice> QtFileDialogChooser::Choose(const FileDialogRequ
     const QStringList filters = request.QtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    if (request.SelectedFilter >= 1 && request.SelectedFilter <= filters.size())
+        dialog.selectNameFilter(filters[request.SelectedFilter - 1]);
     if (request.DialogKind == FileDialogRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -12,6 +12,9 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +22,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 
 namespace {
 const QColor CursorColor(240, 15, 0);
@@ -72,6 +78,31 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
     button->setFixedSize(place.size());
     return button;
 }
+
+// Palettes: the six RSE palettes on Ctrl+1 to Ctrl+6, the six FRLG palettes
+// on Alt+1 to Alt+6, "RGB Standard" on Ctrl+0.
+QKeySequence PaletteShortcut(int item)
+{
+    if (item <= 6)
+        return QKeySequence(QStringLiteral("Ctrl+%1").arg(item));
+    if (item <= 12)
+        return QKeySequence(QStringLiteral("Alt+%1").arg(item - 6));
+    return QKeySequence(QStringLiteral("Ctrl+0"));
+}
+
+// The program's own key first, then the platform's standard keys for the command it has not.
+QList<QKeySequence> Keys(const char* own, QKeySequence::StandardKey standard = QKeySequence::UnknownKey)
+{
+    QList<QKeySequence> keys;
+    if (own)
+        keys << QKeySequence(QString::fromLatin1(own));
+    if (standard != QKeySequence::UnknownKey)
+        for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+            if (!keys.contains(key))
+                keys << key;
+    return keys;
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
@@ -80,12 +111,21 @@ frmMain::frmMain(QWidget* parent)
     popupMenu = [](QMenu* menu, QPoint at) { menu->exec(at); };
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFont(WindowFont());
+    setAcceptDrops(true);
     BuildControls();
     BuildMenus();
+    BuildKeyboardCommands();
     SetUpSession();
     FormLoad();
+    PlaceOnScreen();
+}
+
+void frmMain::PlaceOnScreen()
+{
+    // At a large display scale the window can be wider than the screen's
+    // available area; it then starts at its left edge instead of beyond it.
     if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(PlaceInside(frameGeometry().size(), screen->availableGeometry()));
 }
 
 frmMain::~frmMain() = default;
@@ -110,10 +150,34 @@ void frmMain::BuildControls()
         KeepControlsBelowCaption(frame);
     for (QLineEdit* box : client->findChildren<QLineEdit*>())
         box->installEventFilter(this);
+    BuildStatusLine();
+}
+
+void frmMain::BuildStatusLine()
+{
+    // Below the client area, which keeps its size and positions.
+    statusBar()->setObjectName(QStringLiteral("staStatus"));
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void frmMain::ShowStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
+
+QString frmMain::StatusText() const
+{
+    return statusBar()->currentMessage();
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // A ROM file dropped on a text box opens like one dropped on the window,
+    // instead of its path becoming the box's text.
+    if (TakeRomDrop(event))
+        return true;
+    if (watched == picDoor && event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent*>(event)))
+        return true;
     // A text box must not swallow a menu shortcut for keys of its own (such as
     // Ctrl+E, end of line, on X11); the editing keys every text box has stay its own.
     if (event->type() == QEvent::ShortcutOverride && IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
@@ -153,6 +217,12 @@ void frmMain::BuildDoorControls(QWidget* client)
     picDoor->SetPictureSize(256, 32);
     picDoor->setEnabled(false);
     connect(picDoor, &PictureBox::MouseDown, this, &frmMain::picDoorMouseDown);
+    // The keyboard picks tiles too: Left and Right, and the menu key for the Palettes pop-up.
+    picDoor->setFocusPolicy(Qt::StrongFocus);
+    picDoor->setToolTip(
+        QStringLiteral("Click or use Left and Right to pick a tile; right-click or the menu key "
+                       "(Shift+F10) shows the palettes"));
+    picDoor->installEventFilter(this);
     shpCursor = Place(new ShapeOutline(picDoor, CursorColor), "shpCursor", 0, 0);
     shpCursor->setFixedSize(32, 32);
     shpCursor->hide();
@@ -201,6 +271,7 @@ void frmMain::BuildEditorControls(QWidget* client)
     TileEdit = Place(new GBATileEditor(fraCanvas), "TileEdit", 16, 24);
     TileEdit->SetDotSize(12);
     TileEdit->hide();
+    connect(TileEdit, &GBATileEditor::Changed, this, &frmMain::ShowFrameStatus);
 
     fraNavigator = NewFrame(client, "fraNavigator", QStringLiteral("Door Navigator"), { 472, 152, 129, 81 });
     lblFrame = NewLabel(fraNavigator, "lblFrame", QStringLiteral("Frame"), 48, 24);
@@ -236,43 +307,53 @@ void frmMain::BuildMenus()
     auto command = [this](void (frmMain::*step)()) {
         return [this, step] { RunCommand(this, [this, step] { (this->*step)(); }); };
     };
-    auto add = [&](QMenu* menu, const char* name, const QString& caption, const char* shortcut, auto step) {
+    auto add = [&](QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys,
+                   auto step) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        if (shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, command(step));
+        ShowKeyInTip(action);
         return action;
     };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    mnuOpen = add(file, "mnuOpen", QStringLiteral("Open ROM"), "Ctrl+O", &frmMain::mnuOpenClick);
-    mnuSave = add(file, "mnuSave", QStringLiteral("Save ROM"), "Ctrl+S", &frmMain::mnuSaveClick);
+    mnuOpen = add(file, "mnuOpen", QStringLiteral("Open ROM"), Keys("Ctrl+O", QKeySequence::Open),
+        &frmMain::mnuOpenClick);
+    mnuSave = add(file, "mnuSave", QStringLiteral("Save ROM"), Keys("Ctrl+S", QKeySequence::Save),
+        &frmMain::mnuSaveClick);
     mnuSave->setEnabled(false);
+    file->addSeparator();
+    mnuRecentRoms = file->addMenu(QStringLiteral("&Recent ROMs"));
+    mnuRecentRoms->setObjectName(QStringLiteral("mnuRecentRoms"));
+    mnuRecentRoms->menuAction()->setObjectName(QStringLiteral("mnuRecent"));
     file->addSeparator();
     mnuQuit = file->addAction(QStringLiteral("Quit"));
     mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
-    mnuQuit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    mnuQuit->setShortcuts(Keys("Ctrl+Q", QKeySequence::Quit));
+    ShowKeyInTip(mnuQuit);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
 
     // Undo and redo of the writing commands, named after the step they take back.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuUndo = add(edit, "mnuUndo", QStringLiteral("Undo"), "Ctrl+Z", &frmMain::mnuUndoClick);
-    mnuRedo = add(edit, "mnuRedo", QStringLiteral("Redo"), "Ctrl+Y", &frmMain::mnuRedoClick);
-    mnuRedo->setShortcuts(
-        { QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) });
+    mnuUndo = add(
+        edit, "mnuUndo", QStringLiteral("Undo"), Keys("Ctrl+Z", QKeySequence::Undo), &frmMain::mnuUndoClick);
+    QList<QKeySequence> redoKeys = Keys("Ctrl+Y", QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))))
+        redoKeys << QKeySequence(QStringLiteral("Ctrl+Shift+Z"));
+    mnuRedo = add(edit, "mnuRedo", QStringLiteral("Redo"), redoKeys, &frmMain::mnuRedoClick);
     mnuUndo->setEnabled(false);
     mnuRedo->setEnabled(false);
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
-    mnuEditorMode
-        = add(options, "mnuEditorMode", QStringLiteral("EditorMode"), nullptr, &frmMain::mnuEditorModeClick);
+    mnuEditorMode = add(
+        options, "mnuEditorMode", QStringLiteral("EditorMode"), Keys("Ctrl+M"), &frmMain::mnuEditorModeClick);
     mnuEditorMode->setCheckable(true);
-    mnuGridlines
-        = add(options, "mnuGridlines", QStringLiteral("Gridlines"), nullptr, &frmMain::mnuGridlinesClick);
+    mnuGridlines = add(
+        options, "mnuGridlines", QStringLiteral("Gridlines"), Keys("Ctrl+G"), &frmMain::mnuGridlinesClick);
     mnuGridlines->setCheckable(true);
     options->addSeparator();
     mnuPalettes = options->addMenu(QStringLiteral("Palettes"));
@@ -282,30 +363,59 @@ void frmMain::BuildMenus()
         QAction* action = mnuPalettes->addAction(BuiltInPaletteName(item));
         action->setObjectName(QStringLiteral("mnuPal(%1)").arg(item));
         action->setCheckable(true);
+        action->setShortcut(PaletteShortcut(item));
+        ShowKeyInTip(action);
         mnuPalGroup->addAction(action);
         connect(action, &QAction::triggered, this,
             [this, item] { RunCommand(this, [this, item] { mnuPaletteClick(item); }); });
         mnuPal[item - 1] = action;
     }
     options->addSeparator();
-    mnuAutoBackup = add(
-        options, "mnuAutoBackup", QStringLiteral("Automatic Backup"), nullptr, &frmMain::mnuAutoBackupClick);
+    mnuAutoBackup = add(options, "mnuAutoBackup", QStringLiteral("Automatic Backup"), Keys("Ctrl+Shift+B"),
+        &frmMain::mnuAutoBackupClick);
     mnuAutoBackup->setCheckable(true);
 
     QMenu* doors = menuBar()->addMenu(QStringLiteral("&Doors"));
     doors->setObjectName(QStringLiteral("mnuDoors"));
-    mnuExport = add(doors, "mnuExport", QStringLiteral("Export"), "Ctrl+E", &frmMain::mnuExportClick);
-    mnuImport = add(doors, "mnuImport", QStringLiteral("Import"), "Ctrl+I", &frmMain::mnuImportClick);
+    mnuExport = add(doors, "mnuExport", QStringLiteral("Export"), Keys("Ctrl+E"), &frmMain::mnuExportClick);
+    mnuImport = add(doors, "mnuImport", QStringLiteral("Import"), Keys("Ctrl+I"), &frmMain::mnuImportClick);
     doors->addSeparator();
-    mnuEditDoorAmount = add(doors, "mnuEditDoorAmount", QStringLiteral("Edit Door Amount"), nullptr,
+    mnuEditDoorAmount = add(doors, "mnuEditDoorAmount", QStringLiteral("Edit Door Amount"), Keys("Ctrl+D"),
         &frmMain::mnuEditDoorAmountClick);
     for (QAction* action : { mnuExport, mnuImport, mnuEditDoorAmount })
         action->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    mnuReadme = add(help, "mnuReadme", QStringLiteral("Readme"), nullptr, &frmMain::mnuReadmeClick);
-    mnuAbout = add(help, "mnuAbout", QStringLiteral("About"), "Ctrl+A", &frmMain::mnuAboutClick);
+    mnuReadme = add(help, "mnuReadme", QStringLiteral("Readme"), Keys(nullptr, QKeySequence::HelpContents),
+        &frmMain::mnuReadmeClick);
+    // Ctrl+A stays About; in a text box it selects all, as text boxes do (see IsMenuShortcut).
+    mnuAbout = add(help, "mnuAbout", QStringLiteral("About"), Keys("Ctrl+A"), &frmMain::mnuAboutClick);
+}
+
+void frmMain::BuildKeyboardCommands()
+{
+    // The navigator's "<" and ">" step like pages; Ctrl+PgUp/PgDown leave the
+    // text boxes' own keys alone.
+    auto key = [this](const char* name, const char* keys, QPushButton* button, const QString& tip) {
+        auto* action = new QAction(tip, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        ShowKeyInTip(action);
+        button->setToolTip(action->toolTip());
+        // Only what the button itself would do: in editor mode, with a ROM open.
+        connect(action, &QAction::triggered, button, [button, this] {
+            if (button->isEnabled() && button->isVisibleTo(this))
+                button->click();
+        });
+        return action;
+    };
+    keyPreviousFrame = key("keyPreviousFrame", "Ctrl+PgUp", cmdPrevious, QStringLiteral("Previous frame"));
+    keyNextFrame = key("keyNextFrame", "Ctrl+PgDown", cmdNext, QStringLiteral("Next frame"));
+    cmdSave->setToolTip(
+        QStringLiteral("Save (%1)").arg(mnuSave->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void frmMain::FormLoad()
@@ -323,6 +433,7 @@ void frmMain::FormLoad()
         QString::fromLatin1(AutoBackupKey), QString::fromLatin1(AutoBackupDefault), SettingsFilePath());
     mnuAutoBackup->setChecked(autoBackup.toInt() != 0);
     session.SetAutoBackup(mnuAutoBackup->isChecked());
+    UpdateRecentMenu();
     LocalizeForm(this);
 }
 
@@ -333,9 +444,24 @@ void frmMain::ApplyEditorModeLayout(bool on)
     for (QWidget* group : std::initializer_list<QWidget*> { fraCanvas, fraNavigator, fraPalette })
         group->setVisible(on);
     centralWidget()->setFixedSize(width, ClientHeight);
-    setFixedSize(width, menuBar()->sizeHint().height() + ClientHeight);
-    setWindowTitle(
-        on ? QStringLiteral("Quenby - Editor Mode On") : QStringLiteral("Quenby - Editor Mode Off"));
+    setFixedSize(width, menuBar()->sizeHint().height() + ClientHeight + statusBar()->sizeHint().height());
+    UpdateWindowTitle();
+    // The wider editor window must not reach past the screen's edge either.
+    if (isVisible())
+        if (QScreen* screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            if (!available.contains(frameGeometry()))
+                move(PlaceInside(frameGeometry().size(), available));
+        }
+}
+
+void frmMain::UpdateWindowTitle()
+{
+    QString title = EditorMode() ? QStringLiteral("Quenby - Editor Mode On")
+                                 : QStringLiteral("Quenby - Editor Mode Off");
+    if (HasOpenRom())
+        title += QStringLiteral(" - ") + QFileInfo(filePath).fileName();
+    setWindowTitle(title);
 }
 
 bool frmMain::EditorMode() const
@@ -346,4 +472,64 @@ bool frmMain::EditorMode() const
 QString frmMain::HeaderCaption() const
 {
     return lblHeader->text();
+}
+
+// ---- Drag and drop -------------------------------------------------------
+
+QString frmMain::DroppedRomPath(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    // ".bin" is left out: Quenby's door animation files carry it too.
+    return suffix == QLatin1String("gba") || suffix == QLatin1String("agb") ? path : QString();
+}
+
+bool frmMain::TakeRomDrop(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (DroppedRomPath(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = DroppedRomPath(drop->mimeData());
+        if (path.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        // Opened once the drop has ended, so that a message box does not hold
+        // up the program the file came from.
+        QTimer::singleShot(0, this, [this, path] { OpenRomFile(path); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!TakeRomDrop(event))
+        QMainWindow::dragEnterEvent(event);
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!TakeRomDrop(event))
+        QMainWindow::dragMoveEvent(event);
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    if (!TakeRomDrop(event))
+        QMainWindow::dropEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "doors/DoorRecord.h"
 #include "edits/RomSession.h"
+#include "support/RecentPlaces.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class GBATileEditor;
+struct GameInfo;
 class PictureBox;
 class RomFile;
 class ShapeOutline;
@@ -18,6 +20,7 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -52,8 +55,15 @@ public:
     // The open ROM's writing commands, undo history and backups.
     RomSession& Session() { return session; }
 
-    // Open ROM from the point where the user has chosen path.
+    // Open ROM from the point where the user has chosen path. A supported ROM
+    // joins the Recent ROMs list.
     void OpenRomFile(const QString& path);
+    // The text of the status line below the client area: what the last
+    // command wrote and where.
+    QString StatusText() const;
+
+    // The local ROM file a drop carries (one .gba or .agb file), else empty.
+    static QString DroppedRomPath(const QMimeData* data);
     bool EditorMode() const;
 
     // Tahoma 8.25, or the closest narrow font the system has.
@@ -65,18 +75,33 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
     void BuildDoorControls(QWidget* client);
     void BuildEditorControls(QWidget* client);
     void BuildMenus();
+    void BuildKeyboardCommands();
+    void BuildStatusLine();
     void FormLoad();
     void ApplyEditorModeLayout(bool on);
     bool IsMenuShortcut(const QKeyEvent* key) const;
+    // Left, Right and the menu key on the preview; true when the key was taken.
+    bool PreviewKey(const QKeyEvent* key);
+    // Centres the window on its screen, keeping it inside the available area.
+    void PlaceOnScreen();
+    void UpdateWindowTitle();
+    void ShowStatus(const QString& text);
+    // Takes a drop of a ROM file on the window or one of its text boxes.
+    bool TakeRomDrop(QEvent* event);
 
     // Commands.
     void mnuOpenClick();
+    void mnuRecentRomClick(const QString& path);
+    void mnuClearRecentClick();
     void mnuSaveClick();
     void mnuEditorModeClick();
     void mnuGridlinesClick();
@@ -99,6 +124,14 @@ private:
 
     // Steps the commands share.
     void RefuseUnsupportedRom();
+    void ReportMissingDoorTable(const RomFile& rom, const GameInfo& game);
+    void UpdateRecentMenu();
+    // Where a file dialog starts and which filter it shows.
+    QString StartFolder(DialogPlace place) const;
+    void ShowFrameStatus();
+    // The preview strip as the selected door's graphics now are in the file.
+    void RedrawPreview();
+    void RememberDoorFileDialog(DialogPlace place, const QString& path, int filterIndex);
     void ClearDoorView();
     void EnableRomControls();
     void SelectDoor();
@@ -168,6 +201,8 @@ private:
     QButtonGroup* optColorsGroup = nullptr;
 
     QAction* mnuOpen = nullptr;
+    QMenu* mnuRecentRoms = nullptr;
+    QAction* mnuClearRecent = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuQuit = nullptr;
     QAction* mnuUndo = nullptr;
@@ -183,4 +218,7 @@ private:
     QAction* mnuEditDoorAmount = nullptr;
     QAction* mnuReadme = nullptr;
     QAction* mnuAbout = nullptr;
+    // Keys of the navigator buttons, which have no menu item.
+    QAction* keyPreviousFrame = nullptr;
+    QAction* keyNextFrame = nullptr;
 };

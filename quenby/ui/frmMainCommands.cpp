@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "CommandGuard.h"
+#include "FormHelpers.h"
 #include "MessageBoxes.h"
 #include "PictureBox.h"
 #include "ReadmeWindow.h"
@@ -19,6 +20,7 @@
 #include "support/BinaryFiles.h"
 #include "support/CommonDialog.h"
 #include "support/FileErrors.h"
+#include "support/RecentPlaces.h"
 #include "support/Settings.h"
 #include "tileeditor/GBATileEditor.h"
 
@@ -26,11 +28,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 const QString RomFilter = QStringLiteral("Gameboy Advance ROMs (*.gba,*agb,*.bin)|*.gba;*.agb;*.bin");
@@ -49,6 +53,27 @@ void SetButtonColor(QPushButton* button, const QColor& color)
                               .arg(color.name(), mark));
 }
 
+// "0x91000": offsets in messages as the window's "0x" boxes show them.
+QString OffsetText(qint64 offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+}
+
+// "12 bytes at 0x90018", or "44 bytes in 3 places from 0x90018": what a step changed.
+QString ChangeSummary(const RomStep& step)
+{
+    qint64 bytes = 0;
+    for (const RomChange& change : step.Changes)
+        bytes += change.After.size();
+    if (step.Changes.isEmpty())
+        return QStringLiteral("no bytes changed");
+    const QString amount = bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(bytes);
+    const QString first = OffsetText(step.Changes.front().Offset);
+    if (step.Changes.size() == 1)
+        return QStringLiteral("%1 at %2").arg(amount, first);
+    return QStringLiteral("%1 in %2 places from %3").arg(amount, QString::number(step.Changes.size()), first);
+}
+
 // Shows a value in its box even when it is longer than the box normally allows,
 // so that saving the door writes back what was read.
 void ShowText(QLineEdit* box, const QString& text, int maxLength)
@@ -60,13 +85,70 @@ void ShowText(QLineEdit* box, const QString& text, int maxLength)
 
 // ---- Open ROM ------------------------------------------------------------
 
+QString frmMain::StartFolder(DialogPlace place) const
+{
+    return DialogStartFolder(place, filePath);
+}
+
 void frmMain::mnuOpenClick()
 {
     clsCommonDialog dialog;
-    const QString path
-        = dialog.ShowOpen(this, QStringLiteral("Open ROM..."), QString(), RomFilter, OpenDialogFlags);
-    if (!path.isEmpty())
-        OpenRomFile(path);
+    const QString path = dialog.ShowOpen(
+        this, QStringLiteral("Open ROM..."), StartFolder(DialogPlace::OpenRom), RomFilter, OpenDialogFlags);
+    if (path.isEmpty())
+        return;
+    RememberDialogFolder(DialogPlace::OpenRom, path);
+    OpenRomFile(path);
+}
+
+void frmMain::mnuRecentRomClick(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        ForgetRecentRom(path);
+        UpdateRecentMenu();
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("\"%1\" no longer exists. It was taken off the Recent ROMs list.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    OpenRomFile(path);
+}
+
+void frmMain::mnuClearRecentClick()
+{
+    ClearRecentRoms();
+    UpdateRecentMenu();
+}
+
+void frmMain::UpdateRecentMenu()
+{
+    // The list changes while one of its items is running (it opens a ROM or
+    // forgets one): the old items go once that has ended, not under it.
+    for (QAction* old : mnuRecentRoms->actions()) {
+        mnuRecentRoms->removeAction(old);
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    const QStringList paths = RecentRoms();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        // "&1 rom.gba": a number key picks it while the menu is open.
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = mnuRecentRoms->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        action->setObjectName(QStringLiteral("mnuRecentRom(%1)").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this,
+            [this, path] { RunCommand(this, [this, &path] { mnuRecentRomClick(path); }); });
+    }
+    mnuRecentRoms->addSeparator();
+    mnuClearRecent = mnuRecentRoms->addAction(QStringLiteral("&Clear Recent ROMs"));
+    mnuClearRecent->setObjectName(QStringLiteral("mnuClearRecent"));
+    connect(mnuClearRecent, &QAction::triggered, this,
+        [this] { RunCommand(this, [this] { mnuClearRecentClick(); }); });
+    mnuRecentRoms->menuAction()->setEnabled(!paths.isEmpty());
+    mnuRecentRoms->setToolTipsVisible(true);
 }
 
 void frmMain::OpenRomFile(const QString& path)
@@ -91,7 +173,33 @@ void frmMain::OpenRomFile(const QString& path)
         txtPalette->setMaxLength(offsetDigits);
         EnableRomControls();
         UpdateUndoActions();
+        RememberRecentRom(path);
+        // However it was opened (dialog, Recent ROMs, a drop), Open ROM starts beside it next time.
+        RememberDialogFolder(DialogPlace::OpenRom, path);
+        UpdateRecentMenu();
+        UpdateWindowTitle();
+        ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")
+                       .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount),
+                           OffsetText(doorTable)));
+        if (doorAmount == 0)
+            ReportMissingDoorTable(rom, *game);
     });
+}
+
+void frmMain::ReportMissingDoorTable(const RomFile& rom, const GameInfo& game)
+{
+    // The game keeps a table; an empty list would hide that it was not found.
+    const quint32 pointer = rom.ReadWord(game.FirstPointerSite());
+    const QString where = rom.Contains(doorTable, DoorRecordSize)
+        ? QStringLiteral("leads to %1, where no door entry begins").arg(OffsetText(doorTable))
+        : QStringLiteral("holds 0x%1, which leads outside the file")
+              .arg(QStringLiteral("%1").arg(pointer, 8, 16, QLatin1Char('0')).toUpper());
+    ShowMessageBox(this, MessageBoxIcon::Exclamation,
+        QStringLiteral("No door table could be read in this ROM: the door table pointer at %1 %2.\n\n"
+                       "\"Edit Door Amount\" in the Doors menu can make a new table.")
+            .arg(OffsetText(game.FirstPointerSite()), where));
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
 }
 
 void frmMain::ClearDoorView()
@@ -127,6 +235,20 @@ void frmMain::RefuseUnsupportedRom()
     lblHeader->setText(lblName->text());
     gameCode.clear();
     filePath.clear();
+    // The boxes must not offer the refused file's values (nor zeros) for editing.
+    ClearDoorView();
+    {
+        const QSignalBlocker quiet(txtFrame);
+        txtFrame->clear();
+    }
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             txtTileNumber, txtDoorType, txtGraphics, txtPalette, cmbPal, picDoor, txtFrame })
+        control->setEnabled(false);
+    for (QPushButton* button : optColors)
+        button->setEnabled(false);
+    UpdateUndoActions();
+    UpdateWindowTitle();
+    ShowStatus(QString());
 }
 
 void frmMain::EnableRomControls()
@@ -262,6 +384,26 @@ void frmMain::MovePreviewCursor(Qt::MouseButton button, QPoint at)
     cmbPal->setCurrentIndex(paletteIndexRead && number < cmbPal->count() ? number : -1);
 }
 
+bool frmMain::PreviewKey(const QKeyEvent* key)
+{
+    const int tile = shpCursor->x() / PreviewTileWidth;
+    const QPoint centre = shpCursor->geometry().center();
+    const bool menuKey
+        = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        picDoorMouseDown(Qt::RightButton, centre);
+        return true;
+    }
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return false;
+    const int step = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0)
+        return false;
+    if (tile + step >= 0 && tile + step < PreviewTileCount)
+        picDoorMouseDown(Qt::LeftButton, QPoint((tile + step) * PreviewTileWidth, centre.y()));
+    return true;
+}
+
 void frmMain::cmbPalClick(int index)
 {
     const int tile = shpCursor->x() / PreviewTileWidth;
@@ -325,6 +467,15 @@ void frmMain::cmdNextClick()
     });
 }
 
+void frmMain::ShowFrameStatus()
+{
+    if (!frameHasGraphics || SelectedDoor() < 0)
+        return;
+    ShowStatus(QStringLiteral("Frame %1 of door %2 painted: Save writes it to %3")
+                   .arg(FrameNumber())
+                   .arg(DoorNumberText(SelectedDoor() + 1), OffsetText(TileEdit->ROMAddress())));
+}
+
 // ---- Save ----------------------------------------------------------------
 
 QWidget* frmMain::FindInvalidEntryBox(DoorRecord& parsed) const
@@ -366,6 +517,7 @@ void frmMain::mnuSaveClick()
 
     // The painted frame, the entry and the palette numbers are one step: all
     // of them reach the file, or none.
+    QStringList written;
     session.Run(QStringLiteral("Save door %1").arg(DoorNumberText(index + 1)), [&](RomFile& rom) {
         const bool saveFrame = EditorMode() && frameHasGraphics;
         const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
@@ -384,7 +536,30 @@ void frmMain::mnuSaveClick()
         if (paletteIndexRead)
             rom.Write(paletteOffset, paletteIndex);
         currentDoor = parsed;
+        written << QStringLiteral("entry at %1").arg(OffsetText(DoorEntryOffset(doorTable, index)));
+        if (paletteIndexRead)
+            written << QStringLiteral("palette numbers at %1").arg(OffsetText(paletteOffset));
+        if (saveFrame)
+            written << QStringLiteral("frame %1 at %2")
+                           .arg(FrameNumber())
+                           .arg(OffsetText(TileEdit->ROMAddress()));
     });
+    if (written.isEmpty())
+        return;
+    // A painted frame among the first eight shows in the preview strip at once.
+    RedrawPreview();
+    ShowStatus(QStringLiteral("Door %1 saved: %2")
+                   .arg(DoorNumberText(index + 1), written.join(QStringLiteral(", "))));
+}
+
+void frmMain::RedrawPreview()
+{
+    if (!currentDoor.HasGraphics()) {
+        ShowNoPreview();
+        return;
+    }
+    const RomFile rom(filePath);
+    DrawDoor(ReadPreviewTiles(rom, currentDoor.GraphicsPointer));
 }
 
 // ---- Options -------------------------------------------------------------
@@ -434,21 +609,36 @@ void frmMain::mnuExportClick()
     if (!HasOpenRom() || index < 0 || !currentDoor.HasGraphics())
         return;
     clsCommonDialog dialog;
-    QString initDir;
+    QString initDir = StartFolder(DialogPlace::Export);
+    dialog.SelectFilter(DialogFilter(DialogPlace::Export, SheetFilterIndex));
     const QString path = dialog.ShowSave(this, QStringLiteral("Save As"),
         QStringLiteral("Door %1").arg(index + 1), initDir, DoorFileFilter, ExportDialogFlags);
     if (path.isEmpty())
         return;
+    RememberDoorFileDialog(DialogPlace::Export, path, dialog.FilterIndex());
     QByteArray block;
     {
         RomFile rom(filePath);
         block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
     }
-    if (dialog.FilterIndex() == SheetFilterIndex)
+    const bool sheet = dialog.FilterIndex() == SheetFilterIndex;
+    if (sheet)
         WriteDoorSheetFile(
             path, block, PrepareDoorPalette(ReadSetting(QString::fromLatin1(PaletteKey))).Words);
     else
         WriteBinary(path, block, 0);
+    ShowStatus(
+        QStringLiteral("Door %1 exported to %2 (%3)")
+            .arg(DoorNumberText(index + 1), QDir::toNativeSeparators(path),
+                sheet ? QStringLiteral("indexed PNG sheet") : QStringLiteral("%1 bytes").arg(block.size())));
+}
+
+void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int filterIndex)
+{
+    RememberDialogFolder(place, path);
+    // Import offers the format just exported, and the other way round.
+    RememberDialogFilter(DialogPlace::Export, filterIndex);
+    RememberDialogFilter(DialogPlace::Import, filterIndex);
 }
 
 void frmMain::mnuImportClick()
@@ -456,10 +646,12 @@ void frmMain::mnuImportClick()
     if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics())
         return;
     clsCommonDialog dialog;
-    const QString path
-        = dialog.ShowOpen(this, QStringLiteral("Open"), QString(), DoorFileFilter, OpenDialogFlags);
+    dialog.SelectFilter(DialogFilter(DialogPlace::Import, SheetFilterIndex));
+    const QString path = dialog.ShowOpen(
+        this, QStringLiteral("Open"), StartFolder(DialogPlace::Import), DoorFileFilter, OpenDialogFlags);
     if (path.isEmpty())
         return;
+    RememberDoorFileDialog(DialogPlace::Import, path, dialog.FilterIndex());
     const DoorSheetBlock file = ReadDoorAnimationFile(
         path, dialog.FilterIndex() == SheetFilterIndex ? DoorFileFormat::Sheet : DoorFileFormat::Binary);
     if (!file.Error.isEmpty()) {
@@ -467,17 +659,29 @@ void frmMain::mnuImportClick()
         return;
     }
     const QByteArray& block = file.Animation;
-    session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(SelectedDoor() + 1)),
-        [&](RomFile& rom) { WriteDoorAnimation(rom, currentDoor.GraphicsPointer, block); });
+    const int index = SelectedDoor();
+    const quint32 graphics = currentDoor.GraphicsPointer;
+    session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(index + 1)),
+        [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, block); });
     SelectDoor();
+    ShowStatus(QStringLiteral("Door %1 imported from %2: %3 bytes at %4")
+                   .arg(DoorNumberText(index + 1), QFileInfo(path).fileName(),
+                       QString::number(DoorAnimationSize), OffsetText(PointerToOffset(graphics))));
 }
 
 void frmMain::mnuEditDoorAmountClick()
 {
     if (!HasOpenRom())
         return;
+    const qint64 oldTable = doorTable;
     frmRepoint dialog(this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ShowStatus(doorTable != oldTable
+            ? QStringLiteral("Door table moved to %1: %2 doors").arg(OffsetText(doorTable)).arg(doorAmount)
+            : QStringLiteral("Door table at %1 resized: %2 doors")
+                  .arg(OffsetText(doorTable))
+                  .arg(doorAmount));
 }
 
 // ---- Undo, redo and backups ----------------------------------------------
@@ -509,6 +713,8 @@ void frmMain::UpdateUndoActions()
     const RomStep* redo = HasOpenRom() ? session.History().NextRedo() : nullptr;
     mnuUndo->setText(undo ? QStringLiteral("Undo ") + undo->Name : QStringLiteral("Undo"));
     mnuRedo->setText(redo ? QStringLiteral("Redo ") + redo->Name : QStringLiteral("Redo"));
+    ShowKeyInTip(mnuUndo);
+    ShowKeyInTip(mnuRedo);
     mnuUndo->setEnabled(undo != nullptr);
     mnuRedo->setEnabled(redo != nullptr);
 }
@@ -519,6 +725,8 @@ void frmMain::mnuUndoClick()
         return;
     session.Undo();
     ReloadAfterHistoryStep();
+    if (const RomStep* step = session.History().NextRedo())
+        ShowStatus(QStringLiteral("Undone: %1 (%2 put back)").arg(step->Name, ChangeSummary(*step)));
 }
 
 void frmMain::mnuRedoClick()
@@ -527,6 +735,8 @@ void frmMain::mnuRedoClick()
         return;
     session.Redo();
     ReloadAfterHistoryStep();
+    if (const RomStep* step = session.History().NextUndo())
+        ShowStatus(QStringLiteral("Redone: %1 (%2 written again)").arg(step->Name, ChangeSummary(*step)));
 }
 
 void frmMain::ReloadAfterHistoryStep()

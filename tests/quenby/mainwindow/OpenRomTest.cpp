@@ -173,8 +173,11 @@ TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
     OpenRom(DoorRom("AXVE", 2));
     OpenRom(DoorRom("AXVE", 0));
     EXPECT_EQ(Text("txtTileNumber"), "");
-    EXPECT_EQ(Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(
+        Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
+    // The user is told that no table was found (the message has tests of its own).
+    ASSERT_EQ(boxes.size(), 1);
+    boxes.clear();
     EXPECT_EQ(Doors()->count(), 0);
     EXPECT_EQ(Window().iDoorAmount(), 0);
     const QByteArray before = Rom();
@@ -182,6 +185,7 @@ TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
     Trigger("mnuExport");
     EXPECT_EQ(Rom(), before);
     EXPECT_EQ(dialogs.Requests.size(), 2); // the two Open ROM dialogs only
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(QuenbyWindowTest, LargeRomsAllowSevenOffsetDigits)

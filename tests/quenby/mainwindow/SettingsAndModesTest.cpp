@@ -86,7 +86,7 @@ TEST_F(QuenbyWindowTest, ChangesAreWrittenAtOnceAndReadTheDoorAgain)
     Find<QLineEdit>("txtDoorType")->setText("77");
     Trigger("mnuEditorMode");
     EXPECT_EQ(Setting(SettingsPath(), "EditorMode"), "1");
-    EXPECT_EQ(window.windowTitle(), "Quenby - Editor Mode On");
+    EXPECT_EQ(window.windowTitle(), "Quenby - Editor Mode On - rom.gba");
     EXPECT_EQ(window.width(), frmMain::EditorModeWidth);
     EXPECT_EQ(Text("txtDoorType"), "1");
     EXPECT_EQ(Text("txtFrame"), "0");
@@ -104,7 +104,7 @@ TEST_F(QuenbyWindowTest, ChangesAreWrittenAtOnceAndReadTheDoorAgain)
 
     Trigger("mnuEditorMode");
     EXPECT_EQ(Setting(SettingsPath(), "EditorMode"), "0");
-    EXPECT_EQ(window.windowTitle(), "Quenby - Editor Mode Off");
+    EXPECT_EQ(window.windowTitle(), "Quenby - Editor Mode Off - rom.gba");
     EXPECT_EQ(window.width(), frmMain::NormalWidth);
     EXPECT_EQ(Rom(), before);
 }
