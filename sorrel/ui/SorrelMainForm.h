@@ -367,6 +367,7 @@ private:
     QString WrittenPlaces() const;
     static QString StepStatus(const QString& done, const TEditStep& step, const char* romWord);
     QString InstalledStatus() const;
+    QString InstalledPlaceStatus(const QString& animations) const;
 
     TRememberedPlaces places;
     QStatusBar* StatusBar = nullptr;

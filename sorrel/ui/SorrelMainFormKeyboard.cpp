@@ -108,7 +108,8 @@ void TSorrelMainForm::CreateShortcuts()
               QStringList shown;
               for (const char* key : keys)
                   shown << keyText.value(QLatin1String(key));
-              control->setToolTip(text.arg(shown.value(0), shown.value(1)));
+              control->setToolTip(
+                  shown.size() == 1 ? text.arg(shown[0]) : text.arg(shown.value(0), shown.value(1)));
           };
     tip(Cmd_LoadRom, QStringLiteral("Open a ROM file (%1); the recent ROMs: right-click or %2"),
         { "Key_LoadRom", "Key_RecentRoms" });

@@ -58,6 +58,17 @@ QString TSorrelMainForm::LanguageText(const char* key, const char* defaultText) 
 // tilesets whose animation pointer now leads into the header block.
 QString TSorrelMainForm::InstalledStatus() const
 {
+    const QString animations = CountOf(state.Last + 1, "animation", "animations");
+    try {
+        return InstalledPlaceStatus(animations);
+    } catch (const std::runtime_error&) {
+        // The routine is in; a report that cannot be read back must not look like a failure.
+        return QStringLiteral("Routine installed: ") + animations;
+    }
+}
+
+QString TSorrelMainForm::InstalledPlaceStatus(const QString& animations) const
+{
     const qint32 part2 = rom.ReadPointer(configuration.animate_tiles + TableRoutine::Part2EntryWord) & ~1;
     const qint32 field = AnimPtrPosition(rom.RomType);
     int tilesets = 0;
@@ -70,6 +81,5 @@ QString TSorrelMainForm::InstalledStatus() const
             ++tilesets;
     }
     return QStringLiteral("Routine installed at $%1: %2 of %3")
-        .arg(HexForMessage(quint32(part2)), CountOf(state.Last + 1, "animation", "animations"),
-            CountOf(tilesets, "tileset", "tilesets"));
+        .arg(HexForMessage(quint32(part2)), animations, CountOf(tilesets, "tileset", "tilesets"));
 }

@@ -2,6 +2,7 @@
 #include "ComfortFixture.h"
 #include "ui/WriteSummary.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QWindow>
@@ -46,7 +47,11 @@ TEST_F(StatusLine, SitsBelowTheClientAreaWhichKeepsItsSize)
     // A long text does not widen the window.
     Open(Animated);
     Load(Game::ThreeAnimations);
-    chooser.FilterAnswers << TFileChoice { programDir.Dir() + QString(300, QLatin1Char('x')) + ".bmp", 1 };
+    QString deep = programDir.Dir();
+    for (int level = 0; level < 5; ++level)
+        deep += QString(60, QLatin1Char('x')) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    chooser.FilterAnswers << TFileChoice { deep + QStringLiteral("frame.bmp"), 1 };
     Click("Cmd_SaveImage");
     EXPECT_GT(Status().size(), 300);
     EXPECT_EQ(window->size(), QSize(575, menu->height() + 475 + bar->height()));
@@ -151,6 +156,10 @@ TEST_F(StatusLine, SaysWhatEachCommandWroteAndWhere)
                 .match(Status())
                 .hasMatch())
             << Status().toStdString();
+        // For a look by eye: SORREL_SNAPSHOTS names a folder for the picture.
+        if (const QByteArray dir = qgetenv("SORREL_SNAPSHOTS");
+            !dir.isEmpty() && c.command == std::string("Save Animations in place"))
+            window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sorrel-status-line.png"));
         if (c.checkPlace) {
             const auto [count, place] = CountAndFirstPlace(Status());
             const auto [first, end] = ChangedRange(before, Bytes());

@@ -243,8 +243,9 @@ TEST_F(MainWindowLayout, CaptionsFitAndControlsNeitherOverlapNorStickOut)
 {
     window->show();
     QList<QWidget*> controls;
+    // Pop-up menus are windows of their own, not controls of the layout.
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+        if (!w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
             && !w->objectName().endsWith(QLatin1String("_Client"))
             && !w->objectName().endsWith(QLatin1String("_Content")))
             controls << w;
