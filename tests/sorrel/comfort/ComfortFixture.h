@@ -26,8 +26,11 @@ protected:
     }
     QString SettingsFile() const { return settingsDir.filePath(QStringLiteral("Sorrel.conf")); }
 
+    // Pressed in the active window, as a pop-up menu just closed may have taken that away.
     void Key(const QKeySequence& key)
     {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         const QKeyCombination k = key[0];
         QTest::keyClick(window.get(), k.key(), k.keyboardModifiers());
     }

@@ -39,6 +39,7 @@ protected:
 TEST_F(DroppedRom, OpensItAsLoadRomDoes)
 {
     const QString other = Other(QStringLiteral("Dropped.GBA"));
+    chooser.AskedFilters.clear();
     ASSERT_TRUE(Drop({ other }));
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_TRUE(rom.Opened);

@@ -52,16 +52,6 @@ TEST_F(Shortcuts, EachKeyRunsItsCommand)
                 return chooser.FilterQuestions.size() == 1
                     && chooser.FilterQuestions[0].Kind == ScriptedChooser::DialogKind::Open;
             } },
-        { "Sheet/GIF menu", QKeySequence(Qt::CTRL | Qt::Key_G),
-            [&] {
-                QTimer::singleShot(0, [&] {
-                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                        popupTitle = menu->title();
-                        menu->close();
-                    }
-                });
-            },
-            [&] { return popupTitle == QStringLiteral("&Animation"); } },
         { "Edit Tile", QKeySequence(Qt::CTRL | Qt::Key_E), [] {},
             [&] { return Control<QCheckBox>("Chk_Edit")->isChecked(); } },
         // A pixel painted in another colour number, then the tile as it is in the frame again.
@@ -98,6 +88,17 @@ TEST_F(Shortcuts, EachKeyRunsItsCommand)
                 RecentMenu()->close();
                 return shown;
             } },
+        // Last: on the offscreen platform the closed menu stays the active window.
+        { "Sheet/GIF menu", QKeySequence(Qt::CTRL | Qt::Key_G),
+            [&] {
+                QTimer::singleShot(0, [&] {
+                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                        popupTitle = menu->title();
+                        menu->close();
+                    }
+                });
+            },
+            [&] { return popupTitle == QStringLiteral("&Animation"); } },
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.command);
