@@ -15,7 +15,7 @@ TConfiguration::TConfiguration(TRom& rom, const QString& programDir)
     : rom(rom)
     , programDir(programDir)
     , settings(std::make_unique<TIniFile>(SettingsFilePath(programDir)))
-    , offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings))
+    , offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings, LanguageLookup()))
 {
 }
 
@@ -23,11 +23,16 @@ TConfiguration::TConfiguration(TRom& rom, const TSettingsTexts& texts)
     : rom(rom)
     , languageContent(texts.Language)
     , settings(std::make_unique<TIniFile>(TIniFile::FromContent(texts.Settings)))
-    , offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings))
+    , offsetEntries(std::make_unique<TOffsetEntries>(rom, *settings, LanguageLookup()))
 {
 }
 
 TConfiguration::~TConfiguration() = default;
+
+TOffsetEntries::TLanguageLookup TConfiguration::LanguageLookup() const
+{
+    return [this](const QString& key, const QString& defaultText) { return LanguageText(key, defaultText); };
+}
 
 void TConfiguration::LoadConfiguration()
 {
@@ -35,6 +40,9 @@ void TConfiguration::LoadConfiguration()
     AddAnimStack = AnimationsRoutine_Tileset_Part1 = AnimationsRoutine_Tileset_Part2 = 0;
     animate_tiles = MOD_R0_R1 = MapHeaderRAM = 0;
     MapBankTable = FirstTilesetHeader = 0;
+
+    // First, so that the messages about the offset entries below already come in the user's language.
+    OpenLanguageFile();
 
     const qint32 mapBankHeader = offsetEntries->ResolvePointerSite(QStringLiteral("MapBankHeader"));
     MapBankTable = rom.ReadPointer(mapBankHeader);
@@ -53,7 +61,10 @@ void TConfiguration::LoadConfiguration()
     SuchByte = quint8(ReadVersionInteger(QStringLiteral("SuchByte"), 255) & 0xFF);
     SuchBeginn = ReadVersionInteger(QStringLiteral("SuchBeginn"), 0x6B0000);
     AnzTilesets = ReadVersionInteger(QStringLiteral("AnzTilesets"), 57);
+}
 
+void TConfiguration::OpenLanguageFile()
+{
     languageFile.reset();
     languageFile = languageContent
         ? std::make_unique<TIniFile>(TIniFile::FromContent(*languageContent))

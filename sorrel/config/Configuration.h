@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OffsetEntries.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -7,7 +9,6 @@
 
 class TRom;
 class TIniFile;
-class TOffsetEntries;
 
 // The contents of the settings file and the language file, held in memory.
 struct TSettingsTexts {
@@ -26,8 +27,8 @@ public:
     TConfiguration(TRom& rom, const TSettingsTexts& texts);
     ~TConfiguration();
 
-    // Resolves the offset entries, derives MapBankTable and FirstTilesetHeader,
-    // reads the version integers and opens the language file. Shows the
+    // Opens the language file, resolves the offset entries, derives
+    // MapBankTable and FirstTilesetHeader and reads the version integers. Shows the
     // configuration messages on the way; raises the ROM image's errors and
     // EPatternConvertError for a search pattern that is not hexadecimal.
     void LoadConfiguration();
@@ -68,6 +69,10 @@ public:
     const TIniFile& Settings() const { return *settings; }
 
 private:
+    TOffsetEntries::TLanguageLookup LanguageLookup() const;
+    // Releases the language file read before, if any, and reads it again.
+    void OpenLanguageFile();
+
     TRom& rom;
     QString programDir;
     std::optional<QByteArray> languageContent; // in place of the language file

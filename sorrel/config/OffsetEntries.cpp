@@ -7,12 +7,6 @@
 #include "rom/Rom.h"
 
 namespace {
-QString NotFoundMessage(const QString& section)
-{
-    return QStringLiteral("Die Position ") + section + QStringLiteral(" ")
-        + QStringLiteral("konnte nicht gefunden werden!");
-}
-
 // name, name2, ..., name9, name10, ..., name19, name20: a trailing number
 // counts up, else "2" is appended.
 QString NextCandidate(const QString& name)
@@ -36,10 +30,22 @@ QString NextCandidate(const QString& name)
 }
 } // namespace
 
-TOffsetEntries::TOffsetEntries(TRom& rom, const TIniFile& settings)
+TOffsetEntries::TOffsetEntries(TRom& rom, const TIniFile& settings, TLanguageLookup languageText)
     : rom(rom)
     , settings(settings)
+    , languageText(std::move(languageText))
 {
+}
+
+QString TOffsetEntries::Text(const char* key, const char* defaultText) const
+{
+    const QString builtIn = QString::fromUtf8(defaultText);
+    return languageText ? languageText(QLatin1String(key), builtIn) : builtIn;
+}
+
+QString TOffsetEntries::NotFoundMessage(const QString& section) const
+{
+    return Text(NotFoundKey, NotFoundText).arg(section);
 }
 
 QString TOffsetEntries::Value(const QString& section, const char* key) const
@@ -74,8 +80,7 @@ qint32 TOffsetEntries::ResolvePosition(QString& name) const
 {
     const QString section = ResolveEntryName(name);
     if (section.isEmpty()) {
-        ShowError(QStringLiteral("Es wurde für diese Spielversion keinen ini Eintrag mit name ") + name
-            + QStringLiteral(" ") + QStringLiteral("in der Brindle.ini gefunden."));
+        ShowError(Text(NoEntryKey, NoEntryText).arg(name));
         return 0;
     }
     name = section;
@@ -156,8 +161,7 @@ qint32 TOffsetEntries::ResolvePointerSite(QString name) const
     if (Art(name).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
         p = FindPointerTo(p);
     if (rom.ReadByte(p + 3) != 0x08) {
-        ShowError(QStringLiteral("Die gefundene Position ") + name + QStringLiteral(" ($")
-            + HexForMessage(quint32(p)) + QStringLiteral(") ") + QStringLiteral("ist kein Pointer!"));
+        ShowError(Text(NotAPointerKey, NotAPointerText).arg(name, HexForMessage(quint32(p))));
         return 0;
     }
     return p;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TRom;
@@ -12,7 +13,18 @@ class TIniFile;
 // give 0; errors of the ROM image are raised.
 class TOffsetEntries {
 public:
-    TOffsetEntries(TRom& rom, const TIniFile& settings);
+    // The messages' keys in the language file; each default is the built-in German text.
+    static constexpr const char* NoEntryKey = "NoIniEntry";
+    static constexpr const char* NoEntryText
+        = "Es wurde für diese Spielversion keinen ini Eintrag mit name %1 in der Brindle.ini gefunden.";
+    static constexpr const char* NotFoundKey = "PositionNotFound";
+    static constexpr const char* NotFoundText = "Die Position %1 konnte nicht gefunden werden!";
+    static constexpr const char* NotAPointerKey = "PositionNotAPointer";
+    static constexpr const char* NotAPointerText = "Die gefundene Position %1 ($%2) ist kein Pointer!";
+
+    // languageText(key, default) gives a message's text; without it the built-in texts appear.
+    using TLanguageLookup = std::function<QString(const QString& key, const QString& defaultText)>;
+    TOffsetEntries(TRom& rom, const TIniFile& settings, TLanguageLookup languageText = {});
 
     // Name of the section (name, name2, name3, ...) whose "spiele" contains the
     // ROM's game code; empty when none applies.
@@ -36,7 +48,10 @@ private:
     QString Art(const QString& section) const;
     qint32 Integer(const QString& section, const char* key, qint32 defaultValue) const;
     std::optional<qint64> SearchPosition(const QString& section) const;
+    QString Text(const char* key, const char* defaultText) const;
+    QString NotFoundMessage(const QString& section) const;
 
     TRom& rom;
     const TIniFile& settings;
+    TLanguageLookup languageText;
 };

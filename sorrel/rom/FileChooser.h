@@ -8,6 +8,7 @@ struct TFileDialogRequest {
     QString Filter; // "Description|pattern|Description|pattern"
     QString DefaultExtension; // added by a save dialog to a name typed without one, e.g. ".bmp"
     QString FileName; // shown at start
+    int SelectedFilter = 1; // the filter selected at start, counted from 1
 };
 
 // What the user chose: the file and the filter selected, counted from 1 in

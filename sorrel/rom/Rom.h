@@ -76,7 +76,8 @@ public:
 
     // Opening and closing, with game detection. A cancelled dialog leaves the
     // open ROM open; a chosen file replaces it. Returns whether a ROM was opened.
-    bool OpenWithDialog(IFileChooser& chooser);
+    // The dialog starts at the open ROM, else at startFile.
+    bool OpenWithDialog(IFileChooser& chooser, const QString& startFile = QString());
     void OpenFile();
     void CloseFile();
     void ReadHeader();

@@ -22,9 +22,10 @@ QString AsciiUpper(QString text)
 }
 } // namespace
 
-bool TRom::OpenWithDialog(IFileChooser& chooser)
+bool TRom::OpenWithDialog(IFileChooser& chooser, const QString& startFile)
 {
-    const std::optional<QString> chosen = chooser.ChooseFileToOpen(QString::fromLatin1(OpenFilter), FileName);
+    const std::optional<QString> chosen = chooser.ChooseFileToOpen(
+        QString::fromLatin1(OpenFilter), FileName.isEmpty() ? startFile : FileName);
     if (!chosen)
         return false;
     CloseFile();

@@ -37,6 +37,8 @@ std::optional<TFileChoice> RunFileDialog(
     dialog.setViewMode(QFileDialog::Detail);
     const QStringList filters = ToQtFilter(request.Filter).split(QStringLiteral(";;"));
     dialog.setNameFilters(filters);
+    if (request.SelectedFilter > 1 && request.SelectedFilter <= filters.size())
+        dialog.selectNameFilter(filters.at(request.SelectedFilter - 1));
     // Also when opening: the name offered, or typed, without an extension means the default one.
     QString suffix = request.DefaultExtension;
     suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,11 +48,14 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     Client->setObjectName(QStringLiteral("SorrelMainForm_Client"));
     Client->setFixedSize(ClientWidth, ClientHeight);
     CreateMenus();
+    CreateStatusLine();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MainMenu);
     layout->addWidget(Client);
+    // Below the client area, which keeps its size: the window grows by the status line.
+    layout->addWidget(StatusBar);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->activate();
     CreateControls();
@@ -60,6 +65,9 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     ConnectSheets();
     ConnectSaving();
     FormCreate();
+    CreateShortcuts();
+    CreateRecentRomsMenu();
+    setAcceptDrops(true);
 }
 
 TSorrelMainForm::~TSorrelMainForm() = default;
@@ -122,6 +130,12 @@ void TSorrelMainForm::CreateFramePalette()
 
 void TSorrelMainForm::Cmd_LoadRomClick()
 {
+    LoadRomWith(romChooser);
+}
+
+// chooser answers the open question: the dialog, or a file named by a drop or the recent ROMs.
+void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
+{
     if (!ConfirmDiscardingEdits())
         return;
     // A cancelled dialog leaves the open ROM open, with its history and edits.
@@ -131,10 +145,14 @@ void TSorrelMainForm::Cmd_LoadRomClick()
         if (!opened && (!rom.Opened || rom.FileName != before))
             ForgetClosedRom();
     });
-    opened = rom.OpenWithDialog(romChooser);
+    opened = rom.OpenWithDialog(chooser, places.StartFolder(TRememberedPlaces::TDialog::Rom, QString()));
     if (!opened)
         return;
     ForgetClosedRom();
+    places.AddRecentRom(rom.FileName);
+    places.SetFolder(TRememberedPlaces::TDialog::Rom, QFileInfo(rom.FileName).absolutePath(), QString());
+    ShowStatus(
+        QStringLiteral("Opened %1 (%2)").arg(QFileInfo(rom.FileName).fileName(), rom.Header.mid(12, 4)));
 
     configuration.LoadConfiguration();
     ForgetLoadedTileset();
@@ -144,6 +162,10 @@ void TSorrelMainForm::Cmd_LoadRomClick()
     Cmd_Remove->setEnabled(false);
     SetAmountOfAnimations(0);
     UpdateRoutineButtons();
+    ShowStatus(statusText
+        + (Cmd_LoadAnimations->isEnabled()
+                ? QStringLiteral(": the routine is installed, Load Animations is next")
+                : QStringLiteral(": Insert Routine is next")));
 }
 
 // Exactly one of Insert Routine and Load Animations is usable for an open ROM.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RememberedPlaces.h"
 #include "anim/AnimDrawing.h"
 #include "anim/EditorSnapshot.h"
 #include "anim/TimingNotes.h"
@@ -15,6 +16,8 @@ class IFreeOffsetAsker;
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -22,10 +25,13 @@ class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class QSettings;
 class QSpinBox;
+class QStatusBar;
 class QTimer;
 class TConfiguration;
 class TEditHistory;
+struct TEditStep;
 class TFrame_Palette;
 class TRom;
 class TRomBackup;
@@ -105,7 +111,8 @@ private:
     enum class TCommandEnd { Done, NothingDone, Cancelled };
     void CreateMenus();
     // An edit in memory as one step of the history; edit returns false when it changed nothing.
-    void RunEditStep(const QString& name, const std::function<bool()>& edit);
+    // Returns true when the edit was recorded.
+    bool RunEditStep(const QString& name, const std::function<bool()>& edit);
     // A command that writes the ROM, as one transaction and one step: kept
     // only when it ends Done; after a cancel or an error the ROM and the
     // editor are as they were before it. Returns true when it ended Done.
@@ -292,10 +299,11 @@ private:
     void LeaveTileEditMode();
     void ShowTileEditBitmap();
     QString DefaultImageFileName() const;
+    // The image filters with "all files" in the user's language.
+    QString ImageFilter(const char* filter) const;
     bool Painting = false;
     std::array<quint8, 64> TileEditBuffer {};
     QImage TileEditBitmap;
-    QString imageFolder; // where the last image was exported or imported
     // End of tile editor panel and image exchange
 
     // Indexed pictures, whole-animation sheets and animated previews
@@ -303,6 +311,8 @@ public:
     static constexpr const char* IndexedPngFilter = "Indexed PNG, 16 colours (*.png)|*.png";
     // Its number in SaveImageFilter and LoadImageFilter, counted from 1.
     static constexpr int IndexedPngFilterIndex = 6;
+    // How many filters SaveImageFilter and LoadImageFilter list, in the same order.
+    static constexpr int ImageFilterCount = 6;
     static constexpr const char* GifFilter = "Animated GIF (*.gif)|*.gif";
     // The enlargements "Export Animated GIF" offers.
     static constexpr std::array<int, 6> GifZooms { 1, 2, 3, 4, 6, 8 };
@@ -316,7 +326,7 @@ private:
     enum class TIndexedLoad { Loaded, Refused, NotIndexed };
     TIndexedLoad LoadIndexedFrame(const QString& name);
     bool ImportSheetIntoAnimation();
-    QString DefaultAnimationFileName(const QString& suffix) const;
+    QString DefaultAnimationFileName(TRememberedPlaces::TDialog dialog, const QString& suffix) const;
     QPushButton* Cmd_AnimSheet = nullptr;
     QMenu* Mnu_AnimSheet = nullptr;
     // End of indexed pictures, whole-animation sheets and animated previews
@@ -334,4 +344,52 @@ private:
     QLabel* Lbl_TimingNote = nullptr;
     QPointer<QWidget> timingNotesForm;
     // End of timing notes of Insert Routine
+
+    // Keyboard, remembered places, dropped ROMs and the status line
+public:
+    static constexpr const char* RecentRomsCaption = "Recent ROMs";
+    static constexpr const char* NoRecentRomsCaption = "No recent ROMs";
+    static constexpr const char* ClearRecentRomsCaption = "Clear the list";
+    static constexpr const char* ApplyNeedsTilesMessage
+        = "An animation needs at least one tile: set Tile Amount to 1 or more. Nothing was changed.";
+    // The language file's keys of the texts the window keeps in German.
+    static constexpr const char* AllFilesKey = "AllFiles";
+    static constexpr const char* AllFilesText = "Alle Dateien (*.*)";
+    static constexpr const char* DuplicateColorKey = "DuplicateColor";
+    static constexpr const char* DuplicateColorText
+        = "Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette.";
+
+    // Where the recent ROMs, the dialogs' folders and the image format are
+    // kept; without settings they last for this session only.
+    void SetUserSettings(QSettings& settings);
+    // Opens the ROM at path as Load Rom opens the file chosen in its dialog.
+    void OpenRomFile(const QString& path);
+    // The status line's whole text (the line may show it shortened).
+    QString StatusText() const { return statusText; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateShortcuts();
+    void CreateStatusLine();
+    void CreateRecentRomsMenu();
+    void ShowRecentRoms(const QPoint& at);
+    void LoadRomWith(IFileChooser& chooser);
+    void ShowStatus(const QString& text);
+    void UpdateWindowTitle();
+    QString LanguageText(const char* key, const char* defaultText) const;
+    // What the last writing step wrote, as "1,232 bytes at $72C140".
+    QString WrittenPlaces() const;
+    static QString StepStatus(const QString& done, const TEditStep& step, const char* romWord);
+    QString InstalledStatus() const;
+    QString InstalledPlaceStatus(const QString& animations) const;
+
+    TRememberedPlaces places;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* Lbl_Status = nullptr;
+    QMenu* Mnu_RecentRoms = nullptr;
+    QString statusText;
+    // End of keyboard, remembered places, dropped ROMs and the status line
 };

@@ -2,6 +2,7 @@
 #include "FramePalette.h"
 #include "SorrelMainForm.h"
 #include "SpinLimits.h"
+#include "WriteSummary.h"
 
 #include "anim/AnimDrawing.h"
 #include "anim/TilesetLoading.h"
@@ -31,6 +32,9 @@ void TSorrelMainForm::Cmd_LoadAnimationsClick()
     SetAmountOfAnimations(state.Count);
     Cmd_Add->setEnabled(true);
     Frame_Palette->UpdateColors();
+    ShowStatus(QStringLiteral("Tileset %1 loaded: %2")
+                   .arg(state.Tileset.Number)
+                   .arg(CountOf(state.Count, "animation", "animations")));
 }
 
 // A load that fails half-way would leave the new tileset's header beside the

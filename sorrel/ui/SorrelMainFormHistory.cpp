@@ -6,6 +6,7 @@
 #include "SorrelMainForm.h"
 
 #include "CommandGuard.h"
+#include "WriteSummary.h"
 #include "anim/EditHistory.h"
 #include "rom/Rom.h"
 #include "rom/RomBackup.h"
@@ -61,7 +62,7 @@ TTileEditSnapshot TSorrelMainForm::TileSnapshot() const
     return { SelectedTileNr, Chk_Edit->isChecked(), TileEditBuffer, TileEditBitmap };
 }
 
-void TSorrelMainForm::RunEditStep(const QString& name, const std::function<bool()>& edit)
+bool TSorrelMainForm::RunEditStep(const QString& name, const std::function<bool()>& edit)
 {
     RecordStroke();
     const std::shared_ptr<const TEditorSnapshot> before = TakeSnapshot(state, TileSnapshot());
@@ -75,6 +76,7 @@ void TSorrelMainForm::RunEditStep(const QString& name, const std::function<bool(
     }
     if (changed)
         history->Record({ name, before, TakeSnapshot(state, TileSnapshot()), {} });
+    return changed;
 }
 
 bool TSorrelMainForm::RunWritingCommand(const QString& name, const std::function<TCommandEnd()>& command)
@@ -106,6 +108,21 @@ bool TSorrelMainForm::RunWritingCommand(const QString& name, const std::function
     return true;
 }
 
+// "Undone: Save Animations (1,232 bytes at $72C140 put back)"; an edit in memory names only the step.
+QString TSorrelMainForm::StepStatus(const QString& done, const TEditStep& step, const char* romWord)
+{
+    const QString places = WrittenPlacesText(step.Change);
+    if (places.isEmpty())
+        return done + step.Name;
+    return done + step.Name + QStringLiteral(" (") + places + QLatin1Char(' ') + QLatin1String(romWord)
+        + QLatin1Char(')');
+}
+
+QString TSorrelMainForm::WrittenPlaces() const
+{
+    return history->CanUndo() ? WrittenPlacesText(history->UndoStep().Change) : QString();
+}
+
 void TSorrelMainForm::RecordStroke()
 {
     if (!strokeBefore)
@@ -124,9 +141,11 @@ void TSorrelMainForm::Undo()
     const TEditStep& step = history->UndoStep();
     if (!step.Change.isEmpty())
         rom.Revert(step.Change);
+    const QString status = StepStatus(QStringLiteral("Undone: "), step, "put back");
     const std::shared_ptr<const TEditorSnapshot> before = step.Before;
     history->Undone();
     RestoreSnapshot(*before, true);
+    ShowStatus(status);
 }
 
 void TSorrelMainForm::Redo()
@@ -138,9 +157,11 @@ void TSorrelMainForm::Redo()
     const TEditStep& step = history->RedoStep();
     if (!step.Change.isEmpty())
         rom.Reapply(step.Change);
+    const QString status = StepStatus(QStringLiteral("Redone: "), step, "written again");
     const std::shared_ptr<const TEditorSnapshot> after = step.After;
     history->Redone();
     RestoreSnapshot(*after, true);
+    ShowStatus(status);
 }
 
 // The controls are set as Load Animations, the selection and the step
@@ -186,6 +207,7 @@ void TSorrelMainForm::UpdateEditState()
 {
     if (!Act_Undo)
         return;
+    UpdateWindowTitle();
     setWindowModified(HasUnsavedEdits(state));
     const bool undo = history->CanUndo() || strokeBefore;
     const bool redo = history->CanRedo() && !strokeBefore;

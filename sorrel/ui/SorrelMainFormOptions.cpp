@@ -4,8 +4,10 @@
 #include "MouseForwarder.h"
 #include "SorrelMainForm.h"
 #include "SpinLimits.h"
+#include "WriteSummary.h"
 
 #include "anim/HeaderEditing.h"
+#include "rom/Messages.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,8 +69,15 @@ void TSorrelMainForm::Spin_AnimStepChange() { }
 
 void TSorrelMainForm::Cmd_ApplyClick()
 {
-    RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); });
+    if (!RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); }))
+        return;
     ShowTimingNoteOf(state.Selected);
+    const TAnimHeader& h = *SelectedHeader();
+    ShowStatus(QStringLiteral("Animation %1 changed: %2, %3, speed %4, slot %5; not saved to the ROM yet")
+                   .arg(state.Selected)
+                   .arg(CountOf(h.StepCount(), "step", "steps"), CountOf(h.TileAmount, "tile", "tiles"),
+                       Lbl_Speed->text())
+                   .arg(h.Slot));
 }
 
 bool TSorrelMainForm::ApplyOptionPanel()
@@ -77,6 +86,11 @@ bool TSorrelMainForm::ApplyOptionPanel()
     TAnimData* d = SelectedAnim();
     if (!h)
         return false;
+    // A frame of no tiles has nothing to show, and the preview would keep the previous animation's tiles.
+    if (Spin_TileAmount->value() == 0) {
+        ShowError(QLatin1String(ApplyNeedsTilesMessage));
+        return false;
+    }
     h->Speed = quint8(SBar_Speed->value());
     h->SpeedMask = quint8((1 << h->Speed) - 1);
     h->Slot = quint8(Spin_AnimSlot->value());

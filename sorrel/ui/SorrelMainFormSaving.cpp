@@ -2,6 +2,7 @@
 #include "SorrelMainForm.h"
 
 #include "CommandGuard.h"
+#include "WriteSummary.h"
 #include "anim/AnimModel.h"
 #include "anim/AnimSaving.h"
 #include "anim/RoutineInstall.h"
@@ -40,7 +41,7 @@ void TSorrelMainForm::SelectAnimation(int n)
 
 void TSorrelMainForm::Cmd_AddClick()
 {
-    RunEditStep(QStringLiteral("Add"), [this] {
+    const bool added = RunEditStep(QStringLiteral("Add"), [this] {
         if (!AddAnimation(state)) {
             ShowError(QStringLiteral("A tileset can have at most %1 animations.").arg(MaxAnimations));
             return false;
@@ -49,12 +50,16 @@ void TSorrelMainForm::Cmd_AddClick()
         SelectAnimation(state.Count - 1);
         return true;
     });
+    if (added)
+        ShowStatus(QStringLiteral("Animation %1 added to tileset %2; not saved to the ROM yet")
+                       .arg(state.Count - 1)
+                       .arg(state.Tileset.Number));
 }
 
 void TSorrelMainForm::Cmd_RemoveClick()
 {
-    RunEditStep(QStringLiteral("Remove"), [this] {
-        const int n = Spin_AnimationNumber->value();
+    const int n = Spin_AnimationNumber->value();
+    const bool removed = RunEditStep(QStringLiteral("Remove"), [this, n] {
         if (!RemoveAnimation(state, n))
             return false;
         SetAmountOfAnimations(state.Count);
@@ -64,6 +69,10 @@ void TSorrelMainForm::Cmd_RemoveClick()
         Cmd_SaveAnimations->setEnabled(true);
         return true;
     });
+    if (removed)
+        ShowStatus(QStringLiteral("Animation %1 removed from tileset %2; not saved to the ROM yet")
+                       .arg(n)
+                       .arg(state.Tileset.Number));
 }
 
 void TSorrelMainForm::Cmd_SaveAnimationsClick()
@@ -74,7 +83,8 @@ void TSorrelMainForm::Cmd_SaveAnimationsClick()
 bool TSorrelMainForm::SaveAnimations()
 {
     TSaveResult result = TSaveResult::Refused;
-    RunWritingCommand(QStringLiteral("Save Animations"), [this, &result] {
+    const int tileset = state.Tileset.Number;
+    const bool saved = RunWritingCommand(QStringLiteral("Save Animations"), [this, &result] {
         result = TAnimSaving(rom, configuration, FreeOffsetAsker()).SaveAnimations(state);
         switch (result) {
         case TSaveResult::Saved:
@@ -87,6 +97,14 @@ bool TSorrelMainForm::SaveAnimations()
         }
         return TCommandEnd::NothingDone;
     });
+    if (saved)
+        ShowStatus(QStringLiteral("Saved tileset %1: %2, %3")
+                       .arg(tileset)
+                       .arg(CountOf(state.Count, "animation", "animations"), WrittenPlaces()));
+    else if (result == TSaveResult::NothingToSave)
+        ShowStatus(QStringLiteral("Nothing to save: tileset %1 has no changes").arg(tileset));
+    else if (result == TSaveResult::Aborted)
+        ShowStatus(QStringLiteral("Save Animations cancelled: nothing was written"));
     return result == TSaveResult::Saved || result == TSaveResult::NothingToSave;
 }
 
@@ -109,5 +127,6 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
         return;
     Cmd_LoadAnimations->setEnabled(true);
     Cmd_InsertRoutine->setEnabled(false);
+    ShowStatus(InstalledStatus());
     ShowTimingNotes(installation);
 }

@@ -68,12 +68,12 @@ void TSorrelMainForm::ConnectSheets()
     Cmd_AnimSheet->setMenu(Mnu_AnimSheet);
 }
 
-QString TSorrelMainForm::DefaultAnimationFileName(const QString& suffix) const
+QString TSorrelMainForm::DefaultAnimationFileName(
+    TRememberedPlaces::TDialog dialog, const QString& suffix) const
 {
     const QString name
         = QStringLiteral("Tileset%1_Anim%2").arg(state.Tileset.Number).arg(state.Selected) + suffix;
-    const QString folder = imageFolder.isEmpty() ? QFileInfo(rom.FileName).absolutePath() : imageFolder;
-    return QDir(folder).filePath(name);
+    return QDir(places.StartFolder(dialog, rom.FileName)).filePath(name);
 }
 
 bool TSorrelMainForm::SaveIndexedFrame(const QString& name)
@@ -113,16 +113,20 @@ void TSorrelMainForm::Cmd_ExportSheetClick()
         return;
     }
     const TFileDialogRequest request { QLatin1String(IndexedPngFilter), QStringLiteral(".png"),
-        DefaultAnimationFileName(QStringLiteral("_Sheet")) };
+        DefaultAnimationFileName(TRememberedPlaces::TDialog::Sheet, QStringLiteral("_Sheet")) };
     const std::optional<TFileChoice> choice = romChooser.ChooseFileToSave(request);
     if (!choice)
         return;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
-    imageFolder = QFileInfo(name).absolutePath();
+    places.SetFolder(TRememberedPlaces::TDialog::Sheet, QFileInfo(name).absolutePath(), rom.FileName);
     const QString fault = WriteIndexedPng(
         RenderAnimationSheet(FrameBytes(*d), layout, state.Palette.Colors[SelectedPaletteNr()]), name);
     if (!fault.isEmpty())
         throw EInOutError(fault);
+    ShowStatus(QStringLiteral("Animation %1 exported as a sheet of %2 steps to %3")
+                   .arg(state.Selected)
+                   .arg(d->Frames.size())
+                   .arg(QDir::toNativeSeparators(name)));
 }
 
 // One step of the undo history, however many steps of the animation it changes.
@@ -139,12 +143,12 @@ bool TSorrelMainForm::ImportSheetIntoAnimation()
     if (!d || d->Frames.isEmpty())
         return false;
     const TFileDialogRequest request { QLatin1String(IndexedPngFilter), QStringLiteral(".png"),
-        DefaultAnimationFileName(QStringLiteral("_Sheet")) };
+        DefaultAnimationFileName(TRememberedPlaces::TDialog::Sheet, QStringLiteral("_Sheet")) };
     const std::optional<TFileChoice> choice = romChooser.ChooseFileAndFilterToOpen(request);
     if (!choice)
         return false;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
-    imageFolder = QFileInfo(name).absolutePath();
+    places.SetFolder(TRememberedPlaces::TDialog::Sheet, QFileInfo(name).absolutePath(), rom.FileName);
     const TIndexedPngRead read = ReadIndexedPng(name);
     if (read.Kind == TIndexedPngRead::TKind::Failed)
         throw EInOutError(read.Error);
@@ -167,6 +171,10 @@ bool TSorrelMainForm::ImportSheetIntoAnimation()
         CopyStepToFrameGfx(state, state.Selected, state.Step);
     RedrawPreview();
     RedrawSelectedTile();
+    ShowStatus(QStringLiteral("%1 steps of animation %2 replaced from %3; not saved to the ROM yet")
+                   .arg(sheet.Frames.size())
+                   .arg(state.Selected)
+                   .arg(QFileInfo(name).fileName()));
     return true;
 }
 
@@ -183,12 +191,12 @@ void TSorrelMainForm::ExportAnimatedGif(int zoom)
         return;
     }
     const TFileDialogRequest request { QLatin1String(GifFilter), QStringLiteral(".gif"),
-        DefaultAnimationFileName(QString()) };
+        DefaultAnimationFileName(TRememberedPlaces::TDialog::Gif, QString()) };
     const std::optional<TFileChoice> choice = romChooser.ChooseFileToSave(request);
     if (!choice)
         return;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
-    imageFolder = QFileInfo(name).absolutePath();
+    places.SetFolder(TRememberedPlaces::TDialog::Gif, QFileInfo(name).absolutePath(), rom.FileName);
     const auto& colors = state.Palette.Colors[SelectedPaletteNr()];
     QList<TIndexedPicture> pictures;
     for (const TFrame& frame : d->Frames)
@@ -196,4 +204,8 @@ void TSorrelMainForm::ExportAnimatedGif(int zoom)
     const QString fault = WriteAnimatedGif(name, pictures, GifDelayFromSpeed(h->Speed), zoom);
     if (!fault.isEmpty())
         throw EInOutError(fault);
+    ShowStatus(QStringLiteral("Animation %1 exported as an animated GIF (%2x) to %3")
+                   .arg(state.Selected)
+                   .arg(zoom)
+                   .arg(QDir::toNativeSeparators(name)));
 }

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -129,6 +130,8 @@ void TSorrelMainForm::Img_TileMouseMove(int X, int Y)
 
 void TSorrelMainForm::Img_TileMouseUp()
 {
+    if (Painting)
+        ShowStatus(QStringLiteral("Tile %1 painted; Save Tile puts it into the frame").arg(SelectedTileNr));
     Painting = false;
     RecordStroke();
     UpdateEditState();
@@ -136,7 +139,11 @@ void TSorrelMainForm::Img_TileMouseUp()
 
 void TSorrelMainForm::Cmd_SaveTileClick()
 {
-    RunEditStep(QStringLiteral("Save Tile"), [this] { return SaveEditedTile(); });
+    if (RunEditStep(QStringLiteral("Save Tile"), [this] { return SaveEditedTile(); }))
+        ShowStatus(QStringLiteral("Tile %1 of animation %2, step %3 changed; not saved to the ROM yet")
+                       .arg(SelectedTileNr)
+                       .arg(state.Selected)
+                       .arg(state.Step));
 }
 
 bool TSorrelMainForm::SaveEditedTile()
@@ -183,8 +190,13 @@ QString TSorrelMainForm::DefaultImageFileName() const
                              .arg(state.Tileset.Number)
                              .arg(state.Selected)
                              .arg(state.Step);
-    const QString folder = imageFolder.isEmpty() ? QFileInfo(rom.FileName).absolutePath() : imageFolder;
-    return QDir(folder).filePath(name);
+    return QDir(places.StartFolder(TRememberedPlaces::TDialog::Image, rom.FileName)).filePath(name);
+}
+
+QString TSorrelMainForm::ImageFilter(const char* filter) const
+{
+    return QString::fromUtf8(filter).replace(
+        QLatin1String(AllFilesText), LanguageText(AllFilesKey, AllFilesText));
 }
 
 void TSorrelMainForm::Cmd_SaveImageClick()
@@ -193,29 +205,44 @@ void TSorrelMainForm::Cmd_SaveImageClick()
     if (!SelectedAnim())
         return;
     const int paletteNr = SelectedPaletteNr();
-    const TFileDialogRequest request { QLatin1String(SaveImageFilter), QStringLiteral(".bmp"),
+    TFileDialogRequest request { ImageFilter(SaveImageFilter), QStringLiteral(".bmp"),
         DefaultImageFileName() };
+    request.SelectedFilter = places.ImageFilter(ImageFilterCount);
     const std::optional<TFileChoice> choice = romChooser.ChooseFileToSave(request);
     if (!choice)
         return;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
+    // The format chosen here is the one Load Image offers next.
+    places.SetImageFilter(choice->FilterIndex);
+    const QString exported = QStringLiteral("Step %1 of animation %2 exported to %3")
+                                 .arg(state.Step)
+                                 .arg(state.Selected)
+                                 .arg(QDir::toNativeSeparators(name));
     // An indexed PNG keeps colour numbers, so equal colours do not matter
     // there; the other formats keep colours only, so they are refused once
     // the format is known.
     if (choice->FilterIndex == IndexedPngFilterIndex) {
-        imageFolder = QFileInfo(name).absolutePath();
+        places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
         SaveIndexedFrame(name);
+        ShowStatus(exported + QStringLiteral(" (indexed, 16 colours)"));
         return;
     }
     if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
-        ShowError(QStringLiteral("Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette."));
+        ShowError(LanguageText(DuplicateColorKey, DuplicateColorText));
         return;
     }
-    imageFolder = QFileInfo(name).absolutePath();
+    places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
     RedrawPreview();
     if (!SavePicture(animPicture.Picture, name))
         throw EInOutError(QStringLiteral("The image could not be written to \"%1\".").arg(name));
-    state.Palette.SaveToFile(TGFX::PaletteFileOf(name), paletteNr, paletteNr, LanguageTextOf(configuration));
+    const QString paletteFile = TGFX::PaletteFileOf(name);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    state.Palette.SaveToFile(paletteFile, paletteNr, paletteNr, LanguageTextOf(configuration));
+    // A palette file that could not be written has been reported already.
+    const QFileInfo palette(paletteFile);
+    ShowStatus(palette.exists() && palette.lastModified() >= before
+            ? exported + QStringLiteral(" with its palette %1").arg(palette.fileName())
+            : exported + QStringLiteral(", without its palette"));
 }
 
 void TSorrelMainForm::Cmd_LoadImageClick()
@@ -229,13 +256,15 @@ bool TSorrelMainForm::LoadImageIntoFrame()
     TAnimData* d = SelectedAnim();
     if (!d || state.Step >= d->Frames.size())
         return false;
-    const TFileDialogRequest request { QLatin1String(LoadImageFilter), QStringLiteral("*.bmp"),
+    TFileDialogRequest request { ImageFilter(LoadImageFilter), QStringLiteral("*.bmp"),
         DefaultImageFileName() };
+    request.SelectedFilter = places.ImageFilter(ImageFilterCount);
     const std::optional<TFileChoice> choice = romChooser.ChooseFileAndFilterToOpen(request);
     if (!choice)
         return false;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
-    imageFolder = QFileInfo(name).absolutePath();
+    places.SetImageFilter(choice->FilterIndex);
+    places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
     // An indexed PNG gives its colour numbers as they are; any other picture is matched by colour.
     const TIndexedLoad indexed
         = choice->FilterIndex == IndexedPngFilterIndex ? LoadIndexedFrame(name) : TIndexedLoad::NotIndexed;
@@ -249,5 +278,9 @@ bool TSorrelMainForm::LoadImageIntoFrame()
     d->ImagesChanged = true;
     RedrawPreview();
     RedrawSelectedTile();
+    ShowStatus(QStringLiteral("Step %1 of animation %2 replaced from %3; not saved to the ROM yet")
+                   .arg(state.Step)
+                   .arg(state.Selected)
+                   .arg(QFileInfo(name).fileName()));
     return true;
 }

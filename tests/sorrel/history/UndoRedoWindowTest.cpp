@@ -100,7 +100,8 @@ TEST_F(UndoRedo, TheModifiedMarkShowsUnsavedEdits)
     EXPECT_FALSE(window->isWindowModified());
     ApplySlot(2);
     EXPECT_TRUE(window->isWindowModified());
-    EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Sorrel (Beta 14.02.2010, ver 0.8.2)*"));
+    EXPECT_EQ(
+        window->windowHandle()->title(), QStringLiteral("Sorrel (Beta 14.02.2010, ver 0.8.2) - game.gba*"));
     Click("Cmd_SaveAnimations");
     EXPECT_FALSE(window->isWindowModified());
     Action("Act_Undo")->trigger();

@@ -25,10 +25,7 @@ void WhenDialogOpens(std::function<void(QFileDialog*)> answer)
 
 class DialogChooser : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
     QString Path(const char* name) const { return folder.path() + QLatin1Char('/') + QLatin1String(name); }
 
     QTemporaryDir folder;
@@ -106,6 +103,25 @@ TEST_F(DialogChooser, TheOpenDialogAddsTheDefaultExtensionToTheOfferedName)
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->FileName, Path("Tileset0_Anim0_Step0.bmp"));
     EXPECT_EQ(choice->FilterIndex, 1);
+}
+
+// The format chosen last is the one selected when the dialog opens.
+TEST_F(DialogChooser, TheDialogStartsWithTheRequestedFilter)
+{
+    for (const int selected : { 1, TSorrelMainForm::IndexedPngFilterIndex }) {
+        QString shown;
+        WhenDialogOpens([&](QFileDialog* dialog) {
+            shown = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        TFileDialogRequest request { QLatin1String(TSorrelMainForm::LoadImageFilter), QStringLiteral("*.bmp"),
+            Path("Tileset0_Anim0_Step0") };
+        request.SelectedFilter = selected;
+        EXPECT_FALSE(chooser.ChooseFileAndFilterToOpen(request).has_value());
+        EXPECT_EQ(shown,
+            selected == 1 ? QStringLiteral("Bitmap (*.bmp)")
+                          : QStringLiteral("Indexed PNG, 16 colours (*.png)"));
+    }
 }
 
 } // namespace

@@ -207,10 +207,11 @@ TEST_F(OptionPanel, AnotherTileAmountResizesEveryFrameAndWidensTheArrangement)
     EXPECT_EQ(FrameOf(1, 0), game.threeAnimations[1].frames[0].left(128));
     EXPECT_TRUE(Control<QPushButton>("Cmd_Width_Plus")->isEnabled());
     EXPECT_TRUE(Control<QPushButton>("Cmd_Width_Minus")->isEnabled());
-    // No tiles at all: empty frames, and the width buttons still work without a fault.
+    // No tiles at all is refused: the frames stay, and the width buttons still work without a fault.
     Spin("Spin_TileAmount")->setValue(0);
     Click("Cmd_Apply");
-    EXPECT_EQ(FrameOf(1, 0), QByteArray());
+    EXPECT_EQ(messages.Errors(), QStringList { QLatin1String(TSorrelMainForm::ApplyNeedsTilesMessage) });
+    EXPECT_EQ(FrameOf(1, 0), game.threeAnimations[1].frames[0].left(128));
     Click("Cmd_Width_Minus");
     Click("Cmd_Width_Plus");
     Press("AnimImage", { 1, 1 });

@@ -43,7 +43,10 @@ TEST_F(MainWindowLayout, WindowIsFixedAndCaptioned)
     EXPECT_EQ(client->size(), QSize(575, 475));
     EXPECT_EQ(client->pos(), QPoint(0, menu->geometry().bottom() + 1));
     EXPECT_GT(menu->height(), 0);
-    EXPECT_EQ(window->size(), QSize(575, 475 + menu->height()));
+    // The status line below it adds to the window's height only.
+    QWidget* status = Control("StatusBar");
+    EXPECT_EQ(status->y(), client->geometry().bottom() + 1);
+    EXPECT_EQ(window->size(), QSize(575, 475 + menu->height() + status->height()));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
@@ -240,8 +243,9 @@ TEST_F(MainWindowLayout, CaptionsFitAndControlsNeitherOverlapNorStickOut)
 {
     window->show();
     QList<QWidget*> controls;
+    // Pop-up menus are windows of their own, not controls of the layout.
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+        if (!w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
             && !w->objectName().endsWith(QLatin1String("_Client"))
             && !w->objectName().endsWith(QLatin1String("_Content")))
             controls << w;
