@@ -114,6 +114,7 @@ RomBuilder NoiseImage(const QByteArray& code)
     return image;
 }
 
+// The shipped settings choose the English language file, so the messages are English.
 TEST(ShippedSettingsOnOtherCode, StopAtTheMissingMapBankTableAndChangeNothing)
 {
     TestProgramDir dir;
@@ -130,7 +131,7 @@ TEST(ShippedSettingsOnOtherCode, StopAtTheMissingMapBankTableAndChangeNothing)
         EXPECT_EQ(e.Message(), QStringLiteral("BrindleError(1): Try to read at pos 0!"));
     }
     EXPECT_EQ(messages.Errors(),
-        QStringList { QStringLiteral("Die Position MapBankHeader konnte nicht gefunden werden!") });
+        QStringList { QStringLiteral("The position MapBankHeader could not be found!") });
     EXPECT_TRUE(messages.Infos().isEmpty());
     rom.CloseFile();
     EXPECT_EQ(ReadWholeFile(path), image.Image());
@@ -162,7 +163,7 @@ TEST(ShippedSettingsOnOtherCode, NameEveryMissingRoutineAndLeaveItAtZero)
     QStringList expected;
     for (const char* entry : { "AddAnimStack", "AnimationsRoutine_Tileset_Part1",
              "AnimationsRoutine_Tileset_Part2", "animate_tiles", "MOD_R0_R1", "MapHeaderRAM" })
-        expected << QStringLiteral("Die Position %1 konnte nicht gefunden werden!").arg(QLatin1String(entry));
+        expected << QStringLiteral("The position %1 could not be found!").arg(QLatin1String(entry));
     EXPECT_EQ(messages.Errors(), expected);
     EXPECT_EQ(config.MapBankTable, 0x100000);
     EXPECT_EQ(config.FirstTilesetHeader, 0x110000);
