@@ -310,8 +310,6 @@ public:
 private:
     void ConnectSheets();
     bool SaveIndexedFrame(const QString& name);
-    enum class TIndexedLoad { Loaded, Refused, NotIndexed };
-    TIndexedLoad LoadIndexedFrame(const QString& name);
     bool ImportSheetIntoAnimation();
     QString DefaultAnimationFileName(const QString& suffix) const;
     QPushButton* Cmd_AnimSheet = nullptr;

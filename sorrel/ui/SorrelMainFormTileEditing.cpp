@@ -3,9 +3,10 @@
 #include "CommandGuard.h"
 #include "FramePalette.h"
 #include "MouseForwarder.h"
-#include "PictureFormats.h"
 #include "SorrelMainForm.h"
+#include "gfx/PictureFormats.h"
 
+#include "anim/AnimPictures.h"
 #include "gfx/LanguageText.h"
 #include "rom/Errors.h"
 #include "rom/FileChooser.h"
@@ -28,13 +29,6 @@
 namespace {
 // Img_Tile shows the 8 x 8 tile at this many screen pixels per tile pixel.
 constexpr int TileEditorZoom = 6;
-
-bool HasDuplicateColor(const std::array<TRgb32, TPalette::ColorCount>& colors)
-{
-    auto sorted = colors;
-    std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-}
 } // namespace
 
 void TSorrelMainForm::ConnectTileEditing()
@@ -208,14 +202,12 @@ void TSorrelMainForm::Cmd_SaveImageClick()
         return;
     }
     if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
-        ShowError(QStringLiteral("Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette."));
+        ShowError(QString::fromUtf8(DuplicateColorMessage));
         return;
     }
     imageFolder = QFileInfo(name).absolutePath();
     RedrawPreview();
-    if (!SavePicture(animPicture.Picture, name))
-        throw EInOutError(QStringLiteral("The image could not be written to \"%1\".").arg(name));
-    state.Palette.SaveToFile(TGFX::PaletteFileOf(name), paletteNr, paletteNr, LanguageTextOf(configuration));
+    SaveFramePicture(state, state.Selected, paletteNr, name, LanguageTextOf(configuration));
 }
 
 void TSorrelMainForm::Cmd_LoadImageClick()
@@ -237,16 +229,9 @@ bool TSorrelMainForm::LoadImageIntoFrame()
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
     imageFolder = QFileInfo(name).absolutePath();
     // An indexed PNG gives its colour numbers as they are; any other picture is matched by colour.
-    const TIndexedLoad indexed
-        = choice->FilterIndex == IndexedPngFilterIndex ? LoadIndexedFrame(name) : TIndexedLoad::NotIndexed;
-    if (indexed == TIndexedLoad::Refused)
+    if (!LoadFramePicture(state, state.Selected, state.Step, name,
+            choice->FilterIndex == IndexedPngFilterIndex, LanguageTextOf(configuration)))
         return false;
-    if (indexed == TIndexedLoad::NotIndexed
-        && !state.FrameGfx.LoadFromImageFile(name, LanguageTextOf(configuration)))
-        return false;
-    CopyFrameGfxToStep(state, state.Selected, state.Step);
-    state.FrameGfx.ForceRedraw = true;
-    d->ImagesChanged = true;
     RedrawPreview();
     RedrawSelectedTile();
     return true;
