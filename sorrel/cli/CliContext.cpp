@@ -42,7 +42,11 @@ TCliContext::TCliContext(const TCliOptions& options)
 {
     previousSink = SetMessageSink([this](MessageKind kind, const QString& text) {
         const bool info = kind == MessageKind::Info;
-        err << (info ? QString() : QStringLiteral("error: ")) << text << Qt::endl;
+        // In a dry run the core's closing messages speak of writes that were taken back.
+        const QString prefix = !info ? QStringLiteral("error: ")
+            : Options.DryRun         ? QStringLiteral("dry run: ")
+                                     : QString();
+        err << prefix << text << Qt::endl;
         messages.append(MessageObject(info ? QStringLiteral("info") : QStringLiteral("error"), text));
     });
     // Nobody is there to answer: every question gets No, the answer that

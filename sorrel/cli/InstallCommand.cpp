@@ -23,6 +23,11 @@ QJsonObject Place(qint32 offset, qint32 size)
     return QJsonObject { { QStringLiteral("offset"), offset }, { QStringLiteral("size"), size } };
 }
 
+QString Animations(qint32 count)
+{
+    return count == 1 ? QStringLiteral("1 animation") : QStringLiteral("%1 animations").arg(count);
+}
+
 TAnimHeader HeaderAt(TRom& rom, qint32 offset)
 {
     std::array<quint8, TAnimHeader::Size> bytes {};
@@ -65,7 +70,7 @@ void Report(TCliContext& c, qint32 part2, qint32 count)
             { QStringLiteral("animations"), animations } });
         if (table != 0)
             c.Print(
-                QStringLiteral("  tileset %1: %2 animations at %3").arg(n).arg(animations).arg(Hex(table)));
+                QStringLiteral("  tileset %1: %2 at %3").arg(n).arg(Animations(animations)).arg(Hex(table)));
     }
     c.Result[QStringLiteral("tilesets")] = tilesets;
 }

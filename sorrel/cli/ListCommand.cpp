@@ -23,10 +23,11 @@ void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
     c.Result[QStringLiteral("tilesetHeader")] = header;
     c.Result[QStringLiteral("animationTable")] = table == 0 ? QJsonValue() : QJsonValue(table);
     c.Result[QStringLiteral("count")] = state->Count;
-    c.Print(QStringLiteral("tileset %1 (header at %2): %3 animations%4")
+    c.Print(QStringLiteral("tileset %1 (header at %2): %3 animation%4%5")
                 .arg(tileset)
                 .arg(Hex(header))
                 .arg(state->Count)
+                .arg(state->Count == 1 ? QString() : QStringLiteral("s"))
                 .arg(table == 0 ? QStringLiteral(", no table")
                                 : QStringLiteral(", table at %1").arg(Hex(table))));
     QJsonArray animations;

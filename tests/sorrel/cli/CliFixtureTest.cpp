@@ -22,9 +22,11 @@ TEST_F(CliSmallGame, TheSettingsFolderNamedIsRead)
     EXPECT_EQ(run.Json["mapBankTable"].toInt(), MapChainLayout().mapBankTable);
     EXPECT_TRUE(run.Json["routineInstalled"].toBool());
 
-    // Without them, the shipped settings search patterns the small game does not have.
+    // Without them, the shipped settings search patterns the small game does
+    // not have, and the game cannot be loaded, as in the window.
     const CliRun shipped = Run({ "info", game, "--json" });
-    EXPECT_FALSE(shipped.Json["offsetEntries"][0]["offset"].isDouble());
+    EXPECT_EQ(shipped.Status, 1);
+    EXPECT_TRUE(shipped.Err.contains("MapBankHeader")) << shipped.Err.toStdString();
 
     const CliRun install = Run({ "install", game, "--auto", "--settings", Settings() });
     EXPECT_EQ(install.Status, 1);
