@@ -176,8 +176,27 @@ void TCliContext::ReportChange(const TRomChange& change)
     Print(Options.DryRun ? QStringLiteral("would write:") : QStringLiteral("written:"));
     if (change.isEmpty())
         Print(QStringLiteral("  nothing"));
-    for (const TRomWrite& w : change)
-        Print(QStringLiteral("  %1  %2 bytes").arg(Hex(w.Pos)).arg(w.New.size()));
+    // A row of equal writes at a regular distance (the animation pointer of
+    // every tileset) is one line.
+    for (qsizetype i = 0; i < change.size();) {
+        const TRomWrite& w = change[i];
+        const qint64 stride = i + 1 < change.size() ? qint64(change[i + 1].Pos) - w.Pos : 0;
+        qsizetype end = i + 1;
+        while (stride > w.New.size() && end < change.size() && change[end].New.size() == w.New.size()
+            && qint64(change[end].Pos) - change[end - 1].Pos == stride)
+            ++end;
+        if (end - i >= 3) {
+            Print(QStringLiteral("  %1 to %2  %3 bytes each, %4 writes %5 bytes apart")
+                      .arg(Hex(w.Pos), Hex(change[end - 1].Pos))
+                      .arg(w.New.size())
+                      .arg(end - i)
+                      .arg(stride));
+            i = end;
+        } else {
+            Print(QStringLiteral("  %1  %2 bytes").arg(Hex(w.Pos)).arg(w.New.size()));
+            ++i;
+        }
+    }
 }
 
 void TCliContext::Finish(bool ok, const QString& error)
