@@ -57,7 +57,10 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     // left there is no loaded tileset, whatever happens next.
     const auto forgetSlot = qScopeGuard([&state] { state.Tileset.Number = -1; });
     QList<qint32> tilesetCounts;
-    TRoutineConversion(rom, config).ConvertTilesetRoutines(state, tilesetCounts);
+    TRoutineConversion conversion(rom, config);
+    conversion.ConvertTilesetRoutines(state, tilesetCounts);
+    shapes = conversion.Shapes();
+    notes = ::TimingNotes(state.Headers.mid(0, state.Last + 1), shapes);
     return InsertRoutine(state.Headers, state.Last + 1, tilesetCounts) ? TInsertRoutineResult::Installed
                                                                        : TInsertRoutineResult::Aborted;
 }

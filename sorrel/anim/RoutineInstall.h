@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AnimHeader.h"
+#include "TimingNotes.h"
+#include "TimingShape.h"
 
 #include <QList>
 #include <QString>
@@ -41,6 +43,12 @@ public:
     // results the game still has its own routines.
     TInsertRoutineResult InsertRoutineCommand(TTilesetAnimData& state);
 
+    // After InsertRoutineCommand has converted: what it read about each
+    // converted header's timing (in table order, tileset after tileset), and
+    // the notes on the animations the routine runs differently from the game.
+    const QList<TAnimTimingShape>& TimingShapes() const { return shapes; }
+    const QList<TTimingNote>& TimingNotes() const { return notes; }
+
     // Writes part 1 at animate_tiles, part 2 at the offset the user chooses,
     // the first count headers after it and the AnimPtr of tilesets
     // 0..tilesetCounts.size() - 1, each pointing at its first header (0 when
@@ -62,4 +70,6 @@ private:
     TRom& rom;
     const TConfiguration& config;
     IFreeOffsetAsker& asker;
+    QList<TAnimTimingShape> shapes;
+    QList<TTimingNote> notes;
 };

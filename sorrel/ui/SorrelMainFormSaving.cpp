@@ -92,8 +92,9 @@ bool TSorrelMainForm::SaveAnimations()
 
 void TSorrelMainForm::Cmd_InsertRoutineClick()
 {
-    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [this] {
-        switch (TRoutineInstallation(rom, configuration, FreeOffsetAsker()).InsertRoutineCommand(state)) {
+    TRoutineInstallation installation(rom, configuration, FreeOffsetAsker());
+    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [&] {
+        switch (installation.InsertRoutineCommand(state)) {
         case TInsertRoutineResult::Installed:
             return TCommandEnd::Done;
         case TInsertRoutineResult::Aborted:
@@ -108,4 +109,5 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
         return;
     Cmd_LoadAnimations->setEnabled(true);
     Cmd_InsertRoutine->setEnabled(false);
+    ShowTimingNotes(installation);
 }

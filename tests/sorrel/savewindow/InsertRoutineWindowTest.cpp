@@ -2,6 +2,7 @@
 #include "AnimFixtures.h"
 #include "MainWindowFixture.h"
 
+#include <QDialog>
 #include <QSpinBox>
 #include <QtEndian>
 
@@ -72,6 +73,9 @@ TEST_F(InsertRoutineWindow, InstallingLeadsOnToLoadAnimations)
     LoadRom(romPath);
     EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
     EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
+
+    EXPECT_EQ(window->findChild<QDialog*>(QStringLiteral("TTimingNotesForm")), nullptr)
+        << "no timing notes list when no animation was converted";
 }
 
 // Neither a cancel nor a refusal installs anything: Load Animations stays
