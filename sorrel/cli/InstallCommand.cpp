@@ -9,6 +9,7 @@
 #include "anim/RoutineBytes.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetHeader.h"
+#include "anim/TimingNotes.h"
 #include "config/Configuration.h"
 
 #include <QJsonArray>
@@ -74,6 +75,31 @@ void Report(TCliContext& c, qint32 part2, qint32 count)
     }
     c.Result[QStringLiteral("tilesets")] = tilesets;
 }
+// The converted animations the table-driven routine runs with another
+// timing than the game's own code, as the window lists them.
+void ReportTimingNotes(TCliContext& c, const QList<TTimingNote>& notes)
+{
+    QJsonArray list;
+    if (!notes.isEmpty())
+        c.Print(QStringLiteral("timing notes:"));
+    for (const TTimingNote& note : notes) {
+        QJsonArray animations;
+        QStringList numbers;
+        for (qint32 a : note.Animations) {
+            animations.append(a);
+            numbers << QString::number(a);
+        }
+        list.append(QJsonObject { { QStringLiteral("tileset"), note.Tileset },
+            { QStringLiteral("animations"), animations }, { QStringLiteral("reason"), note.Reason },
+            { QStringLiteral("effect"), note.Effect } });
+        c.Print(QStringLiteral("  tileset %1, %2 %3: %4 %5")
+                    .arg(note.Tileset)
+                    .arg(numbers.size() == 1 ? QStringLiteral("anim") : QStringLiteral("anims"))
+                    .arg(numbers.join(QStringLiteral(", ")))
+                    .arg(note.Reason, note.Effect));
+    }
+    c.Result[QStringLiteral("timingNotes")] = list;
+}
 } // namespace
 
 void InstallCommand(TCliContext& c, const QString& romPath, const TPlacementArgs& placement)
@@ -81,12 +107,14 @@ void InstallCommand(TCliContext& c, const QString& romPath, const TPlacementArgs
     c.OpenForWriting(romPath);
     const auto state = std::make_unique<TTilesetAnimData>();
     TCliPlacement asker(c.Rom, *c.Config, placement.At, placement.Auto);
+    TRoutineInstallation installation(c.Rom, *c.Config, asker);
     TInsertRoutineResult result = TInsertRoutineResult::Aborted;
     const auto change = c.RunWriting([&] {
-        result = TRoutineInstallation(c.Rom, *c.Config, asker).InsertRoutineCommand(*state);
+        result = installation.InsertRoutineCommand(*state);
         if (result != TInsertRoutineResult::Installed)
             return false;
         Report(c, asker.Placed().constLast().Offset, state->Last + 1);
+        ReportTimingNotes(c, installation.TimingNotes());
         return true;
     });
     if (!change)

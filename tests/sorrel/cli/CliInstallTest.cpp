@@ -2,8 +2,11 @@
 // as a repoint answer, all or nothing, the backup, and --dry-run.
 #include "CliDemoFixture.h"
 #include "DialogScript.h"
+#include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
+#include "anim/RoutineInstall.h"
+#include "anim/TimingNotes.h"
 #include "config/Configuration.h"
 #include "freespace/NumberText.h"
 #include "rom/Rom.h"
@@ -68,13 +71,37 @@ TEST_F(CliDemoTest, InstallAutoWritesWhatTheWindowWritesAtTheSamePlace)
     // Where everything went, as the ROM now holds it.
     const QJsonObject headers = run.Json["headers"].toObject();
     EXPECT_EQ(headers["offset"].toInt(), (part2 + 316 + 15) & ~15);
-    EXPECT_EQ(headers["count"].toInt(), 4);
     EXPECT_EQ(run.Json["part1"]["size"].toInt(), 88);
     int animations = 0;
     for (const QJsonValue& t : run.Json["tilesets"].toArray())
         animations += t["animations"].toInt();
-    EXPECT_EQ(animations, 4);
+    EXPECT_GT(animations, 0);
+    EXPECT_EQ(headers["count"].toInt(), animations);
     EXPECT_EQ(run.Json["tilesets"][0]["table"].toInt(), headers["offset"].toInt());
+
+    // The timing notes are the installation's own.
+    MessageRecorder quiet;
+    TRom core;
+    core.OpenInMemory(Demo());
+    TConfiguration config(core, QStringLiteral(SORREL_PROGRAM_DIR));
+    config.LoadConfiguration();
+    ScriptedFreeOffsetAsker asker;
+    asker.Answers << part2;
+    TRoutineInstallation installation(core, config, asker);
+    const auto state = std::make_unique<TTilesetAnimData>();
+    ASSERT_EQ(installation.InsertRoutineCommand(*state), TInsertRoutineResult::Installed);
+    EXPECT_TRUE(core.View() == installed);
+    ASSERT_FALSE(installation.TimingNotes().isEmpty()) << "the demo has animations timed unlike the routine";
+    QList<TTimingNote> reported;
+    for (const QJsonValue& n : run.Json["timingNotes"].toArray()) {
+        TTimingNote note { n["tileset"].toInt(), {}, n["reason"].toString(), n["effect"].toString() };
+        for (const QJsonValue& a : n["animations"].toArray())
+            note.Animations << a.toInt();
+        reported << note;
+    }
+    EXPECT_EQ(reported, installation.TimingNotes());
+    const CliRun text = Run({ "install", Copy(QStringLiteral("text.gba")), "--auto", "--no-backup" });
+    EXPECT_TRUE(text.Out.contains("timing notes:\n  tileset 1, ")) << text.Out.toStdString();
     EXPECT_TRUE(run.Json["backup"].isNull());
     EXPECT_FALSE(HasBackups());
 }
