@@ -2,7 +2,6 @@
 
 #include "CommandGuard.h"
 #include "FramePalette.h"
-#include "PictureFormats.h"
 #include "anim/AnimModel.h"
 #include "anim/EditHistory.h"
 #include "anim/RoutineBytes.h"
@@ -92,8 +91,6 @@ void TSorrelMainForm::Guarded(void (TSorrelMainForm::*handler)())
 void TSorrelMainForm::FormCreate()
 {
     rom.SupportedRomCodes = QLatin1String(TRom::DefaultSupportedRomCodes);
-    // The image dialogs offer ".dib"; Qt reads and writes it as a Windows bitmap.
-    RegisterPictureFormat(QStringLiteral("dib"), QStringLiteral("Device Intependent Bitmap"), "BMP");
     CreateFramePalette();
     const int displaySize = SBar_Size->value();
     Img_Tile_Small->resize(8 * displaySize, 8 * displaySize);

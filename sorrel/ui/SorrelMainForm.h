@@ -323,8 +323,6 @@ public:
 private:
     void ConnectSheets();
     bool SaveIndexedFrame(const QString& name);
-    enum class TIndexedLoad { Loaded, Refused, NotIndexed };
-    TIndexedLoad LoadIndexedFrame(const QString& name);
     bool ImportSheetIntoAnimation();
     QString DefaultAnimationFileName(TRememberedPlaces::TDialog dialog, const QString& suffix) const;
     QPushButton* Cmd_AnimSheet = nullptr;
@@ -355,9 +353,6 @@ public:
     // The language file's keys of the texts the window keeps in German.
     static constexpr const char* AllFilesKey = "AllFiles";
     static constexpr const char* AllFilesText = "Alle Dateien (*.*)";
-    static constexpr const char* DuplicateColorKey = "DuplicateColor";
-    static constexpr const char* DuplicateColorText
-        = "Export mit dieser Palette nicht möglich, doppelte Farbe in der Palette.";
 
     // Where the recent ROMs, the dialogs' folders and the image format are
     // kept; without settings they last for this session only.

@@ -3,9 +3,7 @@
 #include "CommandGuard.h"
 #include "SorrelMainForm.h"
 
-#include "gfx/AnimatedGif.h"
-#include "gfx/AnimationSheet.h"
-#include "gfx/IndexedTiles.h"
+#include "anim/AnimPictures.h"
 #include "rom/Errors.h"
 #include "rom/FileChooser.h"
 #include "rom/Messages.h"
@@ -16,23 +14,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-
-namespace {
-TSheetLayout LayoutOf(const TAnimData& d)
-{
-    return TSheetLayout { int(d.Frames.size()), d.Width, d.Height };
-}
-
-QList<QByteArray> FrameBytes(const TAnimData& d)
-{
-    QList<QByteArray> frames;
-    for (const TFrame& frame : d.Frames)
-        frames << (frame ? *frame : QByteArray());
-    return frames;
-}
-
-const QString TooLarge = QStringLiteral("The animation is too large for one picture.");
-} // namespace
 
 // Between "Play Anim" and the width buttons, so every control of the preview
 // keeps its place; made after the credits line, which stays the last stop of
@@ -78,27 +59,9 @@ QString TSorrelMainForm::DefaultAnimationFileName(
 
 bool TSorrelMainForm::SaveIndexedFrame(const QString& name)
 {
-    RedrawPreview(); // sizes FrameGfx to the shown arrangement
-    const QString fault
-        = WriteIndexedPng(FrameToIndexed(state.FrameGfx, state.Palette.Colors[SelectedPaletteNr()]), name);
-    if (!fault.isEmpty())
-        throw EInOutError(fault);
+    RedrawPreview();
+    SaveIndexedFramePicture(state, state.Selected, SelectedPaletteNr(), name);
     return true;
-}
-
-TSorrelMainForm::TIndexedLoad TSorrelMainForm::LoadIndexedFrame(const QString& name)
-{
-    const TIndexedPngRead read = ReadIndexedPng(name);
-    if (read.Kind == TIndexedPngRead::TKind::Failed)
-        throw EInOutError(read.Error);
-    if (read.Kind == TIndexedPngRead::TKind::NotIndexed)
-        return TIndexedLoad::NotIndexed;
-    if (const QString fault = CheckSixteenColors(read.Picture); !fault.isEmpty()) {
-        ShowError(fault);
-        return TIndexedLoad::Refused;
-    }
-    LoadFromIndexed(state.FrameGfx, read.Picture);
-    return TIndexedLoad::Loaded;
 }
 
 void TSorrelMainForm::Cmd_ExportSheetClick()
@@ -107,9 +70,8 @@ void TSorrelMainForm::Cmd_ExportSheetClick()
     const TAnimData* d = SelectedAnim();
     if (!d || d->Frames.isEmpty())
         return;
-    const TSheetLayout layout = LayoutOf(*d);
-    if (layout.IsEmpty() || !layout.FitsInOnePicture()) {
-        ShowError(TooLarge);
+    if (!FitsInOnePicture(*d)) {
+        ShowError(QLatin1String(SheetTooLargeMessage));
         return;
     }
     const TFileDialogRequest request { QLatin1String(IndexedPngFilter), QStringLiteral(".png"),
@@ -119,10 +81,7 @@ void TSorrelMainForm::Cmd_ExportSheetClick()
         return;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
     places.SetFolder(TRememberedPlaces::TDialog::Sheet, QFileInfo(name).absolutePath(), rom.FileName);
-    const QString fault = WriteIndexedPng(
-        RenderAnimationSheet(FrameBytes(*d), layout, state.Palette.Colors[SelectedPaletteNr()]), name);
-    if (!fault.isEmpty())
-        throw EInOutError(fault);
+    SaveAnimationSheet(*d, state.Palette.Colors[SelectedPaletteNr()], name);
     ShowStatus(QStringLiteral("Animation %1 exported as a sheet of %2 steps to %3")
                    .arg(state.Selected)
                    .arg(d->Frames.size())
@@ -149,30 +108,14 @@ bool TSorrelMainForm::ImportSheetIntoAnimation()
         return false;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
     places.SetFolder(TRememberedPlaces::TDialog::Sheet, QFileInfo(name).absolutePath(), rom.FileName);
-    const TIndexedPngRead read = ReadIndexedPng(name);
-    if (read.Kind == TIndexedPngRead::TKind::Failed)
-        throw EInOutError(read.Error);
-    if (read.Kind == TIndexedPngRead::TKind::NotIndexed) {
-        ShowError(QStringLiteral("\"%1\" is not an indexed PNG. Save the sheet with a palette of at most 16 "
-                                 "colours (indexed colour mode). Nothing was changed.")
-                      .arg(QFileInfo(name).fileName()));
+    if (!LoadAnimationSheet(*d, name))
         return false;
-    }
-    const TSheetFrames sheet = FramesFromSheet(read.Picture, LayoutOf(*d), d->Frames);
-    if (!sheet.Error.isEmpty()) {
-        ShowError(sheet.Error);
-        return false;
-    }
-    for (qsizetype step = 0; step < sheet.Frames.size(); ++step)
-        if (d->Frames[step])
-            *d->Frames[step] = sheet.Frames[step];
-    d->ImagesChanged = true;
     if (state.Step < d->Frames.size())
         CopyStepToFrameGfx(state, state.Selected, state.Step);
     RedrawPreview();
     RedrawSelectedTile();
     ShowStatus(QStringLiteral("%1 steps of animation %2 replaced from %3; not saved to the ROM yet")
-                   .arg(sheet.Frames.size())
+                   .arg(d->Frames.size())
                    .arg(state.Selected)
                    .arg(QFileInfo(name).fileName()));
     return true;
@@ -185,9 +128,8 @@ void TSorrelMainForm::ExportAnimatedGif(int zoom)
     const TAnimHeader* h = SelectedHeader();
     if (!d || !h || d->Frames.isEmpty())
         return;
-    const TSheetLayout layout = LayoutOf(*d);
-    if (layout.IsEmpty() || !layout.FitsInOnePicture()) {
-        ShowError(TooLarge);
+    if (!FitsInOnePicture(*d)) {
+        ShowError(QLatin1String(SheetTooLargeMessage));
         return;
     }
     const TFileDialogRequest request { QLatin1String(GifFilter), QStringLiteral(".gif"),
@@ -197,13 +139,7 @@ void TSorrelMainForm::ExportAnimatedGif(int zoom)
         return;
     const QString name = GetFilenameFromDialog(request.Filter, choice->FileName, choice->FilterIndex);
     places.SetFolder(TRememberedPlaces::TDialog::Gif, QFileInfo(name).absolutePath(), rom.FileName);
-    const auto& colors = state.Palette.Colors[SelectedPaletteNr()];
-    QList<TIndexedPicture> pictures;
-    for (const TFrame& frame : d->Frames)
-        pictures << RenderSheetCell(frame ? *frame : QByteArray(), layout, colors);
-    const QString fault = WriteAnimatedGif(name, pictures, GifDelayFromSpeed(h->Speed), zoom);
-    if (!fault.isEmpty())
-        throw EInOutError(fault);
+    SaveAnimationGif(*d, *h, state.Palette.Colors[SelectedPaletteNr()], zoom, name);
     ShowStatus(QStringLiteral("Animation %1 exported as an animated GIF (%2x) to %3")
                    .arg(state.Selected)
                    .arg(zoom)

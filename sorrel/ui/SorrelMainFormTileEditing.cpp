@@ -3,9 +3,10 @@
 #include "CommandGuard.h"
 #include "FramePalette.h"
 #include "MouseForwarder.h"
-#include "PictureFormats.h"
 #include "SorrelMainForm.h"
+#include "gfx/PictureFormats.h"
 
+#include "anim/AnimPictures.h"
 #include "gfx/LanguageText.h"
 #include "rom/Errors.h"
 #include "rom/FileChooser.h"
@@ -29,13 +30,6 @@
 namespace {
 // Img_Tile shows the 8 x 8 tile at this many screen pixels per tile pixel.
 constexpr int TileEditorZoom = 6;
-
-bool HasDuplicateColor(const std::array<TRgb32, TPalette::ColorCount>& colors)
-{
-    auto sorted = colors;
-    std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-}
 } // namespace
 
 void TSorrelMainForm::ConnectTileEditing()
@@ -228,18 +222,16 @@ void TSorrelMainForm::Cmd_SaveImageClick()
         return;
     }
     if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
-        ShowError(LanguageText(DuplicateColorKey, DuplicateColorText));
+        ShowError(LanguageText(DuplicateColorKey, DuplicateColorMessage));
         return;
     }
     places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
     RedrawPreview();
-    if (!SavePicture(animPicture.Picture, name))
-        throw EInOutError(QStringLiteral("The image could not be written to \"%1\".").arg(name));
-    const QString paletteFile = TGFX::PaletteFileOf(name);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    state.Palette.SaveToFile(paletteFile, paletteNr, paletteNr, LanguageTextOf(configuration));
+    if (!SaveFramePicture(state, state.Selected, paletteNr, name, LanguageTextOf(configuration)))
+        return;
     // A palette file that could not be written has been reported already.
-    const QFileInfo palette(paletteFile);
+    const QFileInfo palette(TGFX::PaletteFileOf(name));
     ShowStatus(palette.exists() && palette.lastModified() >= before
             ? exported + QStringLiteral(" with its palette %1").arg(palette.fileName())
             : exported + QStringLiteral(", without its palette"));
@@ -266,16 +258,9 @@ bool TSorrelMainForm::LoadImageIntoFrame()
     places.SetImageFilter(choice->FilterIndex);
     places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
     // An indexed PNG gives its colour numbers as they are; any other picture is matched by colour.
-    const TIndexedLoad indexed
-        = choice->FilterIndex == IndexedPngFilterIndex ? LoadIndexedFrame(name) : TIndexedLoad::NotIndexed;
-    if (indexed == TIndexedLoad::Refused)
+    if (!LoadFramePicture(state, state.Selected, state.Step, name,
+            choice->FilterIndex == IndexedPngFilterIndex, LanguageTextOf(configuration)))
         return false;
-    if (indexed == TIndexedLoad::NotIndexed
-        && !state.FrameGfx.LoadFromImageFile(name, LanguageTextOf(configuration)))
-        return false;
-    CopyFrameGfxToStep(state, state.Selected, state.Step);
-    state.FrameGfx.ForceRedraw = true;
-    d->ImagesChanged = true;
     RedrawPreview();
     RedrawSelectedTile();
     ShowStatus(QStringLiteral("Step %1 of animation %2 replaced from %3; not saved to the ROM yet")

@@ -1,6 +1,7 @@
 // The messages kept in German come from the language file: the shipped
 // English file gives English, no file the German texts as they always were.
 #include "ComfortFixture.h"
+#include "anim/AnimPictures.h"
 #include "config/IniFile.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ TEST(LanguageTexts, TheEnglishFileHasEveryKey)
         const char* key;
         int placeholders;
     } keys[] = { { TOffsetEntries::NoEntryKey, 1 }, { TOffsetEntries::NotFoundKey, 1 },
-        { TOffsetEntries::NotAPointerKey, 2 }, { TSorrelMainForm::DuplicateColorKey, 0 },
+        { TOffsetEntries::NotAPointerKey, 2 }, { DuplicateColorKey, 0 },
         { TSorrelMainForm::AllFilesKey, 0 } };
     for (const auto& k : keys) {
         const QString text = file.ReadString(QStringLiteral("Allgemein"), QLatin1String(k.key), QString());

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "ui/PictureFormats.h"
+#include "gfx/PictureFormats.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -7,6 +7,8 @@ QList<TPictureFormat>& Formats()
 {
     static QList<TPictureFormat> formats {
         { QStringLiteral("bmp"), QStringLiteral("Bitmap"), "BMP" },
+        // The image dialogs offer ".dib"; Qt reads and writes it as a Windows bitmap.
+        { QStringLiteral("dib"), QStringLiteral("Device Intependent Bitmap"), "BMP" },
         { QStringLiteral("png"), QStringLiteral("Portable Network Graphics"), "PNG" },
         { QStringLiteral("jpg"), QStringLiteral("JPEG/JPG"), "JPG" },
         { QStringLiteral("jpeg"), QStringLiteral("JPEG/JPG"), "JPG" },

@@ -1,0 +1,131 @@
+#include "CliAnimations.h"
+
+#include "CliContext.h"
+#include "CliErrors.h"
+
+#include "anim/AnimModel.h"
+#include "anim/RoutineBytes.h"
+#include "anim/RoutineInstall.h"
+#include "anim/TilesetLoading.h"
+#include "config/Configuration.h"
+#include "rom/Errors.h"
+#include "rom/Messages.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+QString PointerText(quint32 pointer)
+{
+    return QStringLiteral("0x") + QString::number(pointer, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+}
+
+QStringList FlagNames(quint8 flags)
+{
+    static const struct {
+        quint8 Bit;
+        const char* Name;
+    } names[] = { { AnimFlag::isModular, "isModular" }, { AnimFlag::isPalette, "isPalette" },
+        { AnimFlag::isRotation, "isRotation" }, { AnimFlag::hasSpezPart, "hasSpezPart" },
+        { AnimFlag::isSpezPart, "isSpezPart" } };
+    QStringList set;
+    for (const auto& n : names)
+        if (flags & n.Bit)
+            set << QLatin1String(n.Name);
+    return set;
+}
+} // namespace
+
+[[noreturn]] void Refuse(const QString& text)
+{
+    ShowError(text);
+    throw ECommandRefused(text);
+}
+
+bool RoutineInstalled(TRom& rom, const TConfiguration& config)
+{
+    return ReadRoutineSignature(rom, config.animate_tiles)
+        == QLatin1String(TableRoutine::InstalledRoutineSignature);
+}
+
+void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim)
+{
+    // Before, the tileset's animation pointer is the game's own routine, not a header table.
+    if (!RoutineInstalled(c.Rom, *c.Config))
+        Refuse(
+            QStringLiteral("The table-driven routine is not installed in this ROM, so its animations cannot "
+                           "be loaded. Run \"sorrel-cli install\" first."));
+    try {
+        LoadTileset(*c.Config, tileset, state.Tileset, state.Palette);
+    } catch (const ENotAPointer&) {
+        Refuse(QStringLiteral("Tileset %1 cannot be loaded: its header holds no pointers. This ROM has %2 "
+                              "tilesets in standard.")
+                   .arg(tileset)
+                   .arg(c.Config->AnzTilesets + 1));
+    }
+    state.Count = ReadAnimHeaders(c.Rom, state.Headers, state.Tileset);
+    LoadAnimData(c.Rom, state);
+    if (anim >= state.Count)
+        Refuse(state.Count == 0
+                ? QStringLiteral("Tileset %1 has no animations.").arg(tileset)
+                : QStringLiteral("Tileset %1 has animations 0 to %2; there is no animation %3.")
+                      .arg(tileset)
+                      .arg(state.Count - 1)
+                      .arg(anim));
+    if (anim >= 0)
+        state.Selected = quint16(anim);
+}
+
+QJsonObject AnimationObject(qint32 index, const TAnimHeader& h, const TAnimData& d)
+{
+    QJsonArray pointers;
+    for (quint32 p : d.FramePtrs)
+        pointers.append(qint64(p));
+    return QJsonObject {
+        { QStringLiteral("index"), index },
+        { QStringLiteral("framesPtr"), qint64(h.FramesPtr) },
+        { QStringLiteral("speed"), h.Speed },
+        { QStringLiteral("specialStep"), h.SpecialStep },
+        { QStringLiteral("speedMask"), h.SpeedMask },
+        { QStringLiteral("slot"), h.Slot },
+        { QStringLiteral("startTile"), h.StartTile },
+        { QStringLiteral("steps"), h.Steps },
+        { QStringLiteral("stepCount"), h.StepCount() },
+        { QStringLiteral("tileAmount"), h.TileAmount },
+        { QStringLiteral("flags"), h.Flags },
+        { QStringLiteral("flagNames"), QJsonArray::fromStringList(FlagNames(h.Flags)) },
+        { QStringLiteral("animAmount"), h.AnimAmount },
+        { QStringLiteral("framePtrs"), pointers },
+    };
+}
+
+QString AnimationText(qint32 index, const TAnimHeader& h, const TAnimData& d)
+{
+    QStringList pointers;
+    for (quint32 p : d.FramePtrs)
+        pointers << PointerText(p);
+    const QStringList flags = FlagNames(h.Flags);
+    return QStringLiteral("anim %1:\n"
+                          "  frames table  %2\n"
+                          "  speed %3  special step %4  speed mask %5  slot %6\n"
+                          "  start tile %7  tile amount %8\n"
+                          "  steps %9 (stored %10, %11)\n"
+                          "  flags $%12%13  anim amount %14\n"
+                          "  frame pointers: %15")
+        .arg(index)
+        .arg(PointerText(h.FramesPtr))
+        .arg(h.Speed)
+        .arg(h.SpecialStep)
+        .arg(h.SpeedMask)
+        .arg(h.Slot)
+        .arg(h.StartTile)
+        .arg(h.TileAmount)
+        .arg(h.StepCount())
+        .arg(h.Steps)
+        .arg(h.Has(AnimFlag::isModular) ? QStringLiteral("modular") : QStringLiteral("AND mask"))
+        .arg(QString::number(h.Flags, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+        .arg(flags.isEmpty() ? QString()
+                             : QStringLiteral(" (") + flags.join(QStringLiteral(", ")) + QLatin1Char(')'))
+        .arg(h.AnimAmount)
+        .arg(pointers.isEmpty() ? QStringLiteral("none") : pointers.join(QLatin1Char(' ')));
+}

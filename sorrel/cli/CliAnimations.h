@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class TCliContext;
+class TConfiguration;
+class TRom;
+struct TAnimData;
+struct TAnimHeader;
+struct TTilesetAnimData;
+
+// Whether animate_tiles holds the table-driven routine (what makes Load
+// Animations possible in the window).
+bool RoutineInstalled(TRom& rom, const TConfiguration& config);
+
+// Load Animations of tileset n into state, as the window does it; refused
+// (ECommandRefused, after the reason) before the routine is installed, for
+// a tileset header that holds no pointers, and for an animation number
+// past the tileset's animations (anim -1: none asked for).
+void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim = -1);
+
+// Shows text as an error and raises ECommandRefused with it.
+[[noreturn]] void Refuse(const QString& text);
+
+// Every field of a header and the animation's frame pointers.
+QJsonObject AnimationObject(qint32 index, const TAnimHeader& h, const TAnimData& d);
+QString AnimationText(qint32 index, const TAnimHeader& h, const TAnimData& d);

@@ -1,0 +1,281 @@
+#include "CliApp.h"
+
+#include "CliContext.h"
+#include "CliErrors.h"
+#include "Commands.h"
+
+#include "freespace/NumberText.h"
+#include "rom/Errors.h"
+#include "rom/RomBackup.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <array>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct TSubcommand {
+    const char* Name;
+    const char* Arguments;
+    const char* Description;
+    QStringList Options; // the options it takes besides --json and --settings
+    qsizetype ArgumentCount;
+};
+
+const QStringList WritingOptions { QStringLiteral("dry-run"), QStringLiteral("no-backup"),
+    QStringLiteral("at"), QStringLiteral("auto") };
+
+const QList<TSubcommand>& Subcommands()
+{
+    static const QList<TSubcommand> list {
+        { "info", "ROM",
+            "Game code, title, version, every resolved offset entry, MapBankTable, FirstTilesetHeader, the "
+            "version integers, and whether the table-driven routine is installed.",
+            {}, 1 },
+        { "install", "ROM (--at OFFSET | --auto)",
+            "Insert Routine: converts the game's animation routines into header tables and installs the "
+            "table-driven routine; prints where everything went.",
+            WritingOptions, 1 },
+        { "list", "ROM TILESET",
+            "The tileset's animation headers: every field, the step count, the frame pointers.", {}, 2 },
+        { "export", "ROM TILESET ANIM [--step N | --sheet | --gif [--zoom N]] [--palette N] OUT",
+            "Writes a step's frame (.png: indexed PNG; .bmp, .dib, .jpg, .jpeg: picture with a .pal file "
+            "beside it), all steps as an indexed PNG sheet (--sheet), or an animated GIF (--gif or .gif).",
+            { QStringLiteral("step"), QStringLiteral("sheet"), QStringLiteral("gif"), QStringLiteral("zoom"),
+                QStringLiteral("palette") },
+            4 },
+        { "import", "ROM TILESET ANIM FILE [--step N | --sheet] [--at OFFSET | --auto]",
+            "Reads a step's frame or a whole sheet into the animation and saves the animations, in one "
+            "transaction.",
+            WritingOptions + QStringList { QStringLiteral("step"), QStringLiteral("sheet") }, 4 },
+    };
+    return list;
+}
+
+const TSubcommand* FindSubcommand(const QString& name)
+{
+    for (const TSubcommand& s : Subcommands())
+        if (name == QLatin1String(s.Name))
+            return &s;
+    return nullptr;
+}
+
+void AddOptions(QCommandLineParser& parser)
+{
+    parser.addOptions({
+        { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Shows this help and exits.") },
+        { { QStringLiteral("v"), QStringLiteral("version") },
+            QStringLiteral("Shows the version and exits.") },
+        { QStringLiteral("json"),
+            QStringLiteral("Machine-readable output on standard output: one JSON object.") },
+        { QStringLiteral("settings"),
+            QStringLiteral("Reads DIR/Ini/Sorrel.ini in place of the program's own Ini/Sorrel.ini."),
+            QStringLiteral("DIR") },
+        { QStringLiteral("dry-run"),
+            QStringLiteral("Prints what would be written where; writes nothing, makes no backup.") },
+        { QStringLiteral("no-backup"), QStringLiteral("Writes without the backup copy the window makes.") },
+        { QStringLiteral("at"),
+            QStringLiteral("Puts new data at OFFSET (decimal, $hex or 0xhex), checked as a repoint answer."),
+            QStringLiteral("OFFSET") },
+        { QStringLiteral("auto"), QStringLiteral("Puts new data at the first free place from SuchBeginn.") },
+        { QStringLiteral("step"), QStringLiteral("The step of the animation (default 0)."),
+            QStringLiteral("N") },
+        { QStringLiteral("sheet"), QStringLiteral("All steps as one indexed PNG sheet.") },
+        { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
+        { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1)."),
+            QStringLiteral("N") },
+        { QStringLiteral("palette"), QStringLiteral("Palette 0 to 15 to draw with (default 0)."),
+            QStringLiteral("N") },
+    });
+}
+
+QString HelpText(const QCommandLineParser& parser, const TSubcommand* only)
+{
+    QString text;
+    QTextStream s(&text);
+    if (only) {
+        s << "Usage: sorrel-cli " << only->Name << ' ' << only->Arguments << " [--json] [--settings DIR]";
+        if (only->Options.contains(QStringLiteral("dry-run")))
+            s << " [--dry-run] [--no-backup]";
+        s << "\n\n" << only->Description << "\n";
+        return text;
+    }
+    s << "Usage: sorrel-cli [options] COMMAND ARGUMENTS\n\n"
+         "Sorrel's map-tileset animation operations for scripts. Writing commands change the ROM all or "
+         "nothing, back it up first as the window does, and answer every question No.\n\nCommands:\n";
+    for (const TSubcommand& c : Subcommands())
+        s << "  " << c.Name << ' ' << c.Arguments << "\n      " << c.Description << "\n";
+    const QString options = parser.helpText();
+    s << "\n" << options.mid(options.indexOf(QLatin1String("Options:")));
+    s << "\nExit status: 0 success, 1 refused or failed (the ROM is unchanged), 2 usage error.\n";
+    return text;
+}
+
+// Decimal, "$" hexadecimal as the window takes it, or "0x" hexadecimal.
+qint32 Number(const QString& text, const QString& what, qint64 lowest, qint64 highest)
+{
+    qint64 value = -1;
+    bool ok = false;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        value = text.mid(2).toLongLong(&ok, 16);
+    } else {
+        try {
+            value = NumberFromText(text);
+            ok = true;
+        } catch (const ENumberTextError&) {
+        }
+    }
+    if (!ok || value < lowest || value > highest)
+        throw EUsageError(QStringLiteral("%1 must be a number from %2 to %3; \"%4\" is not.")
+                              .arg(what)
+                              .arg(lowest)
+                              .arg(highest)
+                              .arg(text));
+    return qint32(value);
+}
+
+std::optional<qint32> OptionalNumber(
+    const QCommandLineParser& p, const char* name, const QString& what, qint64 lowest, qint64 highest)
+{
+    if (!p.isSet(QLatin1String(name)))
+        return std::nullopt;
+    return Number(p.value(QLatin1String(name)), what, lowest, highest);
+}
+
+// The window's limit for tileset numbers.
+constexpr qint64 MaxTileset = 1700000;
+constexpr qint64 MaxAnim = 254;
+constexpr qint64 MaxStep = 0xFFFF;
+constexpr qint64 MaxOffset = 0x7FFFFFFF;
+
+TPlacementArgs Placement(const QCommandLineParser& p, bool required)
+{
+    TPlacementArgs placement;
+    placement.At = OptionalNumber(p, "at", QStringLiteral("--at"), 0, MaxOffset);
+    placement.Auto = p.isSet(QStringLiteral("auto"));
+    if (placement.At && placement.Auto)
+        throw EUsageError(QStringLiteral("--at and --auto do not go together."));
+    if (required && !placement.At && !placement.Auto)
+        throw EUsageError(QStringLiteral("Name the place for the new data: --at OFFSET or --auto."));
+    return placement;
+}
+
+void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p, const QStringList& a)
+{
+    const QString name = QLatin1String(command.Name);
+    if (name == QLatin1String("info"))
+        return InfoCommand(c, a[0]);
+    if (name == QLatin1String("install"))
+        return InstallCommand(c, a[0], Placement(p, true));
+    if (name == QLatin1String("list"))
+        return ListCommand(c, a[0], Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset));
+    const qint32 tileset = Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset);
+    const qint32 anim = Number(a[2], QStringLiteral("ANIM"), 0, MaxAnim);
+    const std::optional<qint32> step = OptionalNumber(p, "step", QStringLiteral("--step"), 0, MaxStep);
+    const bool sheet = p.isSet(QStringLiteral("sheet"));
+    if (name == QLatin1String("export")) {
+        TExportArgs args;
+        args.Tileset = tileset;
+        args.Anim = anim;
+        args.Step = step;
+        args.Sheet = sheet;
+        args.Gif = p.isSet(QStringLiteral("gif"));
+        args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15).value_or(0);
+        args.Zoom = OptionalNumber(p, "zoom", QStringLiteral("--zoom"), 1, 8).value_or(1);
+        if (args.Zoom == 5 || args.Zoom == 7)
+            throw EUsageError(QStringLiteral("--zoom must be 1, 2, 3, 4, 6 or 8."));
+        args.Out = a[3];
+        if (int(step.has_value()) + int(sheet) + int(args.Gif) > 1)
+            throw EUsageError(QStringLiteral("Choose one of --step, --sheet and --gif."));
+        if (p.isSet(QStringLiteral("zoom")) && !args.Gif
+            && !args.Out.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            throw EUsageError(QStringLiteral("--zoom is for GIFs."));
+        return ExportCommand(c, a[0], args);
+    }
+    TImportArgs args { tileset, anim, step, sheet, a[3], Placement(p, false) };
+    return ImportCommand(c, a[0], args);
+}
+
+// The options given that the subcommand does not take.
+QStringList Unexpected(const QCommandLineParser& p, const TSubcommand& command)
+{
+    static const QStringList common { QStringLiteral("json"), QStringLiteral("settings"),
+        QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("version"), QStringLiteral("v") };
+    QStringList wrong;
+    for (const QString& option : p.optionNames())
+        if (!common.contains(option) && !command.Options.contains(option) && !wrong.contains(option))
+            wrong << option;
+    return wrong;
+}
+} // namespace
+
+int RunSorrelCli(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AddOptions(parser);
+    const auto usage = [&err](const QString& text) {
+        err << "sorrel-cli: " << text << Qt::endl << "Try \"sorrel-cli --help\"." << Qt::endl;
+        return int(ExitUsage);
+    };
+    if (!parser.parse(arguments))
+        return usage(parser.errorText());
+    QStringList positional = parser.positionalArguments();
+    const TSubcommand* command = positional.isEmpty() ? nullptr : FindSubcommand(positional.first());
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << "sorrel-cli " << QCoreApplication::applicationVersion() << Qt::endl;
+        return ExitSuccess;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << HelpText(parser, command);
+        return ExitSuccess;
+    }
+    if (positional.isEmpty())
+        return usage(QStringLiteral("No command given."));
+    if (!command)
+        return usage(QStringLiteral("Unknown command \"%1\".").arg(positional.first()));
+    positional.removeFirst();
+    if (positional.size() != command->ArgumentCount)
+        return usage(QStringLiteral("\"%1\" takes %2 arguments: %3")
+                         .arg(QLatin1String(command->Name))
+                         .arg(command->ArgumentCount)
+                         .arg(QLatin1String(command->Arguments)));
+    if (const QStringList wrong = Unexpected(parser, *command); !wrong.isEmpty())
+        return usage(QStringLiteral("\"%1\" does not take --%2.")
+                         .arg(QLatin1String(command->Name), wrong.join(QStringLiteral(", --"))));
+
+    TCliOptions options;
+    options.Json = parser.isSet(QStringLiteral("json"));
+    options.SettingsDir = parser.value(QStringLiteral("settings"));
+    options.DryRun = parser.isSet(QStringLiteral("dry-run"));
+    options.NoBackup = parser.isSet(QStringLiteral("no-backup"));
+    TCliContext context(options);
+    const auto failed = [&context](const QString& text, bool show) {
+        if (show)
+            context.Err() << "error: " << text << Qt::endl;
+        context.Finish(false, text);
+        return int(ExitFailed);
+    };
+    try {
+        Run(context, *command, parser, positional);
+    } catch (const EUsageError& e) {
+        return usage(e.Message());
+    } catch (const ECommandRefused& e) {
+        return failed(e.Message(), false);
+    } catch (const EBackupDeclined& e) {
+        return failed(e.Message(), true);
+    } catch (const EVarkoError& e) {
+        return failed(e.Message(), true);
+    } catch (const EInOutError& e) {
+        return failed(e.Message(), true);
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()), true);
+    }
+    context.Finish(true);
+    return ExitSuccess;
+}

@@ -1,0 +1,124 @@
+// install ROM (--at OFFSET | --auto): Insert Routine without the window.
+#include "CliContext.h"
+#include "CliErrors.h"
+#include "CliPlacement.h"
+#include "Commands.h"
+
+#include "anim/AnimHeader.h"
+#include "anim/AnimModel.h"
+#include "anim/RoutineBytes.h"
+#include "anim/RoutineInstall.h"
+#include "anim/TilesetHeader.h"
+#include "anim/TimingNotes.h"
+#include "config/Configuration.h"
+
+#include <QJsonArray>
+#include <array>
+#include <memory>
+
+namespace {
+using namespace TableRoutine;
+
+QJsonObject Place(qint32 offset, qint32 size)
+{
+    return QJsonObject { { QStringLiteral("offset"), offset }, { QStringLiteral("size"), size } };
+}
+
+QString Animations(qint32 count)
+{
+    return count == 1 ? QStringLiteral("1 animation") : QStringLiteral("%1 animations").arg(count);
+}
+
+TAnimHeader HeaderAt(TRom& rom, qint32 offset)
+{
+    std::array<quint8, TAnimHeader::Size> bytes {};
+    rom.ReadBlock(offset, bytes, TAnimHeader::Size);
+    return DecodeAnimHeader(bytes);
+}
+
+// Where everything went, read back from the ROM as the installation left it.
+void Report(TCliContext& c, qint32 part2, qint32 count)
+{
+    const TConfiguration& config = *c.Config;
+    const qint32 block = HeaderBlockOffset(part2);
+    c.Result[QStringLiteral("part1")] = Place(config.animate_tiles, Part1Size);
+    c.Result[QStringLiteral("part2")] = Place(part2, Part2Size);
+    QJsonObject headers = Place(block, count * TAnimHeader::Size);
+    headers[QStringLiteral("count")] = count;
+    c.Result[QStringLiteral("headers")] = headers;
+    c.Result[QStringLiteral("neededSpace")] = NeededSpace(count);
+    c.Result[QStringLiteral("startupCallsDisabled")]
+        = QJsonArray { config.AnimationsRoutine_Tileset_Part1, config.AnimationsRoutine_Tileset_Part2 };
+    c.Print(QStringLiteral("part 1: %1 bytes at %2 (animate_tiles)")
+                .arg(Part1Size)
+                .arg(Hex(config.animate_tiles)));
+    c.Print(QStringLiteral("part 2: %1 bytes at %2").arg(Part2Size).arg(Hex(part2)));
+    c.Print(
+        QStringLiteral("animation headers: %1 (%2 bytes) at %3").arg(count).arg(count * 16).arg(Hex(block)));
+    c.Print(
+        QStringLiteral("start-up calls disabled at %1 and %2")
+            .arg(Hex(config.AnimationsRoutine_Tileset_Part1), Hex(config.AnimationsRoutine_Tileset_Part2)));
+
+    QJsonArray tilesets;
+    const qint32 field = AnimPtrPosition(c.Rom.RomType);
+    for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
+        const qint32 site = TilesetHeaderOffset(config.FirstTilesetHeader, c.Rom.RomType, n) + field;
+        const quint32 pointer = c.Rom.ReadWord(site);
+        const qint32 table = pointer == 0 ? 0 : TRom::PointerToOffset(pointer, false);
+        const qint32 animations = table == 0 ? 0 : HeaderAt(c.Rom, table).AnimAmount;
+        tilesets.append(QJsonObject { { QStringLiteral("tileset"), n }, { QStringLiteral("animPtrAt"), site },
+            { QStringLiteral("table"), table == 0 ? QJsonValue() : QJsonValue(table) },
+            { QStringLiteral("animations"), animations } });
+        if (table != 0)
+            c.Print(
+                QStringLiteral("  tileset %1: %2 at %3").arg(n).arg(Animations(animations)).arg(Hex(table)));
+    }
+    c.Result[QStringLiteral("tilesets")] = tilesets;
+}
+// The converted animations the table-driven routine runs with another
+// timing than the game's own code, as the window lists them.
+void ReportTimingNotes(TCliContext& c, const QList<TTimingNote>& notes)
+{
+    QJsonArray list;
+    if (!notes.isEmpty())
+        c.Print(QStringLiteral("timing notes:"));
+    for (const TTimingNote& note : notes) {
+        QJsonArray animations;
+        QStringList numbers;
+        for (qint32 a : note.Animations) {
+            animations.append(a);
+            numbers << QString::number(a);
+        }
+        list.append(QJsonObject { { QStringLiteral("tileset"), note.Tileset },
+            { QStringLiteral("animations"), animations }, { QStringLiteral("reason"), note.Reason },
+            { QStringLiteral("effect"), note.Effect } });
+        c.Print(QStringLiteral("  tileset %1, %2 %3: %4 %5")
+                    .arg(note.Tileset)
+                    .arg(numbers.size() == 1 ? QStringLiteral("anim") : QStringLiteral("anims"))
+                    .arg(numbers.join(QStringLiteral(", ")))
+                    .arg(note.Reason, note.Effect));
+    }
+    c.Result[QStringLiteral("timingNotes")] = list;
+}
+} // namespace
+
+void InstallCommand(TCliContext& c, const QString& romPath, const TPlacementArgs& placement)
+{
+    c.OpenForWriting(romPath);
+    const auto state = std::make_unique<TTilesetAnimData>();
+    TCliPlacement asker(c.Rom, *c.Config, placement.At, placement.Auto);
+    TRoutineInstallation installation(c.Rom, *c.Config, asker);
+    TInsertRoutineResult result = TInsertRoutineResult::Aborted;
+    const auto change = c.RunWriting([&] {
+        result = installation.InsertRoutineCommand(*state);
+        if (result != TInsertRoutineResult::Installed)
+            return false;
+        Report(c, asker.Placed().constLast().Offset, state->Last + 1);
+        ReportTimingNotes(c, installation.TimingNotes());
+        return true;
+    });
+    if (!change)
+        throw ECommandRefused(result == TInsertRoutineResult::NotOwnRoutine
+                ? QString::fromLatin1(TRoutineInstallation::AlreadyInsertedMessage)
+                : QString::fromLatin1(TRoutineInstallation::AbortedMessage));
+}

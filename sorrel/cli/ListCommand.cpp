@@ -1,0 +1,39 @@
+// list ROM TILESET: the tileset's animation headers, as Load Animations reads them.
+#include "CliAnimations.h"
+#include "CliContext.h"
+#include "Commands.h"
+
+#include "anim/AnimModel.h"
+#include "anim/TilesetHeader.h"
+#include "config/Configuration.h"
+
+#include <QJsonArray>
+#include <memory>
+
+void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
+{
+    c.OpenForReading(romPath);
+    // Two 64 KiB tile buffers: too large for the stack.
+    const auto state = std::make_unique<TTilesetAnimData>();
+    LoadAnimations(c, tileset, *state);
+
+    const qint32 header = TilesetHeaderOffset(c.Config->FirstTilesetHeader, c.Rom.RomType, tileset);
+    const qint32 table = state->Tileset.AnimOffset;
+    c.Result[QStringLiteral("tileset")] = tileset;
+    c.Result[QStringLiteral("tilesetHeader")] = header;
+    c.Result[QStringLiteral("animationTable")] = table == 0 ? QJsonValue() : QJsonValue(table);
+    c.Result[QStringLiteral("count")] = state->Count;
+    c.Print(QStringLiteral("tileset %1 (header at %2): %3 animation%4%5")
+                .arg(tileset)
+                .arg(Hex(header))
+                .arg(state->Count)
+                .arg(state->Count == 1 ? QString() : QStringLiteral("s"))
+                .arg(table == 0 ? QStringLiteral(", no table")
+                                : QStringLiteral(", table at %1").arg(Hex(table))));
+    QJsonArray animations;
+    for (qint32 i = 0; i < state->Count; ++i) {
+        animations.append(AnimationObject(i, state->Headers.at(i), state->Anims.at(i)));
+        c.Print(AnimationText(i, state->Headers.at(i), state->Anims.at(i)));
+    }
+    c.Result[QStringLiteral("animations")] = animations;
+}
