@@ -10,6 +10,17 @@ class TConfiguration;
 class TRom;
 struct TTilesetAnimData;
 
+// Which routine Insert Routine writes: the table routine (the default) or the
+// extended routine that keeps the games' own timing (docs/EXACT-TIMING.md).
+enum class TGameTiming { Table, Exact };
+
+// The extended routine's counter lengths (frames until a counter wraps).
+struct TCounterLengths {
+    quint16 Primary = 256;
+    quint16 Secondary = 256;
+    bool operator==(const TCounterLengths&) const = default;
+};
+
 // How Insert Routine ended.
 enum class TInsertRoutineResult {
     Installed, // the routine, the header tables and every AnimPtr are written
@@ -39,7 +50,8 @@ public:
     // Animations reads the tileset again. Raises the ROM image's errors.
     // Only Installed makes Load Animations the next step: after the other
     // results the game still has its own routines.
-    TInsertRoutineResult InsertRoutineCommand(TTilesetAnimData& state);
+    TInsertRoutineResult InsertRoutineCommand(
+        TTilesetAnimData& state, TGameTiming timing = TGameTiming::Table);
 
     // Writes part 1 at animate_tiles, part 2 at the offset the user chooses,
     // the first count headers after it and the AnimPtr of tilesets
@@ -48,16 +60,23 @@ public:
     // can be checked is checked before the first write, so a refused position
     // or an unusable configuration value leaves the ROM as it was. Returns
     // false (after AbortedMessage) when the user gave up choosing the place.
-    bool InsertRoutine(const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
+    // With TGameTiming::Exact the extended routine is written instead, with
+    // the given counter lengths.
+    bool InsertRoutine(const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts,
+        TGameTiming timing = TGameTiming::Table, TCounterLengths lengths = {});
 
 private:
     struct TPlan;
-    qint32 AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const;
-    TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const;
+    qint32 AskPlace(qint32 neededSpace, const QList<qint32>& tilesetCounts) const;
+    TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts, TGameTiming timing) const;
     quint32 RoutineEntry(qint32 offset, const QString& name) const;
     void CheckWritable(qint32 pos, qint32 size) const;
     void Write(
         const TPlan& plan, const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
+    void WriteExact(const TPlan& plan, const TAnimHeaderArray& headers, qint32 count,
+        const QList<qint32>& tilesetCounts, TCounterLengths lengths);
+    void WriteHeaderBlock(qint32 at, const TAnimHeaderArray& headers, qint32 count);
+    void WriteAnimPtrs(const TPlan& plan, const QList<qint32>& tilesetCounts);
 
     TRom& rom;
     const TConfiguration& config;
