@@ -1,11 +1,12 @@
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
+#include "rom/Messages.h"
 #include "rom/Rom.h"
 #include "rom/RomBackup.h"
 #include "ui/CommandGuard.h"
 #include "ui/DialogFileChooser.h"
+#include "ui/GameTimingQuestion.h"
 #include "ui/MessageBoxes.h"
-#include "rom/Messages.h"
 #include "ui/RepointForm.h"
 #include "ui/SorrelMainForm.h"
 #include "ui/StartupRomChooser.h"
@@ -36,9 +37,10 @@ int main(int argc, char** argv)
     auto* repointForm = new TRepointForm(rom, configuration, &window);
     window.SetFreeOffsetAsker(*repointForm);
     QSettings userSettings;
-    TRomBackup backup(
-        userSettings, [](const QString& question) { return AskYesNo(question, false); });
+    TRomBackup backup(userSettings, [](const QString& question) { return AskYesNo(question, false); });
     window.SetRomBackup(backup);
+    TGameTimingQuestion timingQuestion(userSettings, &window);
+    window.SetGameTimingQuestion([&timingQuestion] { return timingQuestion.Ask(); });
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();

@@ -47,12 +47,21 @@ constexpr qint32 SecondaryLengthHalfword = Part2Size - 2;
 // table routine's own wrap.
 constexpr quint16 TableLength = 256;
 
+// Part 2 reads its words PC-relative, so it starts on a word boundary: the
+// first one at or after the place the user chose.
+constexpr qint32 Part2Offset(qint32 chosen)
+{
+    return (chosen + 3) & ~3;
+}
+static_assert(Part2Size % 4 == 0);
+
 constexpr qint32 HeaderBlockOffset(qint32 part2Offset)
 {
     return (part2Offset + Part2Size + 15) & ~15;
 }
 
-// Free space needed for part 2, the alignment and count headers of 16 bytes.
+// Free space needed for part 2, the alignments (at most 3 + 12 bytes) and
+// count headers of 16 bytes.
 constexpr qint32 NeededSpace(qint32 count)
 {
     return count * 16 + Part2Size + 16;

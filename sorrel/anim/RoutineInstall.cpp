@@ -2,6 +2,7 @@
 
 #include "AnimModel.h"
 #include "ExactRoutine.h"
+#include "InstalledRoutine.h"
 #include "RoutineBytes.h"
 #include "RoutineConversion.h"
 #include "TilesetHeader.h"
@@ -116,18 +117,15 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
 {
     const bool exact = timing == TGameTiming::Exact;
     TPlan plan;
-    plan.Part2 = part2;
-    plan.HeaderBlock = exact ? ExactRoutine::HeaderBlockOffset(part2) : HeaderBlockOffset(part2);
+    plan.Part2 = exact ? ExactRoutine::Part2Offset(part2) : part2;
+    plan.HeaderBlock = exact ? ExactRoutine::HeaderBlockOffset(plan.Part2) : HeaderBlockOffset(part2);
     plan.AnimPtrField = AnimPtrPosition(rom.RomType);
 
     CheckWritable(config.animate_tiles, exact ? ExactRoutine::Part1Size : Part1Size);
     CheckWritable(plan.Part2, exact ? ExactRoutine::Part2Size : Part2Size);
     if (count > 0)
         CheckWritable(plan.HeaderBlock, count * TAnimHeader::Size);
-    plan.Part2Entry = RoutineEntry(plan.Part2, QStringLiteral("part 2"));
-    plan.QueueRoutineEntry = RoutineEntry(config.AddAnimStack, QStringLiteral("AddAnimStack"));
-    plan.ModuloRoutineEntry = RoutineEntry(config.MOD_R0_R1, QStringLiteral("MOD_R0_R1"));
-    plan.MapHeaderRam = rom.ReadWord(config.MapHeaderRAM);
+    ReadRoutineEntries(plan);
     CheckWritable(config.AnimationsRoutine_Tileset_Part1, 4);
     CheckWritable(config.AnimationsRoutine_Tileset_Part2, 4);
     for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
@@ -136,6 +134,42 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
         plan.AnimPtrPositions.append(o);
     }
     return plan;
+}
+
+void TRoutineInstallation::ReadRoutineEntries(TPlan& plan) const
+{
+    plan.Part2Entry = RoutineEntry(plan.Part2, QStringLiteral("part 2"));
+    plan.QueueRoutineEntry = RoutineEntry(config.AddAnimStack, QStringLiteral("AddAnimStack"));
+    plan.ModuloRoutineEntry = RoutineEntry(config.MOD_R0_R1, QStringLiteral("MOD_R0_R1"));
+    plan.MapHeaderRam = rom.ReadWord(config.MapHeaderRAM);
+}
+
+bool TRoutineInstallation::SwitchToExact(TCounterLengths lengths)
+{
+    if (RecognizeRoutine(rom, config.animate_tiles) != TInstalledRoutine::Table) {
+        ShowError(QString::fromLatin1(NotTableRoutineMessage));
+        return false;
+    }
+    TPlacementGuard guard(rom, config.SuchByte, asker);
+    guard.Protect(
+        config.animate_tiles, ExactRoutine::Part1Size, QStringLiteral("the routine at animate_tiles"));
+    const qint32 chosen
+        = guard.AskFreeOffset(ExactRoutine::NeededSpace(0), QString::fromLatin1(SpaceCaption));
+    if (chosen == -1) {
+        ShowInfo(QString::fromLatin1(AbortedMessage));
+        return false;
+    }
+    TPlan plan;
+    plan.Part2 = ExactRoutine::Part2Offset(chosen);
+    plan.AnimPtrField = AnimPtrPosition(rom.RomType);
+    CheckWritable(config.animate_tiles, ExactRoutine::Part1Size);
+    CheckWritable(plan.Part2, ExactRoutine::Part2Size);
+    ReadRoutineEntries(plan);
+
+    rom.WriteBlock(config.animate_tiles, ExactRoutine::Part1.data(), ExactRoutine::Part1Size);
+    rom.WriteBlock(plan.Part2, ExactPart2(plan, lengths));
+    rom.WriteWord(config.animate_tiles + ExactRoutine::Part2EntryWord, plan.Part2Entry);
+    return true;
 }
 
 // The pointer word that calls the routine at offset in THUMB state. Unresolved
@@ -183,9 +217,22 @@ void TRoutineInstallation::Write(
     WriteAnimPtrs(plan, tilesetCounts);
 }
 
-// Part 2 goes out in one write with every word it needs already in place.
 void TRoutineInstallation::WriteExact(const TPlan& plan, const TAnimHeaderArray& headers, qint32 count,
     const QList<qint32>& tilesetCounts, TCounterLengths lengths)
+{
+    namespace X = ExactRoutine;
+    const qint32 E = config.animate_tiles;
+    rom.WriteBlock(E, X::Part1.data(), X::Part1Size);
+    rom.WriteBlock(plan.Part2, ExactPart2(plan, lengths));
+    WriteHeaderBlock(plan.HeaderBlock, headers, count);
+    rom.WriteWord(E + X::Part2EntryWord, plan.Part2Entry);
+    rom.WriteWord(config.AnimationsRoutine_Tileset_Part1, 0);
+    rom.WriteWord(config.AnimationsRoutine_Tileset_Part2, 0);
+    WriteAnimPtrs(plan, tilesetCounts);
+}
+
+// Part 2 goes out in one write with every word it needs already in place.
+QByteArray TRoutineInstallation::ExactPart2(const TPlan& plan, TCounterLengths lengths) const
 {
     namespace X = ExactRoutine;
     QByteArray part2(reinterpret_cast<const char*>(X::Part2.data()), X::Part2Size);
@@ -199,15 +246,7 @@ void TRoutineInstallation::WriteExact(const TPlan& plan, const TAnimHeaderArray&
     put(X::AnimPtrFieldWord, quint32(plan.AnimPtrField), 4);
     put(X::PrimaryLengthHalfword, lengths.Primary, 2);
     put(X::SecondaryLengthHalfword, lengths.Secondary, 2);
-
-    const qint32 E = config.animate_tiles;
-    rom.WriteBlock(E, X::Part1.data(), X::Part1Size);
-    rom.WriteBlock(plan.Part2, part2);
-    WriteHeaderBlock(plan.HeaderBlock, headers, count);
-    rom.WriteWord(E + X::Part2EntryWord, plan.Part2Entry);
-    rom.WriteWord(config.AnimationsRoutine_Tileset_Part1, 0);
-    rom.WriteWord(config.AnimationsRoutine_Tileset_Part2, 0);
-    WriteAnimPtrs(plan, tilesetCounts);
+    return part2;
 }
 
 void TRoutineInstallation::WriteHeaderBlock(qint32 at, const TAnimHeaderArray& headers, qint32 count)

@@ -65,8 +65,19 @@ public:
     bool InsertRoutine(const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts,
         TGameTiming timing = TGameTiming::Table, TCounterLengths lengths = {});
 
+    // A ROM with the table routine gets the extended routine instead: part 1
+    // is rewritten and a new part 2 with the given counter lengths goes where
+    // the user chooses; the header tables stay where they are. Shows
+    // NotTableRoutineMessage (nothing written) on a ROM without the table
+    // routine, AbortedMessage when the user gives up choosing the place.
+    static constexpr const char* NotTableRoutineMessage
+        = "Exact timing replaces the table routine, and this ROM does not have it.";
+    bool SwitchToExact(TCounterLengths lengths = {});
+
 private:
     struct TPlan;
+    QByteArray ExactPart2(const TPlan& plan, TCounterLengths lengths) const;
+    void ReadRoutineEntries(TPlan& plan) const;
     qint32 AskPlace(qint32 neededSpace, const QList<qint32>& tilesetCounts) const;
     TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts, TGameTiming timing) const;
     quint32 RoutineEntry(qint32 offset, const QString& name) const;

@@ -92,8 +92,16 @@ bool TSorrelMainForm::SaveAnimations()
 
 void TSorrelMainForm::Cmd_InsertRoutineClick()
 {
-    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [this] {
-        switch (TRoutineInstallation(rom, configuration, FreeOffsetAsker()).InsertRoutineCommand(state)) {
+    TGameTiming timing = TGameTiming::Table;
+    if (askGameTiming) {
+        const auto chosen = askGameTiming();
+        if (!chosen)
+            return;
+        timing = *chosen;
+    }
+    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [this, timing] {
+        switch (
+            TRoutineInstallation(rom, configuration, FreeOffsetAsker()).InsertRoutineCommand(state, timing)) {
         case TInsertRoutineResult::Installed:
             return TCommandEnd::Done;
         case TInsertRoutineResult::Aborted:
@@ -106,6 +114,15 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
     // After a refusal or a cancel the game still runs its own routines: there is nothing to load yet.
     if (!installed)
         return;
-    Cmd_LoadAnimations->setEnabled(true);
-    Cmd_InsertRoutine->setEnabled(false);
+    UpdateRoutineButtons();
+}
+
+void TSorrelMainForm::Act_SwitchToExactClick()
+{
+    RunWritingCommand(QStringLiteral("Switch to Exact Game Timing"), [this] {
+        return TRoutineInstallation(rom, configuration, FreeOffsetAsker()).SwitchToExact()
+            ? TCommandEnd::Done
+            : TCommandEnd::Cancelled;
+    });
+    UpdateRoutineButtons();
 }

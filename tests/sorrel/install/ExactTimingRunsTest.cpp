@@ -86,7 +86,7 @@ protected:
 
     // Installs the table routine, then the extended one over it, and keeps
     // the ROM of each stage.
-    void Install(const TScenario& s)
+    void Install(const TScenario& s, bool exactToo = true)
     {
         Open();
         game = FileBytes();
@@ -105,6 +105,8 @@ protected:
         asker.Answers << TableRoutinePlace << ExactRoutinePlace;
         ASSERT_TRUE(InsertRoutine(table, tableCounts));
         tableRom = FileBytes();
+        if (!exactToo)
+            return;
         ASSERT_TRUE(
             TRoutineInstallation(rom, *config, asker)
                 .InsertRoutine(exact, qint32(exact.size()), exactCounts, TGameTiming::Exact, s.lengths));
@@ -432,5 +434,25 @@ TEST_F(ExactTiming, WithTheTableLengthsTheExtendedRoutineRunsTableHeadersUnchang
     s.secondaries[0].second.exact = s.secondaries[0].second.table;
     Install(s);
     EXPECT_EQ(Differing(RunInstalled(s, tableRom), RunInstalled(s, exactRom)), 0);
+}
+} // namespace
+
+namespace {
+// A ROM switched from the table routine runs its tables as before until the
+// player crosses a connection; from then on its secondary counter restarts
+// like the game's.
+TEST_F(ExactTiming, ASwitchedRomRunsItsTablesAsBeforeUntilACrossing)
+{
+    SetUpGame("AXVE", 6);
+    const TTileset lavaridge = Lavaridge(*this);
+    const TScenario s { RubyGeneral(*this), { { 0, lavaridge }, { 1000, lavaridge } }, { 256, 256 } };
+    Install(s, false);
+    asker.Answers << ExactRoutinePlace;
+    ASSERT_TRUE(TRoutineInstallation(rom, *config, asker).SwitchToExact());
+    const auto table = RunInstalled(s, tableRom), switched = RunInstalled(s, FileBytes());
+    const std::vector<TFrameResult> tableBefore(table.begin(), table.begin() + 1000),
+        switchedBefore(switched.begin(), switched.begin() + 1000);
+    EXPECT_EQ(Differing(tableBefore, switchedBefore), 0);
+    EXPECT_GT(Differing(table, switched), 0);
 }
 } // namespace
