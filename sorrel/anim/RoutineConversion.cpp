@@ -10,8 +10,11 @@
 #include <QPair>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -192,13 +195,19 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
     state.Headers = TAnimHeaderArray(CapacityStep);
     state.Capacity = CapacityStep;
     state.Last = -1;
+    shapes.clear();
     tilesetCounts = QList<qint32>(config.AnzTilesets >= 0 ? config.AnzTilesets + 1 : 0, 0);
+    counters = QList<TTilesetCounter>(tilesetCounts.size());
     for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
         state.Tileset.Number = t;
         state.Tileset.Header
             = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t));
         if (t == PaletteTileset && rom.RomType != GameFireRedLeafGreen) {
-            AppendConvertedHeader(state, PaletteAnimHeader(FindPaletteFrames(state.Tileset.Header.Field20)));
+            current = {};
+            current.Tileset = t;
+            current.Animation = 0;
+            current.Secondary = state.Tileset.Header.Secondary != 0;
+            Collect(state, PaletteAnimHeader(FindPaletteFrames(state.Tileset.Header.Field20)), current);
             tilesetCounts[t] = 1;
         } else {
             tilesetCounts[t] = ConvertTileset(state);
@@ -235,6 +244,13 @@ qint32 TRoutineConversion::ConvertTileset(TTilesetAnimData& state)
     const qint32 a = AnimOffsetOf(state.Tileset.Header, rom.RomType);
     if (a == 0)
         return 0;
+    const qint32 t = state.Tileset.Number;
+    current = {};
+    current.Tileset = t;
+    current.Secondary = state.Tileset.Header.Secondary != 0;
+    current.Counter = ReadCounter(a);
+    if (t >= 0 && t < counters.size())
+        counters[t] = current.Counter;
     const qint32 c = ReadInitRoutine(state, a);
     if (c <= 0)
         return c;
@@ -246,13 +262,111 @@ qint32 TRoutineConversion::ConvertTileset(TTilesetAnimData& state)
                 .arg(state.Tileset.Number)
                 .arg(c)
                 .arg(MaxAnimAmount));
-    const auto first = state.Headers.begin() + (state.Last - c + 1);
-    const auto end = state.Headers.begin() + (state.Last + 1);
-    for (auto h = first; h != end; ++h)
-        h->AnimAmount = quint8(c);
-    // Headers sharing a timer mask must stand in ascending slot order.
-    std::stable_sort(first, end, [](const TAnimHeader& x, const TAnimHeader& y) { return x.Slot < y.Slot; });
+    for (qint32 i = state.Last - c + 1; i <= state.Last; ++i)
+        state.Headers[i].AnimAmount = quint8(c);
+    SortTileset(state, state.Last - c + 1, c);
     return c;
+}
+
+// Headers sharing a timer mask must stand in ascending slot order; their
+// shapes move with them and learn their place in the table.
+void TRoutineConversion::SortTileset(TTilesetAnimData& state, qint32 first, qint32 count)
+{
+    shapes.resize(state.Last + 1);
+    std::vector<qint32> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(),
+        [&](qint32 x, qint32 y) { return state.Headers[x].Slot < state.Headers[y].Slot; });
+    TAnimHeaderArray headers;
+    QList<TAnimTimingShape> sortedShapes;
+    for (const qint32 i : order) {
+        headers << state.Headers[i];
+        sortedShapes << shapes[i];
+    }
+    for (qint32 k = 0; k < count; ++k) {
+        state.Headers[first + k] = headers[k];
+        shapes[first + k] = sortedShapes[k];
+        shapes[first + k].Animation = k;
+    }
+}
+
+void TRoutineConversion::Collect(TTilesetAnimData& state, const TAnimHeader& h, TAnimTimingShape shape)
+{
+    AppendConvertedHeader(state, h);
+    shapes.resize(state.Last + 1);
+    shapes[state.Last] = shape;
+}
+
+// The games keep each counter's maximum in the halfword after the counter, and
+// every start-up routine stores both: the maximum is the halfword stored two
+// bytes after another one. Registers are followed as far as constants,
+// literals and halfwords loaded from known addresses go.
+TTilesetCounter TRoutineConversion::ReadCounter(qint32 a)
+{
+    struct TRegister {
+        bool Known = false;
+        bool Loaded = false; // Value is the address the halfword came from
+        quint32 Value = 0;
+    };
+    std::array<TRegister, 8> regs {};
+    std::map<quint32, TRegister> stores; // halfword stores by address
+    const auto number = [](const TASMCommandValue& v, size_t part) {
+        const QString& text = PartValue(v, part);
+        const qint32 n = text.startsWith(QLatin1Char('R')) ? text.mid(1).toInt() : -1;
+        return n >= 0 && n < 8 ? n : -1;
+    };
+    const auto constant = [](quint32 value) { return TRegister { true, false, value }; };
+    Walk(a, [&](const TASMCommandValue& v, qint32& addr) {
+        // Sources are read as they were before the instruction.
+        const std::array<TRegister, 8> before = regs;
+        const auto source = [&](size_t part) {
+            const qint32 n = number(v, part);
+            return n >= 0 ? before[size_t(n)] : TRegister {};
+        };
+        qint32 dest = -1;
+        for (size_t i = 0; i < v.Parts.size(); ++i)
+            if (v.Parts[i].Kind == AsmPart::DestRegister && v.Kind != AsmKind::StoreHalf
+                && v.Kind != AsmKind::Str && v.Kind != AsmKind::StoreByte && v.Kind != AsmKind::Compare)
+                dest = number(v, i);
+        const bool movImmediate = v.Kind == AsmKind::Mov && PartKind(v, 1) == AsmPart::Immediate;
+        if (movImmediate)
+            dest = number(v, 0); // MOV Rn, #: its register field is not marked as the destination
+        TRegister result;
+        if (movImmediate) {
+            result = constant(PartNumber(v, 1));
+        } else if (IsPcRelativeLoad(v)) {
+            result = constant(PartLiteral(v, 1));
+        } else if (v.Kind == AsmKind::Lsl && PartKind(v, 0) == AsmPart::Immediate) {
+            const TRegister from = source(1);
+            if (from.Known && !from.Loaded)
+                result = constant(from.Value << (PartNumber(v, 0) & 31));
+        } else if ((v.Kind == AsmKind::LoadHalf || v.Kind == AsmKind::StoreHalf)
+            && PartKind(v, 0) == AsmPart::Immediate) {
+            const TRegister base = source(1);
+            if (base.Known && !base.Loaded) {
+                const quint32 at = base.Value + 2 * PartNumber(v, 0);
+                if (v.Kind == AsmKind::LoadHalf)
+                    result = { true, true, at };
+                else
+                    stores[at] = source(2);
+            }
+        } else if (v.Kind == AsmKind::Bl) {
+            for (size_t r = 0; r < 4; ++r)
+                regs[r] = {};
+        }
+        if (dest >= 0)
+            regs[size_t(dest)] = result;
+        return !(v.Kind == AsmKind::Invalid || EndsRoutine(v) || qint64(addr) >= qint64(a) + InitSearchBytes);
+    });
+    for (const auto& [at, value] : stores) {
+        const auto max = stores.find(at + 2);
+        if (max == stores.end() || !max->second.Known)
+            continue;
+        if (max->second.Loaded)
+            return { 0, max->second.Value };
+        return { max->second.Value & 0xFFFF, 0 };
+    }
+    return {};
 }
 
 qint32 TRoutineConversion::ReadInitRoutine(TTilesetAnimData& state, qint32 a)
@@ -285,6 +399,7 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
     quint8 val = 0, mask = 0, slot = 255;
     bool collecting = true; // flag A: the mask is still being built
     bool afterCall = false;
+    bool divided = false; // the timer went through a call with val as its divisor
     qint32 result = 0;
     Walk(p, [&](const TASMCommandValue& v, qint32& addr) {
         switch (v.Kind) {
@@ -295,6 +410,7 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
                 val = quint8(PartNumber(v, 1));
                 collecting = true;
                 afterCall = false;
+                divided = false;
             }
             break;
         case AsmKind::Lsl:
@@ -306,16 +422,21 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
             break;
         case AsmKind::And:
             collecting = false;
+            divided = false;
             break;
         case AsmKind::Compare:
             if (PartKind(v, 1) == AsmPart::Immediate) {
                 if (!collecting)
                     mask = val;
                 slot = quint8(PartNumber(v, 1));
+                current.PhaseDivisor = divided ? val : 0;
             }
             break;
         case AsmKind::Bl:
             if (PartKind(v, 0) == AsmPart::BranchOffset) {
+                // A call on the timer and a divisor: the phase is a remainder.
+                if (collecting && val != 0)
+                    divided = true;
                 result += ReadQueueRoutine(PartNumber(v, 0), mask, slot, state);
                 afterCall = true;
             }
@@ -325,26 +446,32 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
         }
         return !EndsRoutine(v);
     });
+    current.PhaseDivisor = 0;
     return result;
 }
 
 // The state of reading one queue routine: the header being built and the
 // flags that say what the next values mean.
 struct TRoutineConversion::TQueueReader {
-    TQueueReader(TRom& rom, TTilesetAnimData& state, quint8 mask, quint8 slot)
-        : rom(rom)
+    TQueueReader(TRoutineConversion& conversion, TTilesetAnimData& state, quint8 mask, quint8 slot)
+        : conversion(conversion)
+        , rom(conversion.rom)
         , state(state)
         , slot(slot)
+        , shape(conversion.current)
     {
         h.Speed = quint8(std::bit_width(mask));
         h.SpeedMask = mask;
         h.Slot = slot;
     }
 
+    TRoutineConversion& conversion;
     TRom& rom;
     TTilesetAnimData& state;
     quint8 slot;
     TAnimHeader h;
+    TAnimTimingShape shape;
+    bool offsetScaleUnread = false; // a frame offset waits for the mask that tells its unit
     quint32 cmp = 0;
     quint32 special = 0;
     QSet<quint32> specialsRead;
@@ -359,6 +486,12 @@ struct TRoutineConversion::TQueueReader {
         if (PartKind(v, 1) != AsmPart::Immediate)
             return;
         const quint32 n = PartNumber(v, 1);
+        // An offset added to a step already scaled to a table index (0x10
+        // on index * 4, masked with 0x1C) counts in units of that scale.
+        if (offsetScaleUnread && n != 0) {
+            shape.FrameOffset >>= std::countr_zero(n);
+            offsetScaleUnread = false;
+        }
         if ((h.Steps == 0 || D) && A && !B)
             h.Steps = quint16(n);
         else if ((h.TileAmount == 0 || D) && B)
@@ -417,7 +550,8 @@ struct TRoutineConversion::TQueueReader {
             h.TileAmount >>= 5;
             B = false;
         }
-        AppendConvertedHeader(state, h);
+        shape.Copy = emitted;
+        conversion.Collect(state, h, shape);
         ++emitted;
         D = A = C = true;
     }
@@ -446,6 +580,23 @@ struct TRoutineConversion::TQueueReader {
         }
     }
 
+    // An ADD or SUB on the step: of a number, the frame is that many steps
+    // ahead or behind; of a register (the phase argument) before the step is
+    // masked, each phase's frame lags by its phase.
+    void StepOffset(const TASMCommandValue& v, qint32 sign)
+    {
+        for (size_t i = 0; i < v.Parts.size(); ++i)
+            if (v.Parts[i].Kind == AsmPart::Immediate) {
+                shape.FrameOffset = sign * qint32(PartNumber(v, i));
+                offsetScaleUnread = true;
+                return;
+            }
+        if (sign < 0) {
+            shape.Rotation = true;
+            shape.RotationSlot = slot;
+        }
+    }
+
     void VramDestination(quint32 x)
     {
         if (h.StartTile == 0 || D) {
@@ -464,7 +615,8 @@ struct TRoutineConversion::TQueueReader {
 
 qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 slot, TTilesetAnimData& state)
 {
-    TQueueReader r(rom, state, mask, slot);
+    TQueueReader r(*this, state, mask, slot);
+    r.shape.QueueRoutine = target;
     Walk(qint32(target), [&](const TASMCommandValue& v, qint32& addr) {
         switch (v.Kind) {
         case AsmKind::Invalid:
@@ -480,11 +632,14 @@ qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 
                 r.h.Flags |= AnimFlag::isRotation;
                 r.h.Slot = 2;
                 r.A = false;
+                r.StepOffset(v, 1);
             }
             break;
         case AsmKind::Sub:
-            if (r.h.Steps == 0 && r.A)
+            if (r.h.Steps == 0 && r.A) {
                 r.h.Flags |= AnimFlag::isRotation;
+                r.StepOffset(v, -1);
+            }
             break;
         case AsmKind::And:
             r.A = false;
@@ -513,8 +668,10 @@ qint32 TRoutineConversion::ReadQueueRoutine(quint32 target, quint8 mask, quint8 
     });
     // Four headers with a special part come as two, two: pair each first
     // part with its special part.
-    if (r.h.Has(AnimFlag::isSpezPart) && r.emitted == 4 && state.Last >= 2)
+    if (r.h.Has(AnimFlag::isSpezPart) && r.emitted == 4 && state.Last >= 2) {
         std::swap(state.Headers[state.Last - 1], state.Headers[state.Last - 2]);
+        std::swap(shapes[state.Last - 1], shapes[state.Last - 2]);
+    }
     return r.emitted;
 }
 

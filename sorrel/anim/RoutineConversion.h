@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimModel.h"
+#include "TimingShape.h"
 
 #include "thumb/ThumbDecoder.h"
 
@@ -52,6 +53,15 @@ public:
     // routine at a, or 0.
     quint32 FindPaletteFrames(qint32 a);
 
+    // What was read about each collected header's timing: entry i belongs to
+    // state.Headers[i] (0..state.Last).
+    const QList<TAnimTimingShape>& Shapes() const { return shapes; }
+    // The counter of each tileset 0..AnzTilesets, as its start-up routine sets it.
+    const QList<TTilesetCounter>& Counters() const { return counters; }
+
+    // The counter length the start-up routine at ROM offset a sets.
+    TTilesetCounter ReadCounter(qint32 a);
+
     // The header of the one palette animation (tileset 61 of Ruby, Sapphire
     // and Emerald), which the game does not run through a queue routine.
     static TAnimHeader PaletteAnimHeader(quint32 framesPtr);
@@ -62,11 +72,18 @@ private:
     template <class Step> void Walk(qint32 start, Step&& step);
     qint32 FindPerFrameRoutine(qint32 a);
     qint32 ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p);
+    void Collect(TTilesetAnimData& state, const TAnimHeader& h, TAnimTimingShape shape);
+    void SortTileset(TTilesetAnimData& state, qint32 first, qint32 count);
 
     TRom& rom;
     const TConfiguration& config;
     TThumbDecoder decoder;
     std::unordered_map<qint32, TDecodedInstruction> decoded;
+    QList<TAnimTimingShape> shapes;
+    QList<TTilesetCounter> counters;
+    // What the tileset and the per-frame routine being read say about the
+    // headers the next queue routine makes.
+    TAnimTimingShape current;
 };
 
 // Appends h to the headers being collected (state.Last, growing Capacity by 10).

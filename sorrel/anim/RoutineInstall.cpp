@@ -1,6 +1,7 @@
 #include "RoutineInstall.h"
 
 #include "AnimModel.h"
+#include "ExactConversion.h"
 #include "ExactRoutine.h"
 #include "InstalledRoutine.h"
 #include "RoutineBytes.h"
@@ -59,23 +60,23 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     // left there is no loaded tileset, whatever happens next.
     const auto forgetSlot = qScopeGuard([&state] { state.Tileset.Number = -1; });
     QList<qint32> tilesetCounts;
-    TRoutineConversion(rom, config).ConvertTilesetRoutines(state, tilesetCounts);
-    return InsertRoutine(state.Headers, state.Last + 1, tilesetCounts, timing)
-        ? TInsertRoutineResult::Installed
-        : TInsertRoutineResult::Aborted;
+    TRoutineConversion conversion(rom, config);
+    conversion.ConvertTilesetRoutines(state, tilesetCounts);
+    shapes = conversion.Shapes();
+    const qint32 count = state.Last + 1;
+    if (timing == TGameTiming::Exact)
+        return InsertExact(state, count, tilesetCounts, conversion.Counters())
+            ? TInsertRoutineResult::Installed
+            : TInsertRoutineResult::Aborted;
+    notes = ::TimingNotes(state.Headers.mid(0, count), shapes);
+    return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
+                                                              : TInsertRoutineResult::Aborted;
 }
 
 bool TRoutineInstallation::InsertRoutine(const TAnimHeaderArray& headers, qint32 count,
     const QList<qint32>& tilesetCounts, TGameTiming timing, TCounterLengths lengths)
 {
-    qint32 listed = 0;
-    for (qint32 c : tilesetCounts) {
-        if (c < 0)
-            throw std::invalid_argument("InsertRoutine: negative tileset count");
-        listed += c;
-    }
-    if (count < 0 || count > headers.size() || listed > count)
-        throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
+    CheckCounts(headers, count, tilesetCounts);
 
     const bool exact = timing == TGameTiming::Exact;
     const qint32 part2
@@ -89,6 +90,56 @@ bool TRoutineInstallation::InsertRoutine(const TAnimHeaderArray& headers, qint32
         WriteExact(plan, headers, count, tilesetCounts, lengths);
     else
         Write(plan, headers, count, tilesetCounts);
+    return true;
+}
+
+void TRoutineInstallation::CheckCounts(
+    const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts)
+{
+    qint32 listed = 0;
+    for (qint32 c : tilesetCounts) {
+        if (c < 0)
+            throw std::invalid_argument("InsertRoutine: negative tileset count");
+        listed += c;
+    }
+    if (count < 0 || count > headers.size() || listed > count)
+        throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
+}
+
+// The frame lists the exact conversion makes go after the header block, in
+// the same free space.
+bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count,
+    const QList<qint32>& tilesetCounts, const QList<TTilesetCounter>& counters)
+{
+    CheckCounts(state.Headers, count, tilesetCounts);
+    TExactTables exact = MakeExactTables(rom, state.Headers, count, shapes, counters);
+    notes = exact.Notes;
+    const qint32 chosen = AskPlace(ExactRoutine::NeededSpace(count) + exact.ListBytes(), tilesetCounts);
+    if (chosen == -1) {
+        ShowInfo(QString::fromLatin1(AbortedMessage));
+        return false;
+    }
+    const TPlan plan = Plan(chosen, count, tilesetCounts, TGameTiming::Exact);
+    const qint32 listsAt = plan.HeaderBlock + count * TAnimHeader::Size;
+    QByteArray lists;
+    QList<qint32> listPositions;
+    for (const QList<quint32>& list : exact.Lists) {
+        listPositions << listsAt + qint32(lists.size());
+        for (quint32 frame : list)
+            for (int b = 0; b < 4; ++b)
+                lists.append(char((frame >> (8 * b)) & 0xFF));
+    }
+    if (!lists.isEmpty())
+        CheckWritable(listsAt, qint32(lists.size()));
+    for (qint32 i = 0; i < count; ++i)
+        if (exact.ListOf[i] >= 0)
+            exact.Headers[i].FramesPtr = TRom::OffsetToPointer(listPositions[exact.ListOf[i]], false);
+
+    WriteExact(plan, exact.Headers, count, tilesetCounts, exact.Lengths);
+    if (!lists.isEmpty())
+        rom.WriteBlock(listsAt, lists);
+    for (qint32 i = 0; i < count; ++i)
+        state.Headers[i] = exact.Headers[i];
     return true;
 }
 

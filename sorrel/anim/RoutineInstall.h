@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AnimHeader.h"
+#include "TimingNotes.h"
+#include "TimingShape.h"
 
 #include <QList>
 #include <QString>
@@ -53,6 +55,12 @@ public:
     TInsertRoutineResult InsertRoutineCommand(
         TTilesetAnimData& state, TGameTiming timing = TGameTiming::Table);
 
+    // After InsertRoutineCommand has converted: what it read about each
+    // converted header's timing (in table order, tileset after tileset), and
+    // the notes on the animations the routine runs differently from the game.
+    const QList<TAnimTimingShape>& TimingShapes() const { return shapes; }
+    const QList<TTimingNote>& TimingNotes() const { return notes; }
+
     // Writes part 1 at animate_tiles, part 2 at the offset the user chooses,
     // the first count headers after it and the AnimPtr of tilesets
     // 0..tilesetCounts.size() - 1, each pointing at its first header (0 when
@@ -76,6 +84,12 @@ public:
 
 private:
     struct TPlan;
+    // The exact conversion of the converted headers, installed with the
+    // extended routine; state.Headers become the headers as installed.
+    bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts,
+        const QList<TTilesetCounter>& counters);
+    static void CheckCounts(
+        const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
     QByteArray ExactPart2(const TPlan& plan, TCounterLengths lengths) const;
     void ReadRoutineEntries(TPlan& plan) const;
     qint32 AskPlace(qint32 neededSpace, const QList<qint32>& tilesetCounts) const;
@@ -92,4 +106,6 @@ private:
     TRom& rom;
     const TConfiguration& config;
     IFreeOffsetAsker& asker;
+    QList<TAnimTimingShape> shapes;
+    QList<TTimingNote> notes;
 };

@@ -162,6 +162,7 @@ void TSorrelMainForm::ForgetClosedRom()
     history->Clear();
     strokeBefore.reset();
     ForgetLoadedTileset();
+    ForgetTimingNotes();
 }
 
 // The next Load Animations reads the tileset again.
@@ -196,6 +197,8 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
              AnimImage, Grp_AnimPreview, Shp_SelectedTile, Img_Tile, Img_Tile_Small })
         w->setVisible(any);
     Lbl_NoAnimations->setVisible(!any);
+    if (!any)
+        ShowTimingNoteOf(-1);
     SetAnimOptionsEnabled(any);
 }
 

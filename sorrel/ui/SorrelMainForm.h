@@ -3,8 +3,10 @@
 #include "anim/AnimDrawing.h"
 #include "anim/EditorSnapshot.h"
 #include "anim/RoutineInstall.h"
+#include "anim/TimingNotes.h"
 #include "gfx/Colors.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -29,6 +31,7 @@ class TEditHistory;
 class TFrame_Palette;
 class TRom;
 class TRomBackup;
+class TRoutineInstallation;
 struct TTilesetAnimData;
 
 // The editor's main window. It leads the user through one ROM: Load Rom,
@@ -328,4 +331,18 @@ private:
     QPushButton* Cmd_AnimSheet = nullptr;
     QMenu* Mnu_AnimSheet = nullptr;
     // End of indexed pictures, whole-animation sheets and animated previews
+
+    // Timing notes of Insert Routine
+private:
+    // In the option panel's caption row, beside "Anim Options".
+    void CreateTimingNoteLabel();
+    // After an installation: keeps its notes and lists them (nothing when there is none).
+    void ShowTimingNotes(const TRoutineInstallation& installation);
+    // The note on animation n of the loaded tileset in Lbl_TimingNote; -1 hides it.
+    void ShowTimingNoteOf(int n);
+    void ForgetTimingNotes();
+    TTimingNoteBook timingNotes;
+    QLabel* Lbl_TimingNote = nullptr;
+    QPointer<QWidget> timingNotesForm;
+    // End of timing notes of Insert Routine
 };

@@ -117,6 +117,7 @@ void TSorrelMainForm::FillOptionPanel(int n)
     Chk_Palette->setChecked(h.Has(AnimFlag::isPalette));
     Chk_hasSpezPart->setChecked(h.Has(AnimFlag::hasSpezPart));
     Chk_isSpezPart->setChecked(h.Has(AnimFlag::isSpezPart));
+    ShowTimingNoteOf(n);
 }
 
 int TSorrelMainForm::SelectedPaletteNr() const

@@ -123,6 +123,7 @@ void TSorrelMainForm::CreateControls()
     CreateTileEditing();
     CreatePreview();
     CreateCredits();
+    CreateTimingNoteLabel();
     // The preview covers the "no animations" label when it is shown.
     Grp_AnimPreview->raise();
 }

@@ -68,6 +68,7 @@ void TSorrelMainForm::Spin_AnimStepChange() { }
 void TSorrelMainForm::Cmd_ApplyClick()
 {
     RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); });
+    ShowTimingNoteOf(state.Selected);
 }
 
 bool TSorrelMainForm::ApplyOptionPanel()

@@ -99,9 +99,9 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
             return;
         timing = *chosen;
     }
-    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [this, timing] {
-        switch (
-            TRoutineInstallation(rom, configuration, FreeOffsetAsker()).InsertRoutineCommand(state, timing)) {
+    TRoutineInstallation installation(rom, configuration, FreeOffsetAsker());
+    const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [&] {
+        switch (installation.InsertRoutineCommand(state, timing)) {
         case TInsertRoutineResult::Installed:
             return TCommandEnd::Done;
         case TInsertRoutineResult::Aborted:
@@ -115,6 +115,7 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
     if (!installed)
         return;
     UpdateRoutineButtons();
+    ShowTimingNotes(installation);
 }
 
 void TSorrelMainForm::Act_SwitchToExactClick()

@@ -16,6 +16,9 @@ const unsigned char CallVia[] = {
 const unsigned char UModSi3[] = {
 #include "UModSi3.inc"
 };
+const unsigned char UDivSi3[] = {
+#include "UDivSi3.inc"
+};
 const unsigned char MapHeader[] = {
 #include "MapHeader.inc"
 };
@@ -33,6 +36,7 @@ QList<TDemoCodeBlob> DemoCodeBlobs()
         { "tileset routines", DEMO_TILESET_ROUTINES, View(TilesetRoutines, sizeof TilesetRoutines) },
         { "call via register", DEMO_CALL_VIA_R0, View(CallVia, sizeof CallVia) },
         { "unsigned modulo", DEMO_UMODSI3, View(UModSi3, sizeof UModSi3) },
+        { "unsigned division", DEMO_UDIVSI3, View(UDivSi3, sizeof UDivSi3) },
         { "map header lookup", DEMO_GET_MAP_HEADER, View(MapHeader, sizeof MapHeader) },
     };
 }

@@ -151,6 +151,39 @@ QByteArray DemoFountainFrame(int step)
     return FrameOf(c);
 }
 
+QByteArray DemoBloomFrame(int step)
+{
+    TDemoCanvas c(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            c.Set(x, y, quint8(Flower::Grass + int(DemoNoise(x, y, 19) * 3)));
+    const double open = (1 - std::cos(Tau * step / DEMO_BLOOM_STEPS)) / 2; // 0 closed .. 1 open
+    const double cx = 8, cy = 8;
+    for (int k = 0; k < 5; ++k) {
+        const double a = Tau * k / 5 - Tau / 4;
+        const double px = cx + (0.8 + 3.0 * open) * std::cos(a);
+        const double py = cy + (0.8 + 3.0 * open) * std::sin(a);
+        c.FillCircle(px, py, 1.4 + 1.1 * open, Flower::PetalDark);
+        c.FillCircle(px, py, 0.9 + 1.0 * open, Flower::Petal);
+    }
+    c.FillCircle(cx, cy, 0.8 + 1.0 * open, Flower::Centre);
+    return FrameOf(c);
+}
+
+QByteArray DemoJetFrame(int step)
+{
+    TDemoCanvas c(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            c.Set(x, y, y >= 13 ? Stone::Brick : quint8(Stone::Water + (x + y) % 3));
+    const int top = 12 - 2 * (step % DEMO_JET_STEPS) - 2; // rises from row 10 to row 2
+    for (int y = top; y < 13; ++y)
+        for (int x = 6; x < 10; ++x)
+            c.Set(x, y, (x + y + step) % 3 == 0 ? Stone::Spray : Colour::LightBlue);
+    c.FillCircle(8, top, 2.2, Stone::Spray);
+    return FrameOf(c);
+}
+
 namespace {
 void PlaceTiles(QByteArray& tiles, int firstTile, const QByteArray& frame)
 {
@@ -189,6 +222,11 @@ QByteArray DemoSecondaryTiles()
         }
     QByteArray tiles = c.ToTiles();
     PlaceTiles(tiles, DEMO_FOUNTAIN_TILE - 640, DemoFountainFrame(0));
+    // Each bed starts at the step the game gives it first.
+    for (int bed = 0; bed < DEMO_BLOOM_BEDS; ++bed)
+        PlaceTiles(tiles, DEMO_BLOOM_TILE - 640 + DEMO_BLOOM_TILES * bed,
+            DemoBloomFrame((DEMO_BLOOM_STEPS - bed) % DEMO_BLOOM_STEPS));
+    PlaceTiles(tiles, DEMO_JET_TILE - 640, DemoJetFrame(0));
     return tiles;
 }
 

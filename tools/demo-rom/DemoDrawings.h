@@ -20,6 +20,8 @@ QByteArray DemoFlowerFrame(int step);
 QByteArray DemoWaterFrame(int step);
 QByteArray DemoShoreFrame(int step);
 QByteArray DemoFountainFrame(int step);
+QByteArray DemoBloomFrame(int step); // a flower opening and closing over eight steps
+QByteArray DemoJetFrame(int step); // a water jet rising over five steps
 
 // A door's animation: three frames (closed, half open, open) of 2 x 4 tiles,
 // 768 bytes. style varies the colours and the panels.

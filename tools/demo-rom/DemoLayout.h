@@ -32,6 +32,7 @@
 #define DEMO_CALL_VIA_R0 0x081E3BA8
 #define DEMO_CALL_VIA_R1 0x081E3BAC
 #define DEMO_UMODSI3 0x081E4684
+#define DEMO_UDIVSI3 0x081E4600 /* the compiler's unsigned division; the demo's choice of place */
 
 /* The demo's own tileset routines: start-up routines at fixed places, the
    per-frame and queue routines after them. */
@@ -66,6 +67,19 @@
 #define DEMO_FOUNTAIN_TILE 672 /* secondary tilesets start at VRAM tile 640 */
 #define DEMO_FOUNTAIN_TILES 8
 #define DEMO_FOUNTAIN_STEPS 4
+/* Eight flower beds of the secondary tileset that bloom one after another:
+   bed i runs on timer % 8 == i and shows step (timer / 8 - i) % 8, the
+   rotation some of the games' tilesets use. */
+#define DEMO_BLOOM_TILE 688 /* bed i at DEMO_BLOOM_TILE + 4 * i */
+#define DEMO_BLOOM_TILES 4
+#define DEMO_BLOOM_STEPS 8
+#define DEMO_BLOOM_BEDS 8
+/* A water jet of the secondary tileset on timer % 12 == 0, step
+   (timer / 12) % 5: a phase that is not a power of two. */
+#define DEMO_JET_TILE 720
+#define DEMO_JET_TILES 4
+#define DEMO_JET_STEPS 5
+#define DEMO_JET_PHASE 12
 
 /* Frame pointer tables, one per animation, and the frames after them. */
 #define DEMO_ANIM_DATA 0x083A0000
@@ -73,6 +87,9 @@
 #define DEMO_FRAMES_WATER 0x083A0020
 #define DEMO_FRAMES_SHORE 0x083A0040
 #define DEMO_FRAMES_FOUNTAIN 0x083A0060
+#define DEMO_FRAMES_BLOOM 0x083A0080
+#define DEMO_BLOOM_DESTINATIONS 0x083A00A0 /* VRAM address of each bed */
+#define DEMO_FRAMES_JET 0x083A00C0
 #define DEMO_FRAME_IMAGES 0x083A0100
 
 /* Everything else the maker places (graphics, maps, doors) goes here on. */

@@ -69,6 +69,11 @@ void WriteAnimations(TDemoRomImage& rom)
     WriteAnimation(rom, frames, DEMO_FRAMES_WATER, DEMO_WATER_STEPS, DemoWaterFrame);
     WriteAnimation(rom, frames, DEMO_FRAMES_SHORE, DEMO_SHORE_STEPS, DemoShoreFrame);
     WriteAnimation(rom, frames, DEMO_FRAMES_FOUNTAIN, DEMO_FOUNTAIN_STEPS, DemoFountainFrame);
+    WriteAnimation(rom, frames, DEMO_FRAMES_BLOOM, DEMO_BLOOM_STEPS, DemoBloomFrame);
+    for (quint32 bed = 0; bed < DEMO_BLOOM_BEDS; ++bed)
+        rom.Word(
+            DEMO_BLOOM_DESTINATIONS + 4 * bed, DEMO_VRAM + (DEMO_BLOOM_TILE + DEMO_BLOOM_TILES * bed) * 32);
+    WriteAnimation(rom, frames, DEMO_FRAMES_JET, DEMO_JET_STEPS, DemoJetFrame);
 }
 
 struct TTilesetData {

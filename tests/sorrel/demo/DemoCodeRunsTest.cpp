@@ -34,6 +34,29 @@ TEST(DemoCode, RemainderRoutineComputesTheUnsignedRemainder)
     EXPECT_EQ(machine.Call(DEMO_UMODSI3, 5, 0), 0u) << "division by zero";
 }
 
+TEST(DemoCode, DivisionRoutineComputesTheUnsignedQuotient)
+{
+    TGbaMachine machine(DemoRom());
+    const std::pair<quint32, quint32> cases[] = {
+        { 0, 1 },
+        { 4, 5 },
+        { 5, 5 },
+        { 143, 12 },
+        { 144, 12 },
+        { 255, 12 },
+        { 0xFFFFFFFF, 3 },
+        { 0xFFFFFFFF, 0x80000001 },
+        { 0x80000000, 0x7FFFFFFF },
+        { 123456789, 1 },
+        { 17, 0x10000000 },
+        { 0x9ABCDEF0, 0x12345 },
+    };
+    for (const auto& [dividend, divisor] : cases)
+        EXPECT_EQ(machine.Call(DEMO_UDIVSI3, dividend, divisor), dividend / divisor)
+            << dividend << " / " << divisor;
+    EXPECT_EQ(machine.Call(DEMO_UDIVSI3, 5, 0), 0u) << "division by zero";
+}
+
 TEST(DemoCode, MapHeaderLookupReadsTheMapBankTable)
 {
     const QByteArray& rom = DemoRom();

@@ -10,12 +10,16 @@
 #include "gfx/Lz77.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
+#include "ui/Questions.h"
 #include "ui/SorrelMainForm.h"
+#include "ui/TimingNotesForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,5 +157,93 @@ TEST_F(DemoInSorrel, InsertRoutineThenLoadAnimationsOfTheFirstTileset)
             << messages.Errors().join(QStringLiteral(" | ")).toStdString();
     }
     SetErrorBoxHandler(previous);
+}
+
+// Saves a widget as the user sees it when SORREL_SNAPSHOTS names a folder.
+void Snapshot(QWidget* widget, const QString& name)
+{
+    if (const QByteArray dir = qgetenv("SORREL_SNAPSHOTS"); !dir.isEmpty())
+        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The demo's blooming beds and its jet run with a different timing after
+// Insert Routine: the window lists them, and the option panel marks them.
+TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
+{
+    TConfiguration config(rom, ProgramDir);
+    ScriptedChooser chooser;
+    ScriptedFreeOffsetAsker asker;
+    asker.Answers << Offset(DEMO_FREE_SPACE);
+    const auto state = std::make_unique<TTilesetAnimData>();
+    TSorrelMainForm window(rom, config, *state, chooser);
+    window.SetFreeOffsetAsker(asker);
+    window.show();
+    auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+    chooser.Answers << path;
+    button("Cmd_LoadRom")->click();
+    EXPECT_EQ(window.findChild<TTimingNotesForm*>(), nullptr);
+    button("Cmd_InsertRoutine")->click();
+
+    auto* form = window.findChild<TTimingNotesForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal()) << "it may stay open beside the window";
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Timing notes"));
+    auto* list = form->findChild<QTableWidget*>(QStringLiteral("Lst_TimingNotes"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), 2);
+    const QStringList rows[] = {
+        { "1", "1, 3-9",
+            "The game shows each of its 8 places one step behind the one before (a rotation); the routine "
+            "shows "
+            "the same step on all of them.",
+            "The 8 places change together instead of one after another." },
+        { "1", "2", "The game runs it when timer % 12 = 0; the routine can only test (timer AND 12) = 0.",
+            "It changes picture every 16 frames instead of every 12 frames: slower than in the game." },
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(list->item(r, c)->text(), rows[r][c]) << r << ", " << c;
+    Snapshot(form, QStringLiteral("timing-notes"));
+
+    // The option panel: the note shows for a noted animation only.
+    auto* label = window.findChild<QLabel*>(QStringLiteral("Lbl_TimingNote"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget()->objectName(), QStringLiteral("Grp_Header"));
+    window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(1);
+    button("Cmd_LoadAnimations")->click();
+    auto* animation = window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimationNumber"));
+    const struct {
+        int animation;
+        int row; // -1: no note
+    } cases[] = { { 0, -1 }, { 1, 0 }, { 2, 1 }, { 9, 0 } };
+    for (const auto& c : cases) {
+        animation->setValue(c.animation);
+        EXPECT_EQ(label->isVisible(), c.row >= 0) << c.animation;
+        EXPECT_EQ(
+            label->toolTip(), c.row >= 0 ? rows[c.row][3] + QLatin1Char(' ') + rows[c.row][2] : QString())
+            << c.animation;
+    }
+    animation->setValue(2);
+    Snapshot(&window, QStringLiteral("timing-note-panel"));
+
+    // After an edit of its timing the animation no longer has the converted
+    // header the note was made for.
+    window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimSlot"))->setValue(1);
+    button("Cmd_Apply")->click();
+    EXPECT_FALSE(label->isVisible());
+
+    // Undo brings the converted header back, and with it the note.
+    window.findChild<QAction*>(QStringLiteral("Act_Undo"))->trigger();
+    EXPECT_TRUE(label->isVisible());
+
+    // A new ROM forgets the notes and closes the list.
+    const UnsavedEditsHandler before
+        = SetUnsavedEditsHandler([](QWidget*, const QString&) { return TUnsavedAnswer::Discard; });
+    chooser.Answers << path;
+    button("Cmd_LoadRom")->click();
+    SetUnsavedEditsHandler(before);
+    QApplication::processEvents();
+    EXPECT_EQ(window.findChild<TTimingNotesForm*>(), nullptr);
 }
 } // namespace

@@ -48,11 +48,13 @@ protected:
     ScriptedFreeOffsetAsker asker;
 };
 
+// Every animation but the two the timing notes name runs as the demo's code
+// ran it; those two run as the table routine can time them.
 TEST_F(DemoInstall, TheInstalledRoutineAnimatesWhatTheDemoCodeDid)
 {
     ASSERT_EQ(Install(), TInsertRoutineResult::Installed);
     ASSERT_EQ(asker.Asked.size(), 1);
-    EXPECT_EQ(asker.Asked[0], qMakePair(4 * 16 + 332, QStringLiteral("Change Routine")));
+    EXPECT_EQ(asker.Asked[0], qMakePair((5 + DEMO_BLOOM_BEDS) * 16 + 332, QStringLiteral("Change Routine")));
     EXPECT_EQ(rom.ReadHexString(config->animate_tiles + 16, 6), QStringLiteral("000001210902"));
     EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
 
@@ -62,8 +64,36 @@ TEST_F(DemoInstall, TheInstalledRoutineAnimatesWhatTheDemoCodeDid)
     EnterFirstMap(machine, installed);
     for (quint32 frame = 1; frame <= 600; ++frame) {
         machine.Call(DEMO_UPDATE_TILESET_ANIMS);
-        ASSERT_EQ(QueuedCopies(machine), ExpectedCopies(DemoRom(), frame % 256)) << "frame " << frame;
+        ASSERT_EQ(QueuedCopies(machine), ExpectedTableCopies(DemoRom(), frame % 256)) << "frame " << frame;
     }
+}
+
+// The model of the table routine differs from the demo's code only in the
+// blooming beds and the jet.
+TEST(DemoTableModel, DiffersFromTheDemoCodeOnlyWhereTheNotesSay)
+{
+    const quint32 jet = DEMO_VRAM + DEMO_JET_TILE * 32;
+    const auto noted = [&](const TQueued& q) { return q.Destination >= BedVram(0) && q.Destination <= jet; };
+    int bedFrames = 0, jetFrames = 0;
+    for (quint32 t = 0; t < 256; ++t) {
+        std::vector<TQueued> game = ExpectedCopies(DemoRom(), t), table = ExpectedTableCopies(DemoRom(), t);
+        const auto differs = [&](quint32 from, quint32 to) {
+            const auto pick = [&](const std::vector<TQueued>& all) {
+                std::vector<TQueued> some;
+                std::copy_if(all.begin(), all.end(), std::back_inserter(some),
+                    [&](const TQueued& q) { return q.Destination >= from && q.Destination <= to; });
+                return some;
+            };
+            return pick(game) != pick(table);
+        };
+        bedFrames += differs(BedVram(0), BedVram(DEMO_BLOOM_BEDS - 1));
+        jetFrames += differs(jet, jet);
+        std::erase_if(game, noted);
+        std::erase_if(table, noted);
+        ASSERT_EQ(game, table) << "timer " << t;
+    }
+    EXPECT_EQ(bedFrames, 7 * 32) << "every bed but bed 0, on each of its frames";
+    EXPECT_GT(jetFrames, 0);
 }
 
 TEST_F(DemoInstall, AfterwardsTheSettingsStillResolveAndTheAnimationsLoad)
@@ -79,7 +109,8 @@ TEST_F(DemoInstall, AfterwardsTheSettingsStillResolveAndTheAnimationsLoad)
         int tileset;
         int count;
         QByteArray firstFrame;
-    } cases[] = { { 0, 3, DemoFlowerFrame(0) }, { 1, 1, DemoFountainFrame(0) }, { 2, 0, {} } };
+    } cases[]
+        = { { 0, 3, DemoFlowerFrame(0) }, { 1, 2 + DEMO_BLOOM_BEDS, DemoFountainFrame(0) }, { 2, 0, {} } };
     for (const auto& c : cases) {
         LoadTileset(reloaded, c.tileset, state->Tileset, state->Palette);
         state->Count = ReadAnimHeaders(rom, state->Headers, state->Tileset);

@@ -3,6 +3,11 @@
 #include "DemoLayout.h"
 #include "DemoRomImage.h"
 
+quint32 BedVram(quint32 bed)
+{
+    return DEMO_VRAM + (DEMO_BLOOM_TILE + DEMO_BLOOM_TILES * bed) * 32;
+}
+
 std::vector<TQueued> ExpectedCopies(const QByteArray& rom, quint32 t)
 {
     auto frame = [&](quint32 table, quint32 step) { return RomWord(rom, table + 4 * step); };
@@ -20,6 +25,33 @@ std::vector<TQueued> ExpectedCopies(const QByteArray& rom, quint32 t)
     if (t % 8 == 0)
         copies.push_back({ frame(DEMO_FRAMES_FOUNTAIN, (t >> 3) % DEMO_FOUNTAIN_STEPS),
             vram(DEMO_FOUNTAIN_TILE), DEMO_FOUNTAIN_TILES * 32 });
+    const quint32 bed = t % 8; // one bed a frame, each a step behind the one before
+    copies.push_back({ frame(DEMO_FRAMES_BLOOM, ((t >> 3) - bed) % DEMO_BLOOM_STEPS), BedVram(bed),
+        DEMO_BLOOM_TILES * 32 });
+    if (t % DEMO_JET_PHASE == 0)
+        copies.push_back({ frame(DEMO_FRAMES_JET, (t / DEMO_JET_PHASE) % DEMO_JET_STEPS), vram(DEMO_JET_TILE),
+            DEMO_JET_TILES * 32 });
+    return copies;
+}
+
+// The converted secondary table, sorted by slot: fountain and bed 0 (mask 7,
+// slot 0), the jet (mask 12, slot 0), beds 1..7 (mask 7, slots 1..7). The
+// scan stops at the first slot above timer AND mask.
+std::vector<TQueued> ExpectedTableCopies(const QByteArray& rom, quint32 t)
+{
+    auto frame = [&](quint32 table, quint32 step) { return RomWord(rom, table + 4 * step); };
+    std::vector<TQueued> copies;
+    for (const TQueued& q : ExpectedCopies(rom, t))
+        if (q.Destination < BedVram(0))
+            copies.push_back(q); // the primary's animations and the fountain
+    const quint32 bed = t & 7;
+    if (bed == 0)
+        copies.push_back({ frame(DEMO_FRAMES_BLOOM, (t >> 3) & 7), BedVram(0), DEMO_BLOOM_TILES * 32 });
+    if ((t & DEMO_JET_PHASE) == 0)
+        copies.push_back({ frame(DEMO_FRAMES_JET, (t >> 4) % DEMO_JET_STEPS), DEMO_VRAM + DEMO_JET_TILE * 32,
+            DEMO_JET_TILES * 32 });
+    if (bed != 0)
+        copies.push_back({ frame(DEMO_FRAMES_BLOOM, (t >> 3) & 7), BedVram(bed), DEMO_BLOOM_TILES * 32 });
     return copies;
 }
 

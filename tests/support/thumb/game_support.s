@@ -1,5 +1,5 @@
 @ The game's shared routines that the tileset animation code calls: the
-@ tile-animation queue and the compiler's unsigned modulo. The conversion
+@ tile-animation queue and the compiler's unsigned modulo and division. The conversion
 @ never reads into them; they are here so that every bl has a real target.
 
     .text
@@ -65,6 +65,34 @@ __umodsi3:
     pop {r4}
 .LmodDone:
     mov pc, lr
+
+@ r0 = r0 / r1 (unsigned), by shifting and subtracting.
+    .global __udivsi3
+    .thumb_func
+__udivsi3:
+    mov r2, r0
+    mov r0, #0
+    cmp r1, #0
+    beq .LdivDone
+    mov r3, #1
+.LdivShift:
+    cmp r1, r2
+    bcs .LdivSubtract
+    lsl r1, r1, #1
+    lsl r3, r3, #1
+    cmp r1, #0
+    bne .LdivShift
+.LdivSubtract:
+    cmp r2, r1
+    bcc .LdivNext
+    sub r2, r2, r1
+    orr r0, r3
+.LdivNext:
+    lsr r1, r1, #1
+    lsr r3, r3, #1
+    bne .LdivSubtract
+.LdivDone:
+    bx lr
 
 @ Copies r2 halfwords from r0 to r1 (the palette animations' copy).
     .global CpuCopy16

@@ -9,6 +9,7 @@
     .thumb
     .thumb_set AppendTilesetAnimToBuffer, DEMO_APPEND_ANIM
     .thumb_set __umodsi3, DEMO_UMODSI3
+    .thumb_set __udivsi3, DEMO_UDIVSI3
     .text
     .p2align 2
 
@@ -66,7 +67,30 @@ TilesetAnim_DemoSecondary:
     lsls r0, r0, #16
     lsrs r4, r0, #16
     ON_PHASE 7, 0, 3, QueueAnimTiles_DemoFountain
-    pop {r4}
+    .irp bed, 0, 1, 2, 3, 4, 5, 6, 7
+    movs r0, #7
+    ands r0, r4
+    cmp r0, #\bed
+    bne 1f
+    lsrs r0, r4, #3
+    movs r1, #\bed
+    bl QueueAnimTiles_DemoBloom
+1:
+    .endr
+    /* timer % 12 == 0: the compiler calls its remainder and division routines. */
+    adds r0, r4, #0
+    movs r1, #DEMO_JET_PHASE
+    bl __umodsi3
+    lsls r0, r0, #16
+    cmp r0, #0
+    bne 1f
+    adds r0, r4, #0
+    movs r1, #DEMO_JET_PHASE
+    bl __udivsi3
+    lsls r0, r0, #16
+    lsrs r0, r0, #16
+    bl QueueAnimTiles_DemoJet
+1:  pop {r4}
     pop {r0}
     bx r0
 
@@ -143,6 +167,54 @@ QueueAnimTiles_DemoFountain:
     ldr r1, =(DEMO_VRAM + DEMO_FOUNTAIN_TILE * 32)
     movs r2, #0x80
     lsls r2, r2, #1 /* DEMO_FOUNTAIN_TILES * 32 */
+    bl AppendTilesetAnimToBuffer
+    pop {r0}
+    bx r0
+    .pool
+
+/* (timer / 8, bed): bed i shows step (timer / 8 - i) % 8, at its own place. */
+    .thumb_func
+QueueAnimTiles_DemoBloom:
+    push {r4, lr}
+    lsls r0, r0, #16
+    lsrs r0, r0, #16
+    lsls r1, r1, #24
+    lsrs r4, r1, #24
+    subs r0, r0, r4
+    movs r1, #(DEMO_BLOOM_STEPS - 1)
+    ands r0, r1
+    lsls r0, r0, #2
+    ldr r1, =DEMO_FRAMES_BLOOM
+    adds r0, r0, r1
+    ldr r0, [r0]
+    cmp r0, #0
+    beq 1f
+    ldr r1, =DEMO_BLOOM_DESTINATIONS
+    lsls r2, r4, #2
+    adds r1, r2, r1
+    ldr r1, [r1]
+    movs r2, #(DEMO_BLOOM_TILES * 32)
+    bl AppendTilesetAnimToBuffer
+1:  pop {r4}
+    pop {r0}
+    bx r0
+    .pool
+
+/* Five steps: the step is the remainder of a division. */
+    .thumb_func
+QueueAnimTiles_DemoJet:
+    push {lr}
+    lsls r0, r0, #16
+    lsrs r0, r0, #16
+    movs r1, #DEMO_JET_STEPS
+    bl __umodsi3
+    lsls r0, r0, #16
+    lsrs r0, r0, #14
+    ldr r1, =DEMO_FRAMES_JET
+    adds r0, r0, r1
+    ldr r0, [r0]
+    ldr r1, =(DEMO_VRAM + DEMO_JET_TILE * 32)
+    movs r2, #(DEMO_JET_TILES * 32)
     bl AppendTilesetAnimToBuffer
     pop {r0}
     bx r0
