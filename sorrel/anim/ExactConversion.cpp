@@ -10,10 +10,6 @@ namespace {
 constexpr qint64 MaxListLength = 4096;
 constexpr qint64 MaxCounterLength = 0xFFFF;
 
-struct TSide {
-    qint64 length = 1; // least common multiple of the periods so far
-};
-
 TTimingNote Note(const TAnimTimingShape& s, const QString& why)
 {
     return { s.Tileset, { s.Animation }, why,
@@ -54,6 +50,20 @@ qint32 TExactTables::ListBytes() const
     return n;
 }
 
+namespace {
+// What one converted animation needs of the extended routine.
+struct TPlanned {
+    bool keep = true; // keeps its table header
+    QString why; // when kept for a reason worth a note
+    bool onPrimary = false;
+    qint64 d = 0; // phase divisor
+    qint64 n = 0; // steps of the game's frame table
+    qint64 M = 0; // the game's counter length
+    qint64 period = 0; // its cycle; 0 = only exact with the side's counter at M itself
+    QList<quint32> frames;
+};
+} // namespace
+
 TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 count,
     const QList<TAnimTimingShape>& shapes, const QList<TTilesetCounter>& counters)
 {
@@ -69,84 +79,129 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
     if (primaryMax == 0)
         primaryMax = 256;
 
-    TSide primary, secondary;
+    // First what each animation needs.
+    QList<TPlanned> plans(count);
     for (qint32 i = 0; i < count; ++i) {
-        TAnimHeader& h = out.Headers[i];
+        TPlanned& p = plans[i];
+        const TAnimHeader& h = headers[i];
         if (i >= shapes.size()) {
-            out.Notes << TTimingNote { -1, { i }, QStringLiteral("Its timing was not read."),
-                QStringLiteral("It keeps the table timing, so it can run differently from the game.") };
+            p.why = QStringLiteral("Its timing was not read.");
             continue;
         }
         const TAnimTimingShape& s = shapes[i];
-        const bool onPrimary = !s.Secondary || s.Counter.CopiedFrom != 0;
-        TSide& side = onPrimary ? primary : secondary;
-        const quint32 M = CounterOf(s, counters, primaryMax);
-        const auto keep = [&](const QString& why) {
-            h = headers[i];
-            out.Notes << Note(s, why);
-            // Its period under the table routine is at most 256 frames.
-            side.length = std::lcm(side.length, qint64(256));
-        };
-        if (M == 0 || M > MaxCounterLength) {
-            keep(QStringLiteral("The length of its counter was not read."));
+        // A tileset that copies the primary's maximum still has its own
+        // counter (the shape does not tell a copied counter apart).
+        p.onPrimary = !s.Secondary;
+        p.M = CounterOf(s, counters, primaryMax);
+        if (p.M == 0 || p.M > MaxCounterLength) {
+            p.why = QStringLiteral("The length of its counter was not read.");
             continue;
         }
         if (h.Has(AnimFlag::hasSpezPart) || h.Has(AnimFlag::isSpezPart) || h.Has(AnimFlag::isPalette)) {
-            // Run as the table routine runs them, on the game's counter.
-            side.length = std::lcm(side.length, qint64(M));
-            if (s.Secondary && s.Counter.CopiedFrom != 0)
-                h.Set(AnimFlag::usesPrimaryTimer, true);
+            // Run as the table routine runs them, on the game's counter: exact
+            // when the side's counter wraps where the game's does.
+            p.keep = false;
+            p.period = 0;
             continue;
         }
-        qint64 d = 0;
         if (s.PhaseDivisor != 0) {
-            d = s.PhaseDivisor;
-            if (d > 255) {
-                keep(QStringLiteral("Its phase divisor is above 255."));
+            p.d = s.PhaseDivisor;
+            if (p.d > 255) {
+                p.why = QStringLiteral("Its phase divisor is above 255.");
                 continue;
             }
         } else {
             if (h.SpeedMask == 0 || !std::has_single_bit(quint32(h.SpeedMask) + 1)
                 || h.Speed != std::bit_width(quint32(h.SpeedMask))) {
-                keep(QStringLiteral("Its phase mask is not understood."));
+                p.why = QStringLiteral("Its phase mask is not understood.");
                 continue;
             }
-            d = qint64(h.SpeedMask) + 1;
+            p.d = qint64(h.SpeedMask) + 1;
         }
-        const qint64 n = h.StepCount();
-        if (n <= 0 || (!h.Has(AnimFlag::isModular) && !std::has_single_bit(quint64(n)))) {
-            keep(QStringLiteral("Its step count is not understood."));
+        p.n = h.StepCount();
+        if (p.n <= 0 || (!h.Has(AnimFlag::isModular) && !std::has_single_bit(quint64(p.n)))) {
+            p.why = QStringLiteral("Its step count is not understood.");
             continue;
         }
-        const QList<quint32> frames = ReadFrames(rom, h.FramesPtr, n);
-        if (frames.isEmpty()) {
-            keep(QStringLiteral("Its frame table cannot be read."));
+        p.frames = ReadFrames(rom, h.FramesPtr, p.n);
+        if (p.frames.isEmpty()) {
+            p.why = QStringLiteral("Its frame table cannot be read.");
             continue;
         }
+        p.keep = false;
+        // A cycle that divides the game's counter repeats seamlessly under any
+        // multiple of it; one the game cuts at its wrap is followed by a list
+        // as long as the counter; a phase the wrap cuts needs the counter itself.
+        if (p.M % (p.d * p.n) == 0)
+            p.period = p.d * p.n;
+        else if (p.M % p.d == 0 && p.M / p.d <= MaxListLength)
+            p.period = p.M;
+        else
+            p.period = 0;
+    }
+
+    // Then each side's counter length: the least common multiple of the
+    // cycles, or the game's own length where an animation needs it.
+    const auto sideLength = [&](bool primarySide) -> qint64 {
+        qint64 length = 1, fixed = 0;
+        for (TPlanned& p : plans) {
+            if (p.keep || p.onPrimary != primarySide)
+                continue;
+            if (p.period != 0) {
+                length = std::lcm(length, p.period);
+            } else if (fixed == 0 || fixed == p.M) {
+                fixed = p.M;
+            } else {
+                p.keep = true;
+                p.why = QStringLiteral("It needs its counter to wrap at %1 frames, another animation at %2.")
+                            .arg(p.M)
+                            .arg(fixed);
+            }
+        }
+        if (fixed != 0 && fixed % length == 0)
+            return fixed;
+        if (fixed != 0) {
+            for (TPlanned& p : plans)
+                if (!p.keep && p.onPrimary == primarySide && p.period == 0) {
+                    p.keep = true;
+                    p.why = QStringLiteral("It needs its counter to wrap at %1 frames, which the other "
+                                           "animations' cycles do not fit.")
+                                .arg(p.M);
+                }
+        }
+        if (length > MaxCounterLength) {
+            for (TPlanned& p : plans)
+                if (!p.keep && p.onPrimary == primarySide) {
+                    p.keep = true;
+                    p.why = QStringLiteral("The cycles of this side's animations need a counter longer than "
+                                           "65535 frames.");
+                }
+            return 256;
+        }
+        return length == 1 ? 256 : length;
+    };
+    out.Lengths.Primary = quint16(sideLength(true));
+    out.Lengths.Secondary = quint16(sideLength(false));
+
+    // Last the headers and lists.
+    for (qint32 i = 0; i < count; ++i) {
+        const TPlanned& p = plans[i];
+        TAnimHeader& h = out.Headers[i];
+        if (p.keep) {
+            const TAnimTimingShape s = i < shapes.size() ? shapes[i] : TAnimTimingShape {};
+            out.Notes << Note(s, p.why);
+            continue;
+        }
+        const TAnimTimingShape& s = shapes[i];
+        if (p.frames.isEmpty())
+            continue; // a palette or special part, as converted
         // The game shows frame (t / d + offset - rotation) of its table.
         const qint64 shift = qint64(s.FrameOffset) - (s.Rotation ? qint64(s.RotationSlot) : 0);
-        const auto frameAt = [&](qint64 q) { return frames[qsizetype(((q + shift) % n + n) % n)]; };
-        qint64 listLength = n;
-        qint64 period = d * n;
-        if (M % period != 0) {
-            // The game wraps inside a cycle: the list follows its counter.
-            if (M % d != 0) {
-                keep(QStringLiteral("Its counter length is not a multiple of its phase divisor."));
-                continue;
-            }
-            listLength = M / d;
-            period = M;
-        }
-        if (listLength > MaxListLength || std::lcm(side.length, period) > MaxCounterLength) {
-            keep(QStringLiteral("Its cycle is too long for the extended routine."));
-            continue;
-        }
-        side.length = std::lcm(side.length, period);
-
-        if (shift != 0 || listLength != n) {
+        const qint64 listLength = p.period == p.M && p.M % (p.d * p.n) != 0 ? p.M / p.d : p.n;
+        if (shift != 0 || listLength != p.n) {
             QList<quint32> list;
             for (qint64 q = 0; q < listLength; ++q)
-                list << frameAt(q);
+                list << p.frames[qsizetype(((q + shift) % p.n + p.n) % p.n)];
             out.ListOf[i] = qint32(out.Lists.size());
             out.Lists << list;
             const bool mask = std::has_single_bit(quint64(listLength));
@@ -155,13 +210,9 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
         }
         if (s.PhaseDivisor != 0) {
             h.Speed = 0;
-            h.SpeedMask = quint8(d);
+            h.SpeedMask = quint8(p.d);
             h.Set(AnimFlag::hasModuloPhase, true);
         }
-        if (s.Secondary && s.Counter.CopiedFrom != 0)
-            h.Set(AnimFlag::usesPrimaryTimer, true);
     }
-    out.Lengths.Primary = quint16(primary.length == 1 ? 256 : std::max<qint64>(primary.length, 1));
-    out.Lengths.Secondary = quint16(secondary.length == 1 ? 256 : std::max<qint64>(secondary.length, 1));
     return out;
 }
