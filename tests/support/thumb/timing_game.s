@@ -4,7 +4,8 @@
 @ sets its side's counter, maximum and callback; and per-frame callbacks that
 @ test the phase and pick the frame as each game does, dividing through the
 @ compiler's routines where the game does. Tests run it on the GBA machine
-@ next to the installed routine and compare the copies of every frame.
+@ next to the installed routine and compare the copies of every frame. The
+@ compiler's division and modulo routines are those of game_support.s.
 
     .text
     .code 16
@@ -71,34 +72,6 @@ tg_count:
 tg_call_r1:
     bx r1
     .pool
-
-@ r0 = r0 / r1 (unsigned), the compiler's division.
-    .global __udivsi3
-    .thumb_func
-__udivsi3:
-    push {r4, r5}
-    mov r2, #0                  @ quotient
-    mov r3, #1
-    cmp r1, #0
-    beq 3f
-1:  cmp r1, r0                  @ align the divisor below the dividend
-    bcs 2f
-    lsl r4, r1, #1
-    cmp r4, r1
-    bls 2f
-    mov r1, r4
-    lsl r3, r3, #1
-    b 1b
-2:  cmp r0, r1
-    bcc 4f
-    sub r0, r0, r1
-    orr r2, r3
-4:  lsr r1, r1, #1
-    lsr r3, r3, #1
-    bne 2b
-3:  mov r0, r2
-    pop {r4, r5}
-    bx lr
 
 @ Queues frame r0 of the frame table r1 to destination r2, r3 bytes.
     .thumb_func
