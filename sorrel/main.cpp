@@ -5,6 +5,7 @@
 #include "rom/RomBackup.h"
 #include "ui/CommandGuard.h"
 #include "ui/DialogFileChooser.h"
+#include "ui/GameTimingQuestion.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RepointForm.h"
 #include "ui/SorrelMainForm.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     TRomBackup backup(userSettings, [](const QString& question) { return AskYesNo(question, false); });
     window.SetRomBackup(backup);
     window.SetUserSettings(userSettings);
+    TGameTimingQuestion timingQuestion(userSettings, &window);
+    window.SetGameTimingQuestion([&timingQuestion] { return timingQuestion.Ask(); });
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();

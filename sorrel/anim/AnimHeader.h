@@ -12,6 +12,10 @@ constexpr quint8 isPalette = 0x02; // frames are palettes copied to palette memo
 constexpr quint8 isRotation = 0x04; // descriptive only
 constexpr quint8 hasSpezPart = 0x08; // the next header runs for step counter values above SpecialStep
 constexpr quint8 isSpezPart = 0x10; // used only through the header before it
+// Read by the extended routine only (docs/EXACT-TIMING.md):
+constexpr quint8 hasModuloPhase
+    = 0x20; // runs when timer mod SpeedMask = Slot, step counter timer / SpeedMask
+constexpr quint8 usesPrimaryTimer = 0x40; // a secondary tileset's header that reads the primary timer
 } // namespace AnimFlag
 
 // One animation of a tileset: 16 bytes, the same layout in the ROM and in

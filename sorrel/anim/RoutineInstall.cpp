@@ -1,6 +1,9 @@
 #include "RoutineInstall.h"
 
 #include "AnimModel.h"
+#include "ExactConversion.h"
+#include "ExactRoutine.h"
+#include "InstalledRoutine.h"
 #include "RoutineBytes.h"
 #include "RoutineConversion.h"
 #include "TilesetHeader.h"
@@ -47,7 +50,7 @@ TRoutineInstallation::TRoutineInstallation(TRom& rom, const TConfiguration& conf
 {
 }
 
-TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData& state)
+TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData& state, TGameTiming timing)
 {
     if (ReadRoutineSignature(rom, config.animate_tiles) != QLatin1String(OwnRoutineSignature)) {
         ShowError(QString::fromLatin1(AlreadyInsertedMessage));
@@ -60,12 +63,37 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     TRoutineConversion conversion(rom, config);
     conversion.ConvertTilesetRoutines(state, tilesetCounts);
     shapes = conversion.Shapes();
-    notes = ::TimingNotes(state.Headers.mid(0, state.Last + 1), shapes);
-    return InsertRoutine(state.Headers, state.Last + 1, tilesetCounts) ? TInsertRoutineResult::Installed
-                                                                       : TInsertRoutineResult::Aborted;
+    const qint32 count = state.Last + 1;
+    if (timing == TGameTiming::Exact)
+        return InsertExact(state, count, tilesetCounts, conversion.Counters())
+            ? TInsertRoutineResult::Installed
+            : TInsertRoutineResult::Aborted;
+    notes = ::TimingNotes(state.Headers.mid(0, count), shapes);
+    return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
+                                                              : TInsertRoutineResult::Aborted;
 }
 
-bool TRoutineInstallation::InsertRoutine(
+bool TRoutineInstallation::InsertRoutine(const TAnimHeaderArray& headers, qint32 count,
+    const QList<qint32>& tilesetCounts, TGameTiming timing, TCounterLengths lengths)
+{
+    CheckCounts(headers, count, tilesetCounts);
+
+    const bool exact = timing == TGameTiming::Exact;
+    const qint32 part2
+        = AskPlace(exact ? ExactRoutine::NeededSpace(count) : NeededSpace(count), tilesetCounts);
+    if (part2 == -1) {
+        ShowInfo(QString::fromLatin1(AbortedMessage));
+        return false;
+    }
+    const TPlan plan = Plan(part2, count, tilesetCounts, timing);
+    if (exact)
+        WriteExact(plan, headers, count, tilesetCounts, lengths);
+    else
+        Write(plan, headers, count, tilesetCounts);
+    return true;
+}
+
+void TRoutineInstallation::CheckCounts(
     const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts)
 {
     qint32 listed = 0;
@@ -76,19 +104,48 @@ bool TRoutineInstallation::InsertRoutine(
     }
     if (count < 0 || count > headers.size() || listed > count)
         throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
+}
 
-    const qint32 part2 = AskPlace(count, tilesetCounts);
-    if (part2 == -1) {
+// The frame lists the exact conversion makes go after the header block, in
+// the same free space.
+bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count,
+    const QList<qint32>& tilesetCounts, const QList<TTilesetCounter>& counters)
+{
+    CheckCounts(state.Headers, count, tilesetCounts);
+    TExactTables exact = MakeExactTables(rom, state.Headers, count, shapes, counters);
+    notes = exact.Notes;
+    const qint32 chosen = AskPlace(ExactRoutine::NeededSpace(count) + exact.ListBytes(), tilesetCounts);
+    if (chosen == -1) {
         ShowInfo(QString::fromLatin1(AbortedMessage));
         return false;
     }
-    Write(Plan(part2, count, tilesetCounts), headers, count, tilesetCounts);
+    const TPlan plan = Plan(chosen, count, tilesetCounts, TGameTiming::Exact);
+    const qint32 listsAt = plan.HeaderBlock + count * TAnimHeader::Size;
+    QByteArray lists;
+    QList<qint32> listPositions;
+    for (const QList<quint32>& list : exact.Lists) {
+        listPositions << listsAt + qint32(lists.size());
+        for (quint32 frame : list)
+            for (int b = 0; b < 4; ++b)
+                lists.append(char((frame >> (8 * b)) & 0xFF));
+    }
+    if (!lists.isEmpty())
+        CheckWritable(listsAt, qint32(lists.size()));
+    for (qint32 i = 0; i < count; ++i)
+        if (exact.ListOf[i] >= 0)
+            exact.Headers[i].FramesPtr = TRom::OffsetToPointer(listPositions[exact.ListOf[i]], false);
+
+    WriteExact(plan, exact.Headers, count, tilesetCounts, exact.Lengths);
+    if (!lists.isEmpty())
+        rom.WriteBlock(listsAt, lists);
+    for (qint32 i = 0; i < count; ++i)
+        state.Headers[i] = exact.Headers[i];
     return true;
 }
 
 // Part 2 and the header tables must stay off everything else the
 // installation writes: part 1, the start-up calls and every AnimPtr.
-qint32 TRoutineInstallation::AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const
+qint32 TRoutineInstallation::AskPlace(qint32 neededSpace, const QList<qint32>& tilesetCounts) const
 {
     TPlacementGuard guard(rom, config.SuchByte, asker);
     guard.Protect(config.animate_tiles, Part1Size, QStringLiteral("the routine at animate_tiles"));
@@ -100,28 +157,26 @@ qint32 TRoutineInstallation::AskPlace(qint32 count, const QList<qint32>& tileset
     for (qint32 n = 0; n < tilesetCounts.size(); ++n)
         guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + field, 4,
             QStringLiteral("the animation pointer of tileset %1").arg(n));
-    return guard.AskFreeOffset(NeededSpace(count), QString::fromLatin1(SpaceCaption));
+    return guard.AskFreeOffset(neededSpace, QString::fromLatin1(SpaceCaption));
 }
 
 // A write that would fail half-way leaves part 1 calling a part 2 that is not
 // there, behind a signature that forbids a second try. So every position is
 // checked, and every value read, before the first byte is written.
 TRoutineInstallation::TPlan TRoutineInstallation::Plan(
-    qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const
+    qint32 part2, qint32 count, const QList<qint32>& tilesetCounts, TGameTiming timing) const
 {
+    const bool exact = timing == TGameTiming::Exact;
     TPlan plan;
-    plan.Part2 = part2;
-    plan.HeaderBlock = HeaderBlockOffset(part2);
+    plan.Part2 = exact ? ExactRoutine::Part2Offset(part2) : part2;
+    plan.HeaderBlock = exact ? ExactRoutine::HeaderBlockOffset(plan.Part2) : HeaderBlockOffset(part2);
     plan.AnimPtrField = AnimPtrPosition(rom.RomType);
 
-    CheckWritable(config.animate_tiles, Part1Size);
-    CheckWritable(plan.Part2, Part2Size);
+    CheckWritable(config.animate_tiles, exact ? ExactRoutine::Part1Size : Part1Size);
+    CheckWritable(plan.Part2, exact ? ExactRoutine::Part2Size : Part2Size);
     if (count > 0)
         CheckWritable(plan.HeaderBlock, count * TAnimHeader::Size);
-    plan.Part2Entry = RoutineEntry(plan.Part2, QStringLiteral("part 2"));
-    plan.QueueRoutineEntry = RoutineEntry(config.AddAnimStack, QStringLiteral("AddAnimStack"));
-    plan.ModuloRoutineEntry = RoutineEntry(config.MOD_R0_R1, QStringLiteral("MOD_R0_R1"));
-    plan.MapHeaderRam = rom.ReadWord(config.MapHeaderRAM);
+    ReadRoutineEntries(plan);
     CheckWritable(config.AnimationsRoutine_Tileset_Part1, 4);
     CheckWritable(config.AnimationsRoutine_Tileset_Part2, 4);
     for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
@@ -130,6 +185,42 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
         plan.AnimPtrPositions.append(o);
     }
     return plan;
+}
+
+void TRoutineInstallation::ReadRoutineEntries(TPlan& plan) const
+{
+    plan.Part2Entry = RoutineEntry(plan.Part2, QStringLiteral("part 2"));
+    plan.QueueRoutineEntry = RoutineEntry(config.AddAnimStack, QStringLiteral("AddAnimStack"));
+    plan.ModuloRoutineEntry = RoutineEntry(config.MOD_R0_R1, QStringLiteral("MOD_R0_R1"));
+    plan.MapHeaderRam = rom.ReadWord(config.MapHeaderRAM);
+}
+
+bool TRoutineInstallation::SwitchToExact(TCounterLengths lengths)
+{
+    if (RecognizeRoutine(rom, config.animate_tiles) != TInstalledRoutine::Table) {
+        ShowError(QString::fromLatin1(NotTableRoutineMessage));
+        return false;
+    }
+    TPlacementGuard guard(rom, config.SuchByte, asker);
+    guard.Protect(
+        config.animate_tiles, ExactRoutine::Part1Size, QStringLiteral("the routine at animate_tiles"));
+    const qint32 chosen
+        = guard.AskFreeOffset(ExactRoutine::NeededSpace(0), QString::fromLatin1(SpaceCaption));
+    if (chosen == -1) {
+        ShowInfo(QString::fromLatin1(AbortedMessage));
+        return false;
+    }
+    TPlan plan;
+    plan.Part2 = ExactRoutine::Part2Offset(chosen);
+    plan.AnimPtrField = AnimPtrPosition(rom.RomType);
+    CheckWritable(config.animate_tiles, ExactRoutine::Part1Size);
+    CheckWritable(plan.Part2, ExactRoutine::Part2Size);
+    ReadRoutineEntries(plan);
+
+    rom.WriteBlock(config.animate_tiles, ExactRoutine::Part1.data(), ExactRoutine::Part1Size);
+    rom.WriteBlock(plan.Part2, ExactPart2(plan, lengths));
+    rom.WriteWord(config.animate_tiles + ExactRoutine::Part2EntryWord, plan.Part2Entry);
+    return true;
 }
 
 // The pointer word that calls the routine at offset in THUMB state. Unresolved
@@ -161,13 +252,7 @@ void TRoutineInstallation::Write(
     rom.WriteBlock(E, Part1.data(), Part1Size);
     rom.WriteBlock(D, Part2.data(), Part2Size);
 
-    QByteArray block;
-    block.reserve(count * TAnimHeader::Size);
-    for (qint32 i = 0; i < count; ++i) {
-        const auto bytes = EncodeAnimHeader(headers[i]);
-        block.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    }
-    rom.WriteBlock(plan.HeaderBlock, block);
+    WriteHeaderBlock(plan.HeaderBlock, headers, count);
 
     rom.WriteWord(E + Part2EntryWord, plan.Part2Entry);
     rom.WriteWord(D + QueueRoutineWord, plan.QueueRoutineEntry);
@@ -180,6 +265,54 @@ void TRoutineInstallation::Write(
     rom.WriteWord(config.AnimationsRoutine_Tileset_Part1, 0);
     rom.WriteWord(config.AnimationsRoutine_Tileset_Part2, 0);
 
+    WriteAnimPtrs(plan, tilesetCounts);
+}
+
+void TRoutineInstallation::WriteExact(const TPlan& plan, const TAnimHeaderArray& headers, qint32 count,
+    const QList<qint32>& tilesetCounts, TCounterLengths lengths)
+{
+    namespace X = ExactRoutine;
+    const qint32 E = config.animate_tiles;
+    rom.WriteBlock(E, X::Part1.data(), X::Part1Size);
+    rom.WriteBlock(plan.Part2, ExactPart2(plan, lengths));
+    WriteHeaderBlock(plan.HeaderBlock, headers, count);
+    rom.WriteWord(E + X::Part2EntryWord, plan.Part2Entry);
+    rom.WriteWord(config.AnimationsRoutine_Tileset_Part1, 0);
+    rom.WriteWord(config.AnimationsRoutine_Tileset_Part2, 0);
+    WriteAnimPtrs(plan, tilesetCounts);
+}
+
+// Part 2 goes out in one write with every word it needs already in place.
+QByteArray TRoutineInstallation::ExactPart2(const TPlan& plan, TCounterLengths lengths) const
+{
+    namespace X = ExactRoutine;
+    QByteArray part2(reinterpret_cast<const char*>(X::Part2.data()), X::Part2Size);
+    const auto put = [&part2](qint32 at, quint32 value, qint32 size) {
+        for (qint32 i = 0; i < size; ++i)
+            part2[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    put(X::MapHeaderRamWord, plan.MapHeaderRam, 4);
+    put(X::ModuloRoutineWord, plan.ModuloRoutineEntry, 4);
+    put(X::QueueRoutineWord, plan.QueueRoutineEntry, 4);
+    put(X::AnimPtrFieldWord, quint32(plan.AnimPtrField), 4);
+    put(X::PrimaryLengthHalfword, lengths.Primary, 2);
+    put(X::SecondaryLengthHalfword, lengths.Secondary, 2);
+    return part2;
+}
+
+void TRoutineInstallation::WriteHeaderBlock(qint32 at, const TAnimHeaderArray& headers, qint32 count)
+{
+    QByteArray block;
+    block.reserve(count * TAnimHeader::Size);
+    for (qint32 i = 0; i < count; ++i) {
+        const auto bytes = EncodeAnimHeader(headers[i]);
+        block.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+    rom.WriteBlock(at, block);
+}
+
+void TRoutineInstallation::WriteAnimPtrs(const TPlan& plan, const QList<qint32>& tilesetCounts)
+{
     qint32 first = 0;
     for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
         if (tilesetCounts[n] > 0)

@@ -12,6 +12,17 @@ class TConfiguration;
 class TRom;
 struct TTilesetAnimData;
 
+// Which routine Insert Routine writes: the table routine (the default) or the
+// extended routine that keeps the games' own timing (docs/EXACT-TIMING.md).
+enum class TGameTiming { Table, Exact };
+
+// The extended routine's counter lengths (frames until a counter wraps).
+struct TCounterLengths {
+    quint16 Primary = 256;
+    quint16 Secondary = 256;
+    bool operator==(const TCounterLengths&) const = default;
+};
+
 // How Insert Routine ended.
 enum class TInsertRoutineResult {
     Installed, // the routine, the header tables and every AnimPtr are written
@@ -41,7 +52,8 @@ public:
     // Animations reads the tileset again. Raises the ROM image's errors.
     // Only Installed makes Load Animations the next step: after the other
     // results the game still has its own routines.
-    TInsertRoutineResult InsertRoutineCommand(TTilesetAnimData& state);
+    TInsertRoutineResult InsertRoutineCommand(
+        TTilesetAnimData& state, TGameTiming timing = TGameTiming::Table);
 
     // After InsertRoutineCommand has converted: what it read about each
     // converted header's timing (in table order, tileset after tileset), and
@@ -56,16 +68,40 @@ public:
     // can be checked is checked before the first write, so a refused position
     // or an unusable configuration value leaves the ROM as it was. Returns
     // false (after AbortedMessage) when the user gave up choosing the place.
-    bool InsertRoutine(const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
+    // With TGameTiming::Exact the extended routine is written instead, with
+    // the given counter lengths.
+    bool InsertRoutine(const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts,
+        TGameTiming timing = TGameTiming::Table, TCounterLengths lengths = {});
+
+    // A ROM with the table routine gets the extended routine instead: part 1
+    // is rewritten and a new part 2 with the given counter lengths goes where
+    // the user chooses; the header tables stay where they are. Shows
+    // NotTableRoutineMessage (nothing written) on a ROM without the table
+    // routine, AbortedMessage when the user gives up choosing the place.
+    static constexpr const char* NotTableRoutineMessage
+        = "Exact timing replaces the table routine, and this ROM does not have it.";
+    bool SwitchToExact(TCounterLengths lengths = {});
 
 private:
     struct TPlan;
-    qint32 AskPlace(qint32 count, const QList<qint32>& tilesetCounts) const;
-    TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts) const;
+    // The exact conversion of the converted headers, installed with the
+    // extended routine; state.Headers become the headers as installed.
+    bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts,
+        const QList<TTilesetCounter>& counters);
+    static void CheckCounts(
+        const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
+    QByteArray ExactPart2(const TPlan& plan, TCounterLengths lengths) const;
+    void ReadRoutineEntries(TPlan& plan) const;
+    qint32 AskPlace(qint32 neededSpace, const QList<qint32>& tilesetCounts) const;
+    TPlan Plan(qint32 part2, qint32 count, const QList<qint32>& tilesetCounts, TGameTiming timing) const;
     quint32 RoutineEntry(qint32 offset, const QString& name) const;
     void CheckWritable(qint32 pos, qint32 size) const;
     void Write(
         const TPlan& plan, const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
+    void WriteExact(const TPlan& plan, const TAnimHeaderArray& headers, qint32 count,
+        const QList<qint32>& tilesetCounts, TCounterLengths lengths);
+    void WriteHeaderBlock(qint32 at, const TAnimHeaderArray& headers, qint32 count);
+    void WriteAnimPtrs(const TPlan& plan, const QList<qint32>& tilesetCounts);
 
     TRom& rom;
     const TConfiguration& config;

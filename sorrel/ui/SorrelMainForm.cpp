@@ -4,7 +4,7 @@
 #include "FramePalette.h"
 #include "anim/AnimModel.h"
 #include "anim/EditHistory.h"
-#include "anim/RoutineBytes.h"
+#include "anim/InstalledRoutine.h"
 #include "anim/RoutineInstall.h"
 #include "config/Configuration.h"
 #include "rom/FileChooser.h"
@@ -168,10 +168,11 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
 // Exactly one of Insert Routine and Load Animations is usable for an open ROM.
 void TSorrelMainForm::UpdateRoutineButtons()
 {
-    const bool installed = ReadRoutineSignature(rom, configuration.animate_tiles)
-        == QLatin1String(TableRoutine::InstalledRoutineSignature);
+    const TInstalledRoutine routine = RecognizeRoutine(rom, configuration.animate_tiles);
+    const bool installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);
+    Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table);
 }
 
 // The history and the edits belong to the ROM that was open before.

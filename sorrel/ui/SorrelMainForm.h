@@ -3,6 +3,7 @@
 #include "RememberedPlaces.h"
 #include "anim/AnimDrawing.h"
 #include "anim/EditorSnapshot.h"
+#include "anim/RoutineInstall.h"
 #include "anim/TimingNotes.h"
 #include "gfx/Colors.h"
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IFileChooser;
 class IFreeOffsetAsker;
@@ -75,10 +77,17 @@ public:
     // Add, remove, save and install
     // Where new data goes: the repoint dialog in the program, a script in tests.
     void SetFreeOffsetAsker(IFreeOffsetAsker& asker) { freeOffsetAsker = &asker; }
+    // Insert Routine's "Game timing" question; without one it writes the table routine.
+    void SetGameTimingQuestion(std::function<std::optional<TGameTiming>()> ask)
+    {
+        askGameTiming = std::move(ask);
+    }
     void Cmd_AddClick();
     void Cmd_RemoveClick();
     void Cmd_SaveAnimationsClick();
     void Cmd_InsertRoutineClick();
+    // Replaces an installed table routine by the extended one (Options menu).
+    void Act_SwitchToExactClick();
 
 private:
     void ConnectSaving();
@@ -86,6 +95,7 @@ private:
     // Selects animation n as if chosen in Spin_AnimationNumber, running the selection once.
     void SelectAnimation(int n);
     IFreeOffsetAsker* freeOffsetAsker = nullptr;
+    std::function<std::optional<TGameTiming>()> askGameTiming;
     // End of add, remove, save and install
 
     // Undo, redo, unsaved edits and the automatic backup
@@ -136,6 +146,7 @@ private:
     QAction* Act_Undo = nullptr;
     QAction* Act_Redo = nullptr;
     QAction* Act_Backup = nullptr;
+    QAction* Act_SwitchToExact = nullptr;
     std::unique_ptr<TEditHistory> history;
     std::shared_ptr<const TEditorSnapshot> strokeBefore; // while a paint stroke is under way
     TRomBackup* romBackup = nullptr;

@@ -45,6 +45,11 @@ void TSorrelMainForm::CreateMenus()
         if (romBackup)
             romBackup->SetEnabled(on);
     });
+    Act_SwitchToExact = options->addAction(QStringLiteral("Switch to Exact Game Timing..."));
+    Act_SwitchToExact->setObjectName(QStringLiteral("Act_SwitchToExact"));
+    Act_SwitchToExact->setEnabled(false);
+    connect(Act_SwitchToExact, &QAction::triggered, this,
+        [this] { Guarded(&TSorrelMainForm::Act_SwitchToExactClick); });
     UpdateEditState();
 }
 

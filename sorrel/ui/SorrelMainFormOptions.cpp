@@ -91,8 +91,12 @@ bool TSorrelMainForm::ApplyOptionPanel()
         ShowError(QLatin1String(ApplyNeedsTilesMessage));
         return false;
     }
-    h->Speed = quint8(SBar_Speed->value());
-    h->SpeedMask = quint8((1 << h->Speed) - 1);
+    // The speed bar shows powers of two only: the divisor of an extended
+    // header's modulo phase is kept as loaded.
+    if (!h->Has(AnimFlag::hasModuloPhase)) {
+        h->Speed = quint8(SBar_Speed->value());
+        h->SpeedMask = quint8((1 << h->Speed) - 1);
+    }
     h->Slot = quint8(Spin_AnimSlot->value());
     h->StartTile = quint16(Spin_StartTile->value());
 

@@ -110,9 +110,16 @@ bool TSorrelMainForm::SaveAnimations()
 
 void TSorrelMainForm::Cmd_InsertRoutineClick()
 {
+    TGameTiming timing = TGameTiming::Table;
+    if (askGameTiming) {
+        const auto chosen = askGameTiming();
+        if (!chosen)
+            return;
+        timing = *chosen;
+    }
     TRoutineInstallation installation(rom, configuration, FreeOffsetAsker());
     const bool installed = RunWritingCommand(QStringLiteral("Insert Routine"), [&] {
-        switch (installation.InsertRoutineCommand(state)) {
+        switch (installation.InsertRoutineCommand(state, timing)) {
         case TInsertRoutineResult::Installed:
             return TCommandEnd::Done;
         case TInsertRoutineResult::Aborted:
@@ -125,8 +132,17 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
     // After a refusal or a cancel the game still runs its own routines: there is nothing to load yet.
     if (!installed)
         return;
-    Cmd_LoadAnimations->setEnabled(true);
-    Cmd_InsertRoutine->setEnabled(false);
+    UpdateRoutineButtons();
     ShowStatus(InstalledStatus());
     ShowTimingNotes(installation);
+}
+
+void TSorrelMainForm::Act_SwitchToExactClick()
+{
+    RunWritingCommand(QStringLiteral("Switch to Exact Game Timing"), [this] {
+        return TRoutineInstallation(rom, configuration, FreeOffsetAsker()).SwitchToExact()
+            ? TCommandEnd::Done
+            : TCommandEnd::Cancelled;
+    });
+    UpdateRoutineButtons();
 }

@@ -15,8 +15,10 @@
 #include "rom/Rom.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 class DemoInstall : public ::testing::Test {
@@ -33,11 +35,36 @@ protected:
         config->LoadConfiguration();
     }
 
-    TInsertRoutineResult Install()
+    TInsertRoutineResult Install(TGameTiming timing = TGameTiming::Table)
     {
         asker.Answers << config->SuchBeginn;
-        return TRoutineInstallation(rom, *config, asker).InsertRoutineCommand(*state);
+        TRoutineInstallation installation(rom, *config, asker);
+        const TInsertRoutineResult result = installation.InsertRoutineCommand(*state, timing);
+        notes = installation.TimingNotes();
+        return result;
     }
+
+    // The copies of 4096 frames after the full start-up of map 0.
+    static std::vector<std::vector<TQueued>> Run(const QByteArray& bytes)
+    {
+        TGbaMachine machine(bytes);
+        EnterFirstMap(machine, bytes);
+        machine.Call(DEMO_INIT_TILESET_ANIMS);
+        std::vector<std::vector<TQueued>> frames;
+        for (int frame = 0; frame < 4096; ++frame) {
+            machine.Call(DEMO_UPDATE_TILESET_ANIMS);
+            // Copies to different places within one frame land in the same
+            // vertical blank: their order does not matter.
+            std::vector<TQueued> copies = QueuedCopies(machine);
+            std::sort(copies.begin(), copies.end(), [](const TQueued& a, const TQueued& b) {
+                return std::tie(a.Destination, a.Source, a.Size) < std::tie(b.Destination, b.Source, b.Size);
+            });
+            frames.push_back(copies);
+        }
+        return frames;
+    }
+
+    QList<TTimingNote> notes;
 
     QTemporaryDir tmp;
     QString path;
@@ -66,6 +93,25 @@ TEST_F(DemoInstall, TheInstalledRoutineAnimatesWhatTheDemoCodeDid)
         machine.Call(DEMO_UPDATE_TILESET_ANIMS);
         ASSERT_EQ(QueuedCopies(machine), ExpectedTableCopies(DemoRom(), frame % 256)) << "frame " << frame;
     }
+}
+
+// With exact game timing the converted tables, rotated beds and the % 12 jet
+// included, animate in every frame what the demo's own code animates.
+TEST_F(DemoInstall, WithExactTimingEveryFrameIsTheDemoCodes)
+{
+    ASSERT_EQ(Install(TGameTiming::Exact), TInsertRoutineResult::Installed);
+    EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(notes.isEmpty()) << notes.size() << " animations keep the table timing, the first: "
+                                 << (notes.isEmpty() ? std::string() : notes[0].Reason.toStdString());
+    rom.CloseFile();
+    const auto game = Run(DemoRom()), exact = Run(ReadWholeFile(path));
+    int differing = 0, first = -1;
+    for (size_t n = 0; n < game.size(); ++n)
+        if (game[n] != exact[n]) {
+            ++differing;
+            first = first < 0 ? int(n) + 1 : first;
+        }
+    EXPECT_EQ(differing, 0) << "first in frame " << first;
 }
 
 // The model of the table routine differs from the demo's code only in the

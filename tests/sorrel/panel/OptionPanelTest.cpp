@@ -41,7 +41,7 @@ TEST_F(OptionPanel, ApplyWritesThePanelIntoTheHeaderAndMarksItNothingReachesTheR
 {
     Load(Three);
     Select(1); // speed 5, slot 9, 4 steps as a mask, 8 tiles, rotation and isSpezPart
-    state->Headers[1].Flags |= 0xA0; // bits the panel does not show
+    state->Headers[1].Flags |= 0xC0; // bits the panel does not show
     const QByteArray romBefore = ReadWholeFile(romPath);
 
     Bar("SBar_Speed")->setValue(6);
@@ -61,7 +61,7 @@ TEST_F(OptionPanel, ApplyWritesThePanelIntoTheHeaderAndMarksItNothingReachesTheR
     EXPECT_EQ(h.StartTile, 100);
     EXPECT_EQ(h.Steps, 3);
     EXPECT_EQ(h.TileAmount, 8);
-    EXPECT_EQ(h.Flags, 0xA0 | AnimFlag::hasSpezPart);
+    EXPECT_EQ(h.Flags, 0xC0 | AnimFlag::hasSpezPart);
     EXPECT_EQ(h.FramesPtr, state->Headers[1].FramesPtr);
     const TAnimData& d = Anim(1);
     EXPECT_TRUE(d.HeaderChanged);
@@ -73,6 +73,23 @@ TEST_F(OptionPanel, ApplyWritesThePanelIntoTheHeaderAndMarksItNothingReachesTheR
     EXPECT_FALSE(state->CountChanged);
     EXPECT_EQ(ReadWholeFile(romPath), romBefore);
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+}
+
+// An extended header's modulo phase has a divisor the speed bar cannot show:
+// Apply keeps it and changes the rest.
+TEST_F(OptionPanel, ApplyKeepsTheDivisorOfAModuloPhase)
+{
+    Load(Three);
+    Select(1);
+    state->Headers[1].Flags |= AnimFlag::hasModuloPhase;
+    state->Headers[1].SpeedMask = 12;
+    state->Headers[1].Speed = 0;
+    Spin("Spin_AnimSlot")->setValue(5);
+    Click("Cmd_Apply");
+    EXPECT_EQ(Header(1).SpeedMask, 12);
+    EXPECT_EQ(Header(1).Speed, 0);
+    EXPECT_EQ(Header(1).Slot, 5);
+    EXPECT_TRUE(Header(1).Has(AnimFlag::hasModuloPhase));
 }
 
 // Another program or the conversion may have written values the panel's

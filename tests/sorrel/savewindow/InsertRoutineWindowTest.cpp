@@ -1,9 +1,14 @@
 // Insert Routine through the real window, over a game that still runs its own routine.
 #include "AnimFixtures.h"
 #include "MainWindowFixture.h"
+#include "anim/ExactRoutine.h"
+#include "ui/GameTimingQuestion.h"
 
+#include <QAction>
+#include <QSettings>
 #include <QDialog>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace {
@@ -105,6 +110,74 @@ TEST_F(InsertRoutineWindow, CancelOrRefusalKeepTheButtons)
         messages.Messages.clear();
         asker.Asked.clear();
     }
+}
+
+// The game timing question: Exact writes the extended routine, which Load
+// Rom recognises as installed; a cancelled question writes nothing.
+TEST_F(InsertRoutineWindow, ExactTimingInstallsTheExtendedRoutine)
+{
+    Open(OwnRoutineSignature);
+    const QByteArray before = Bytes();
+    int asked = 0;
+    window->SetGameTimingQuestion([&asked]() -> std::optional<TGameTiming> {
+        ++asked;
+        return std::nullopt;
+    });
+    Control<QPushButton>("Cmd_InsertRoutine")->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(asker.Asked.isEmpty());
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(Enabled("Cmd_InsertRoutine"));
+
+    window->SetGameTimingQuestion([] { return std::optional(TGameTiming::Exact); });
+    asker.Answers << FreeStart;
+    Control<QPushButton>("Cmd_InsertRoutine")->click();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_EQ(
+        asker.Asked, (QList<QPair<qint32, QString>> { { ExactRoutine::NeededSpace(0), "Change Routine" } }));
+    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray("EXACT1"));
+    EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
+    EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
+    EXPECT_FALSE(window->findChild<QAction*>("Act_SwitchToExact")->isEnabled());
+
+    LoadRom(romPath);
+    EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
+    EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
+    Control<QSpinBox>("Spin_TilesetNumber")->setValue(3);
+    Control<QPushButton>("Cmd_LoadAnimations")->click();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_TRUE(Enabled("Cmd_Add"));
+}
+
+// A ROM with the table routine offers the switch, and after it Load
+// Animations still works.
+TEST_F(InsertRoutineWindow, TheTableRoutineCanBeSwitchedToExactTiming)
+{
+    Open(OwnRoutineSignature);
+    asker.Answers << FreeStart;
+    Control<QPushButton>("Cmd_InsertRoutine")->click();
+    QAction* sw = window->findChild<QAction*>("Act_SwitchToExact");
+    ASSERT_TRUE(sw->isEnabled());
+    asker.Answers << FreeStart + 0x200;
+    sw->trigger();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray("EXACT1"));
+    EXPECT_FALSE(sw->isEnabled());
+    EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
+    Control<QPushButton>("Cmd_LoadAnimations")->click();
+    EXPECT_TRUE(ErrorBoxes.isEmpty());
+}
+
+TEST(GameTimingQuestion, RemembersTheLastAnswerInTheUserSettings)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    TGameTimingQuestion question(settings, nullptr);
+    EXPECT_EQ(question.Remembered(), TGameTiming::Table);
+    question.Remember(TGameTiming::Exact);
+    EXPECT_EQ(TGameTimingQuestion(settings, nullptr).Remembered(), TGameTiming::Exact);
+    settings.setValue(QLatin1String(TGameTimingQuestion::SettingKey), QStringLiteral("nonsense"));
+    EXPECT_EQ(question.Remembered(), TGameTiming::Table);
 }
 
 } // namespace

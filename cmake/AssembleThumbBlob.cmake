@@ -1,6 +1,8 @@
-# Assembles one THUMB source of the demo ROM at the address its layout macro
-# names, and writes the bytes as a C initializer list.
-# -D CPP AS LD OBJCOPY SOURCE LAYOUT ADDRESS_MACRO WORK OUTPUT
+# Assembles one THUMB source (run through the C preprocessor) at a load
+# address and writes the bytes as a C initializer list.
+# -D CPP AS LD OBJCOPY SOURCE WORK OUTPUT, and either ADDRESS (the load
+# address itself) or LAYOUT and ADDRESS_MACRO (a header and the macro in it
+# that names the address).
 get_filename_component(name ${SOURCE} NAME_WE)
 file(MAKE_DIRECTORY ${WORK})
 
@@ -12,14 +14,16 @@ function(run)
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# The load address comes from the layout header, the one place that holds it.
-file(WRITE ${WORK}/${name}.addr.S "${ADDRESS_MACRO}\n")
-run(${CPP} -P -undef -x assembler-with-cpp -include ${LAYOUT} ${WORK}/${name}.addr.S)
-string(STRIP "${run_output}" address)
+if(NOT DEFINED ADDRESS)
+  # The load address comes from the layout header, the one place that holds it.
+  file(WRITE ${WORK}/${name}.addr.S "${ADDRESS_MACRO}\n")
+  run(${CPP} -P -undef -x assembler-with-cpp -include ${LAYOUT} ${WORK}/${name}.addr.S)
+  string(STRIP "${run_output}" ADDRESS)
+endif()
 
 run(${CPP} -P -undef -x assembler-with-cpp -o ${WORK}/${name}.s ${SOURCE})
 run(${AS} -mcpu=arm7tdmi -mthumb --fatal-warnings -o ${WORK}/${name}.o ${WORK}/${name}.s)
-run(${LD} -e 0 -Ttext=${address} -o ${WORK}/${name}.elf ${WORK}/${name}.o)
+run(${LD} -e 0 -Ttext=${ADDRESS} -o ${WORK}/${name}.elf ${WORK}/${name}.o)
 run(${OBJCOPY} -O binary ${WORK}/${name}.elf ${WORK}/${name}.bin)
 
 file(READ ${WORK}/${name}.bin hex HEX)

@@ -1,0 +1,42 @@
+/* The extended animation routine, part 1: written over the game's per-frame
+   tileset animation routine (E). It empties the copy queue as the game does
+   and hands the addresses of the game's two counters to part 2, which counts
+   them to its own lengths. The game's literal words from +0x58 on stay in the
+   ROM; only the first 0x58 bytes of this block are written. */
+#include "ExactLayout.h"
+
+    .syntax unified
+    .thumb
+    .text
+    .p2align 2
+
+    push {r4, lr}
+    /* BL to E - 0xE4 (ResetTilesetAnimBuffer), the bytes the table routine uses. */
+    .hword 0xF7FF, 0xFF8B
+    b 1f
+
+    /* Tells Load Rom which routine is installed; never executed. */
+    .org EXACT_SIGNATURE_OFFSET
+    .ascii "EXACT1"
+
+1:  ldr r0, GamePrimaryCounter
+    ldr r1, GameSecondaryCounter
+    ldr r4, Part2Entry
+    bl CallR4
+    pop {r4}
+    pop {r0}
+    bx r0
+
+CallR4:
+    bx r4
+
+    .org EXACT_PART2_ENTRY_WORD
+Part2Entry:
+    .word 0
+
+    .org EXACT_PART1_SIZE
+GamePrimaryCounter:
+    .word 0
+    .word 0
+GameSecondaryCounter:
+    .word 0
