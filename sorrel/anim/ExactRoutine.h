@@ -28,9 +28,10 @@ inline constexpr std::span<const quint8, Part1Size> Part1 { Part1Assembled, Part
 constexpr qint32 Part2Size = qint32(sizeof(Part2Bytes));
 inline constexpr std::span<const quint8, Part2Size> Part2 { Part2Bytes, Part2Size };
 
-// The six bytes at animate_tiles + 16 once part 1 is written ("EXACT1").
+// The six bytes at animate_tiles + 16 once part 1 is written: SUBS R0, #1;
+// STRH R0, [R2]; B to the next instruction (part 1 keeps the game's first 16 bytes before them).
 constexpr qint32 SignatureOffset = EXACT_SIGNATURE_OFFSET;
-constexpr const char* InstalledRoutineSignature = "455841435431";
+constexpr const char* InstalledRoutineSignature = "01381080FFE7";
 
 // In part 1: the THUMB entry of part 2 (the table routine's place too).
 constexpr qint32 Part2EntryWord = EXACT_PART2_ENTRY_WORD;

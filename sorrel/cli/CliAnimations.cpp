@@ -4,7 +4,7 @@
 #include "CliErrors.h"
 
 #include "anim/AnimModel.h"
-#include "anim/RoutineBytes.h"
+#include "anim/InstalledRoutine.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
@@ -44,8 +44,8 @@ QStringList FlagNames(quint8 flags)
 
 bool RoutineInstalled(TRom& rom, const TConfiguration& config)
 {
-    return ReadRoutineSignature(rom, config.animate_tiles)
-        == QLatin1String(TableRoutine::InstalledRoutineSignature);
+    const TInstalledRoutine routine = RecognizeRoutine(rom, config.animate_tiles);
+    return routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
 }
 
 void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim)

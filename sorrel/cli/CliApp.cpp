@@ -35,10 +35,11 @@ const QList<TSubcommand>& Subcommands()
             "Game code, title, version, every resolved offset entry, MapBankTable, FirstTilesetHeader, the "
             "version integers, and whether the table-driven routine is installed.",
             {}, 1 },
-        { "install", "ROM (--at OFFSET | --auto)",
+        { "install", "ROM (--at OFFSET | --auto) [--timing table|exact]",
             "Insert Routine: converts the game's animation routines into header tables and installs the "
-            "table-driven routine; prints where everything went.",
-            WritingOptions, 1 },
+            "table-driven routine (--timing table, the default) or the extended routine that keeps the "
+            "game's own timing (--timing exact); prints where everything went.",
+            WritingOptions + QStringList { QStringLiteral("timing") }, 1 },
         { "list", "ROM TILESET",
             "The tileset's animation headers: every field, the step count, the frame pointers.", {}, 2 },
         { "export", "ROM TILESET ANIM [--step N | --sheet | --gif [--zoom N]] [--palette N] OUT",
@@ -81,6 +82,9 @@ void AddOptions(QCommandLineParser& parser)
             QStringLiteral("Puts new data at OFFSET (decimal, $hex or 0xhex), checked as a repoint answer."),
             QStringLiteral("OFFSET") },
         { QStringLiteral("auto"), QStringLiteral("Puts new data at the first free place from SuchBeginn.") },
+        { QStringLiteral("timing"),
+            QStringLiteral("install: \"table\" (standard, the default) or \"exact\" (extended routine)."),
+            QStringLiteral("table|exact") },
         { QStringLiteral("step"), QStringLiteral("The step of the animation (default 0)."),
             QStringLiteral("N") },
         { QStringLiteral("sheet"), QStringLiteral("All steps as one indexed PNG sheet.") },
@@ -163,13 +167,23 @@ TPlacementArgs Placement(const QCommandLineParser& p, bool required)
     return placement;
 }
 
+TGameTiming Timing(const QCommandLineParser& p)
+{
+    const QString value = p.value(QStringLiteral("timing"));
+    if (value.isEmpty() || value == QLatin1String("table"))
+        return TGameTiming::Table;
+    if (value == QLatin1String("exact"))
+        return TGameTiming::Exact;
+    throw EUsageError(QStringLiteral("--timing must be \"table\" or \"exact\"."));
+}
+
 void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p, const QStringList& a)
 {
     const QString name = QLatin1String(command.Name);
     if (name == QLatin1String("info"))
         return InfoCommand(c, a[0]);
     if (name == QLatin1String("install"))
-        return InstallCommand(c, a[0], Placement(p, true));
+        return InstallCommand(c, a[0], Placement(p, true), Timing(p));
     if (name == QLatin1String("list"))
         return ListCommand(c, a[0], Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset));
     const qint32 tileset = Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "anim/RoutineInstall.h"
+
 #include <QString>
 #include <optional>
 
@@ -34,7 +36,8 @@ struct TImportArgs {
 // The subcommands. Each fills the context's Result and prints its text;
 // refusals raise ECommandRefused, failures the core's errors.
 void InfoCommand(TCliContext& c, const QString& romPath);
-void InstallCommand(TCliContext& c, const QString& romPath, const TPlacementArgs& placement);
+void InstallCommand(
+    TCliContext& c, const QString& romPath, const TPlacementArgs& placement, TGameTiming timing);
 void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset);
 void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& args);
 void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& args);

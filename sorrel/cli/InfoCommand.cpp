@@ -3,6 +3,7 @@
 #include "CliContext.h"
 #include "Commands.h"
 
+#include "anim/ExactRoutine.h"
 #include "anim/RoutineBytes.h"
 #include "anim/RoutineInstall.h"
 #include "config/Configuration.h"
@@ -93,13 +94,18 @@ void InfoCommand(TCliContext& c, const QString& romPath)
     } catch (const EVarkoError& e) {
         ShowError(e.Message());
     }
-    const bool installed = signature == QLatin1String(TableRoutine::InstalledRoutineSignature);
+    const bool table = signature == QLatin1String(TableRoutine::InstalledRoutineSignature);
+    const bool exact = signature == QLatin1String(ExactRoutine::InstalledRoutineSignature);
     const bool own = signature == QLatin1String(TableRoutine::OwnRoutineSignature);
-    c.Result[QStringLiteral("routineInstalled")] = installed;
+    c.Result[QStringLiteral("routineInstalled")] = table || exact;
+    c.Result[QStringLiteral("routineTiming")] = table ? QJsonValue(QStringLiteral("table"))
+        : exact                                       ? QJsonValue(QStringLiteral("exact"))
+                                                      : QJsonValue();
     c.Result[QStringLiteral("routineSignature")] = signature.isEmpty() ? QJsonValue() : QJsonValue(signature);
     c.Print(QStringLiteral("table-driven routine: %1")
-                .arg(installed ? QStringLiteral("installed")
-                        : own  ? QStringLiteral("not installed (the game's own routine)")
-                               : QStringLiteral("not installed (unknown code at animate_tiles: %1)")
+                .arg(table     ? QStringLiteral("installed")
+                        : exact ? QStringLiteral("installed, extended for exact game timing")
+                        : own   ? QStringLiteral("not installed (the game's own routine)")
+                                : QStringLiteral("not installed (unknown code at animate_tiles: %1)")
                                     .arg(signature.isEmpty() ? QStringLiteral("unreadable") : signature)));
 }

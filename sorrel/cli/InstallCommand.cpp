@@ -6,6 +6,8 @@
 
 #include "anim/AnimHeader.h"
 #include "anim/AnimModel.h"
+#include "anim/ExactRoutine.h"
+#include "anim/InstalledRoutine.h"
 #include "anim/RoutineBytes.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetHeader.h"
@@ -36,28 +38,71 @@ TAnimHeader HeaderAt(TRom& rom, qint32 offset)
     return DecodeAnimHeader(bytes);
 }
 
+// The routine's parts as installed at the place chosen for part 2.
+struct TInstalledParts {
+    qint32 Part1Size = 0;
+    qint32 Part2 = 0;
+    qint32 Part2Size = 0;
+    qint32 HeaderBlock = 0;
+    qint32 NeededSpace = 0;
+};
+
+TInstalledParts PartsOf(TGameTiming timing, qint32 chosen, qint32 count)
+{
+    if (timing == TGameTiming::Exact) {
+        const qint32 part2 = ExactRoutine::Part2Offset(chosen);
+        return { ExactRoutine::Part1Size, part2, ExactRoutine::Part2Size,
+            ExactRoutine::HeaderBlockOffset(part2), ExactRoutine::NeededSpace(count) };
+    }
+    return { Part1Size, chosen, Part2Size, HeaderBlockOffset(chosen), NeededSpace(count) };
+}
+
+// The extended routine's counter lengths, read back from the ROM.
+void ReportCounterLengths(TCliContext& c)
+{
+    const std::optional<TExactRoutinePlace> exact = FindExactRoutine(c.Rom, *c.Config);
+    if (!exact)
+        return;
+    c.Result[QStringLiteral("counterLengths")] = QJsonObject {
+        { QStringLiteral("primary"), exact->Lengths.Primary },
+        { QStringLiteral("secondary"), exact->Lengths.Secondary },
+    };
+    c.Print(QStringLiteral("counter lengths: primary %1, secondary %2 frames")
+                .arg(exact->Lengths.Primary)
+                .arg(exact->Lengths.Secondary));
+}
+
 // Where everything went, read back from the ROM as the installation left it.
-void Report(TCliContext& c, qint32 part2, qint32 count)
+void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
 {
     const TConfiguration& config = *c.Config;
-    const qint32 block = HeaderBlockOffset(part2);
-    c.Result[QStringLiteral("part1")] = Place(config.animate_tiles, Part1Size);
-    c.Result[QStringLiteral("part2")] = Place(part2, Part2Size);
-    QJsonObject headers = Place(block, count * TAnimHeader::Size);
+    const TInstalledParts parts = PartsOf(timing, chosen, count);
+    c.Result[QStringLiteral("timing")]
+        = timing == TGameTiming::Exact ? QStringLiteral("exact") : QStringLiteral("table");
+    c.Result[QStringLiteral("part1")] = Place(config.animate_tiles, parts.Part1Size);
+    c.Result[QStringLiteral("part2")] = Place(parts.Part2, parts.Part2Size);
+    QJsonObject headers = Place(parts.HeaderBlock, count * TAnimHeader::Size);
     headers[QStringLiteral("count")] = count;
     c.Result[QStringLiteral("headers")] = headers;
-    c.Result[QStringLiteral("neededSpace")] = NeededSpace(count);
+    c.Result[QStringLiteral("neededSpace")] = parts.NeededSpace;
     c.Result[QStringLiteral("startupCallsDisabled")]
         = QJsonArray { config.AnimationsRoutine_Tileset_Part1, config.AnimationsRoutine_Tileset_Part2 };
+    c.Print(QStringLiteral("%1 routine").arg(timing == TGameTiming::Exact
+            ? QStringLiteral("extended (exact game timing)")
+            : QStringLiteral("table-driven")));
     c.Print(QStringLiteral("part 1: %1 bytes at %2 (animate_tiles)")
-                .arg(Part1Size)
+                .arg(parts.Part1Size)
                 .arg(Hex(config.animate_tiles)));
-    c.Print(QStringLiteral("part 2: %1 bytes at %2").arg(Part2Size).arg(Hex(part2)));
-    c.Print(
-        QStringLiteral("animation headers: %1 (%2 bytes) at %3").arg(count).arg(count * 16).arg(Hex(block)));
+    c.Print(QStringLiteral("part 2: %1 bytes at %2").arg(parts.Part2Size).arg(Hex(parts.Part2)));
+    c.Print(QStringLiteral("animation headers: %1 (%2 bytes) at %3")
+                .arg(count)
+                .arg(count * TAnimHeader::Size)
+                .arg(Hex(parts.HeaderBlock)));
     c.Print(
         QStringLiteral("start-up calls disabled at %1 and %2")
             .arg(Hex(config.AnimationsRoutine_Tileset_Part1), Hex(config.AnimationsRoutine_Tileset_Part2)));
+    if (timing == TGameTiming::Exact)
+        ReportCounterLengths(c);
 
     QJsonArray tilesets;
     const qint32 field = AnimPtrPosition(c.Rom.RomType);
@@ -102,7 +147,8 @@ void ReportTimingNotes(TCliContext& c, const QList<TTimingNote>& notes)
 }
 } // namespace
 
-void InstallCommand(TCliContext& c, const QString& romPath, const TPlacementArgs& placement)
+void InstallCommand(
+    TCliContext& c, const QString& romPath, const TPlacementArgs& placement, TGameTiming timing)
 {
     c.OpenForWriting(romPath);
     const auto state = std::make_unique<TTilesetAnimData>();
@@ -110,10 +156,10 @@ void InstallCommand(TCliContext& c, const QString& romPath, const TPlacementArgs
     TRoutineInstallation installation(c.Rom, *c.Config, asker);
     TInsertRoutineResult result = TInsertRoutineResult::Aborted;
     const auto change = c.RunWriting([&] {
-        result = installation.InsertRoutineCommand(*state);
+        result = installation.InsertRoutineCommand(*state, timing);
         if (result != TInsertRoutineResult::Installed)
             return false;
-        Report(c, asker.Placed().constLast().Offset, state->Last + 1);
+        Report(c, timing, asker.Placed().constLast().Offset, state->Last + 1);
         ReportTimingNotes(c, installation.TimingNotes());
         return true;
     });

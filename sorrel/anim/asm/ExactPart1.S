@@ -13,11 +13,17 @@
     push {r4, lr}
     /* BL to E - 0xE4 (ResetTilesetAnimBuffer), the bytes the table routine uses. */
     .hword 0xF7FF, 0xFF8B
-    b 1f
+    /* The game's own next five instructions stay, so that the settings' byte
+       patterns (the first 16 bytes of E) still find this routine after the
+       installation: they count the primary counter up and load r1. */
+    .hword 0x4A14, 0x8810, 0x3001, 0x8010, 0x4913
 
-    /* Tells Load Rom which routine is installed; never executed. */
+    /* Tells Load Rom which routine is installed (01 38 10 80 FF E7). Part 2
+       counts itself, so the game's step is taken back here. */
     .org EXACT_SIGNATURE_OFFSET
-    .ascii "EXACT1"
+    subs r0, #1
+    strh r0, [r2]
+    b 1f
 
 1:  ldr r0, GamePrimaryCounter
     ldr r1, GameSecondaryCounter

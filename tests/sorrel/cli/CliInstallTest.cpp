@@ -177,3 +177,34 @@ TEST_F(CliDemoTest, NoBackupNoChange)
 }
 
 } // namespace
+
+// --timing exact installs the extended routine: the bytes the core writes at
+// the same place, and afterwards the shipped settings still read the ROM.
+TEST_F(CliDemoTest, TimingExactInstallsTheExtendedRoutineAndTheRomStillLoads)
+{
+    const QString rom = Copy(QStringLiteral("exact.gba"));
+    const CliRun run = Run({ "install", rom, "--auto", "--timing", "exact", "--no-backup", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Json["timing"].toString(), QStringLiteral("exact"));
+    EXPECT_EQ(run.Json["counterLengths"]["primary"].toInt(), 256);
+    const QByteArray installed = ReadWholeFile(rom);
+
+    MessageRecorder quiet;
+    TRom core;
+    core.OpenInMemory(Demo());
+    TConfiguration config(core, QStringLiteral(SORREL_PROGRAM_DIR));
+    config.LoadConfiguration();
+    ScriptedFreeOffsetAsker asker;
+    asker.Answers << run.Json["part2"]["offset"].toInt();
+    TRoutineInstallation installation(core, config, asker);
+    const auto state = std::make_unique<TTilesetAnimData>();
+    ASSERT_EQ(installation.InsertRoutineCommand(*state, TGameTiming::Exact), TInsertRoutineResult::Installed);
+    EXPECT_TRUE(core.View() == installed);
+
+    const CliRun info = Run({ "info", rom, "--json" });
+    ASSERT_EQ(info.Status, 0) << info.Err.toStdString();
+    EXPECT_EQ(info.Json["routineTiming"].toString(), QStringLiteral("exact"));
+    EXPECT_EQ(Run({ "list", rom, "0" }).Status, 0);
+    EXPECT_EQ(Run({ "install", rom, "--auto", "--timing", "fast" }).Status, 2);
+    EXPECT_EQ(Run({ "install", rom, "--auto", "--timing", "exact" }).Status, 1) << "installed once only";
+}

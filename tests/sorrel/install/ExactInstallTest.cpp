@@ -42,7 +42,7 @@ TEST_F(ExactInstall, WritesTheExtendedRoutineWithItsWordsAndTheTables)
     EXPECT_EQ(asker.Asked[0].first, ExactRoutine::NeededSpace(2));
 
     EXPECT_EQ(RecognizeRoutine(rom, E), TInstalledRoutine::Exact);
-    EXPECT_EQ(after.mid(E + 16, 6), QByteArray("EXACT1"));
+    EXPECT_EQ(after.mid(E + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
     EXPECT_EQ(after.mid(E + 0x48, 0x10), QByteArray(0x10, '\0'));
     EXPECT_EQ(after.mid(E + 0x58, 0x10), before.mid(E + 0x58, 0x10)) << "the game's literal words stay";
     EXPECT_EQ(WordAt(after, E + 0x44), 0x08000001u + quint32(D));

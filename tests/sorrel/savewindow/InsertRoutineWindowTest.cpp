@@ -135,7 +135,7 @@ TEST_F(InsertRoutineWindow, ExactTimingInstallsTheExtendedRoutine)
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_EQ(
         asker.Asked, (QList<QPair<qint32, QString>> { { ExactRoutine::NeededSpace(0), "Change Routine" } }));
-    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray("EXACT1"));
+    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
     EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
     EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
     EXPECT_FALSE(window->findChild<QAction*>("Act_SwitchToExact")->isEnabled());
@@ -161,7 +161,7 @@ TEST_F(InsertRoutineWindow, TheTableRoutineCanBeSwitchedToExactTiming)
     asker.Answers << FreeStart + 0x200;
     sw->trigger();
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
-    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray("EXACT1"));
+    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
     EXPECT_FALSE(sw->isEnabled());
     EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
     Control<QPushButton>("Cmd_LoadAnimations")->click();
