@@ -141,6 +141,8 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     const auto leftBehind = qScopeGuard([&] {
         if (!opened && (!rom.Opened || rom.FileName != before))
             ForgetClosedRom();
+        // Also when the ROM is opened at start-up, outside a guarded command.
+        UpdateWindowTitle();
     });
     opened = rom.OpenWithDialog(chooser, places.StartFolder(TRememberedPlaces::TDialog::Rom, QString()));
     if (!opened)
