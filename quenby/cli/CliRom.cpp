@@ -2,6 +2,7 @@
 
 #include "cli/CliErrors.h"
 #include "cli/CliOutput.h"
+#include "cli/CliRequest.h"
 #include "doors/DoorTable.h"
 #include "doors/DoorText.h"
 #include "doors/RomFile.h"
@@ -27,6 +28,19 @@ DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doo
                            .arg(DoorNumberText(doorNumber))
                            .arg(view.DoorCount));
     return ReadDoor(rom, view.DoorTable, doorNumber - 1);
+}
+
+quint32 AnimatedDoorGraphics(
+    const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done)
+{
+    const DoorRomView view = ReadDoorRom(rom);
+    SetRomFields(out, request.Rom, view);
+    const DoorRecord door = ReadNumberedDoor(rom, view, request.Door);
+    if (!door.HasGraphics())
+        throw ERefused(
+            QStringLiteral("Door %1 has no animation (its graphics pointer is empty): nothing was %2.")
+                .arg(DoorNumberText(request.Door), done));
+    return door.GraphicsPointer;
 }
 
 void SetRomFields(CliOutput& out, const QString& romPath, const DoorRomView& view)

@@ -23,6 +23,12 @@ DoorRomView ReadDoorRom(const RomFile& rom);
 // Door doorNumber (1-based, as the list counts); refused when the table has no such door.
 DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doorNumber);
 
+// The graphics pointer of the numbered door of request.Rom, after the ROM
+// fields are set; refused when the door has no animation ("nothing was <done>").
+struct CliRequest;
+quint32 AnimatedDoorGraphics(
+    const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done);
+
 // The fields every command's JSON result starts with: rom, gameCode, game,
 // doorTableOffset, doorCount.
 void SetRomFields(CliOutput& out, const QString& romPath, const DoorRomView& view);

@@ -16,14 +16,7 @@ void RunExport(const CliRequest& request, CliOutput& out)
     quint32 graphics = EmptyPointer;
     {
         const RomFile rom(request.Rom);
-        const DoorRomView view = ReadDoorRom(rom);
-        SetRomFields(out, request.Rom, view);
-        const DoorRecord door = ReadNumberedDoor(rom, view, request.Door);
-        if (!door.HasGraphics())
-            throw ERefused(QStringLiteral("Door %1 has no animation (its graphics pointer is empty): nothing "
-                                          "was exported.")
-                               .arg(DoorNumberText(request.Door)));
-        graphics = door.GraphicsPointer;
+        graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("exported"));
         if (!rom.Contains(PointerToOffset(graphics), DoorAnimationSize))
             out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
                                        "bytes the file does not have are exported as 0.")

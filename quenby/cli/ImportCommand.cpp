@@ -13,14 +13,7 @@ void RunImport(const CliRequest& request, CliOutput& out)
     quint32 graphics = EmptyPointer;
     {
         const RomFile rom(request.Rom);
-        const DoorRomView view = ReadDoorRom(rom);
-        SetRomFields(out, request.Rom, view);
-        const DoorRecord door = ReadNumberedDoor(rom, view, request.Door);
-        if (!door.HasGraphics())
-            throw ERefused(QStringLiteral("Door %1 has no animation (its graphics pointer is empty): nothing "
-                                          "was imported.")
-                               .arg(DoorNumberText(request.Door)));
-        graphics = door.GraphicsPointer;
+        graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("imported"));
     }
     const DoorSheetBlock file = ReadDoorAnimationFile(request.File, request.Format);
     if (!file.Error.isEmpty())

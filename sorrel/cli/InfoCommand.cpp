@@ -103,7 +103,7 @@ void InfoCommand(TCliContext& c, const QString& romPath)
                                                       : QJsonValue();
     c.Result[QStringLiteral("routineSignature")] = signature.isEmpty() ? QJsonValue() : QJsonValue(signature);
     c.Print(QStringLiteral("table-driven routine: %1")
-                .arg(table     ? QStringLiteral("installed")
+                .arg(table      ? QStringLiteral("installed")
                         : exact ? QStringLiteral("installed, extended for exact game timing")
                         : own   ? QStringLiteral("not installed (the game's own routine)")
                                 : QStringLiteral("not installed (unknown code at animate_tiles: %1)")

@@ -87,9 +87,9 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
     c.Result[QStringLiteral("neededSpace")] = parts.NeededSpace;
     c.Result[QStringLiteral("startupCallsDisabled")]
         = QJsonArray { config.AnimationsRoutine_Tileset_Part1, config.AnimationsRoutine_Tileset_Part2 };
-    c.Print(QStringLiteral("%1 routine").arg(timing == TGameTiming::Exact
-            ? QStringLiteral("extended (exact game timing)")
-            : QStringLiteral("table-driven")));
+    c.Print(QStringLiteral("%1 routine")
+                .arg(timing == TGameTiming::Exact ? QStringLiteral("extended (exact game timing)")
+                                                  : QStringLiteral("table-driven")));
     c.Print(QStringLiteral("part 1: %1 bytes at %2 (animate_tiles)")
                 .arg(parts.Part1Size)
                 .arg(Hex(config.animate_tiles)));

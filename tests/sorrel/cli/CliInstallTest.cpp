@@ -21,6 +21,26 @@
 
 namespace {
 
+// The core's Insert Routine on a ROM image in memory, part 2 at the given place.
+struct CoreInstall {
+    CoreInstall(const QByteArray& image, qint32 part2, TGameTiming timing)
+        : config(rom, QStringLiteral(SORREL_PROGRAM_DIR))
+        , installation(rom, config, asker)
+    {
+        rom.OpenInMemory(image);
+        config.LoadConfiguration();
+        asker.Answers << part2;
+        result = installation.InsertRoutineCommand(*state, timing);
+    }
+    MessageRecorder quiet;
+    TRom rom;
+    TConfiguration config;
+    ScriptedFreeOffsetAsker asker;
+    TRoutineInstallation installation;
+    std::unique_ptr<TTilesetAnimData> state = std::make_unique<TTilesetAnimData>();
+    TInsertRoutineResult result = TInsertRoutineResult::Aborted;
+};
+
 // Load Rom and Insert Routine in the window; the user searches in the
 // repoint dialog as it opens and takes the first place it lists.
 QString InsertRoutineInTheWindow(const QString& path)
@@ -80,17 +100,10 @@ TEST_F(CliDemoTest, InstallAutoWritesWhatTheWindowWritesAtTheSamePlace)
     EXPECT_EQ(run.Json["tilesets"][0]["table"].toInt(), headers["offset"].toInt());
 
     // The timing notes are the installation's own.
-    MessageRecorder quiet;
-    TRom core;
-    core.OpenInMemory(Demo());
-    TConfiguration config(core, QStringLiteral(SORREL_PROGRAM_DIR));
-    config.LoadConfiguration();
-    ScriptedFreeOffsetAsker asker;
-    asker.Answers << part2;
-    TRoutineInstallation installation(core, config, asker);
-    const auto state = std::make_unique<TTilesetAnimData>();
-    ASSERT_EQ(installation.InsertRoutineCommand(*state), TInsertRoutineResult::Installed);
-    EXPECT_TRUE(core.View() == installed);
+    const CoreInstall core(Demo(), part2, TGameTiming::Table);
+    ASSERT_EQ(core.result, TInsertRoutineResult::Installed);
+    const TRoutineInstallation& installation = core.installation;
+    EXPECT_TRUE(core.rom.View() == installed);
     ASSERT_FALSE(installation.TimingNotes().isEmpty()) << "the demo has animations timed unlike the routine";
     QList<TTimingNote> reported;
     for (const QJsonValue& n : run.Json["timingNotes"].toArray()) {
@@ -189,17 +202,9 @@ TEST_F(CliDemoTest, TimingExactInstallsTheExtendedRoutineAndTheRomStillLoads)
     EXPECT_EQ(run.Json["counterLengths"]["primary"].toInt(), 256);
     const QByteArray installed = ReadWholeFile(rom);
 
-    MessageRecorder quiet;
-    TRom core;
-    core.OpenInMemory(Demo());
-    TConfiguration config(core, QStringLiteral(SORREL_PROGRAM_DIR));
-    config.LoadConfiguration();
-    ScriptedFreeOffsetAsker asker;
-    asker.Answers << run.Json["part2"]["offset"].toInt();
-    TRoutineInstallation installation(core, config, asker);
-    const auto state = std::make_unique<TTilesetAnimData>();
-    ASSERT_EQ(installation.InsertRoutineCommand(*state, TGameTiming::Exact), TInsertRoutineResult::Installed);
-    EXPECT_TRUE(core.View() == installed);
+    const CoreInstall core(Demo(), run.Json["part2"]["offset"].toInt(), TGameTiming::Exact);
+    ASSERT_EQ(core.result, TInsertRoutineResult::Installed);
+    EXPECT_TRUE(core.rom.View() == installed);
 
     const CliRun info = Run({ "info", rom, "--json" });
     ASSERT_EQ(info.Status, 0) << info.Err.toStdString();
