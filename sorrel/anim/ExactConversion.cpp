@@ -89,9 +89,10 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
             continue;
         }
         const TAnimTimingShape& s = shapes[i];
-        // A tileset that copies the primary's maximum still has its own
-        // counter (the shape does not tell a copied counter apart).
-        p.onPrimary = !s.Secondary;
+        // A secondary tileset that copies the primary counter with its maximum
+        // runs on the primary timer; one that copies only the maximum keeps
+        // its own counter, which restarts at a connection crossing.
+        p.onPrimary = !s.Secondary || s.Counter.FollowsCopiedCounter();
         p.M = CounterOf(s, counters, primaryMax);
         if (p.M == 0 || p.M > MaxCounterLength) {
             p.why = QStringLiteral("The length of its counter was not read.");
@@ -193,6 +194,8 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
             continue;
         }
         const TAnimTimingShape& s = shapes[i];
+        if (s.Secondary && p.onPrimary)
+            h.Set(AnimFlag::usesPrimaryTimer, true);
         if (p.frames.isEmpty())
             continue; // a palette or special part, as converted
         // The game shows frame (t / d + offset - rotation) of its table.
