@@ -464,6 +464,7 @@ struct TRoutineConversion::TQueueReader {
         h.Speed = quint8(std::bit_width(mask));
         h.SpeedMask = mask;
         h.Slot = slot;
+        shape.Phase = slot;
     }
 
     TRoutineConversion& conversion;

@@ -38,6 +38,9 @@ struct TAnimTimingShape {
     // Steps the game adds to the step before choosing the frame (a copy shown
     // ahead of the first one); negative: subtracted.
     qint32 FrameOffset = 0;
+    // The phase of the timer the game runs the animation on (the table
+    // header moves a copy shown ahead to another slot); -1 = not read.
+    qint32 Phase = -1;
 
     bool operator==(const TAnimTimingShape&) const = default;
 };

@@ -55,13 +55,13 @@ struct TShape {
 // makes (for % 12 and % 10 a mask of 12 and 10, as the conversion reads them).
 const TShape Shapes[] = {
     { "power-of-two masks only (primary, counter 256)", 0, 0 },
-    { "t % 12, counter 120 (a)", 2, 3786 },
-    { "t % 10, counter 160, its cycle cut at the wrap (a)", 3, 3640 },
-    { "8-slot rotation, own counter (b)", 4, 3584 },
+    { "t % 12, counter 120 (a)", 2, 1264 },
+    { "t % 10, counter 160, its cycle cut at the wrap (a)", 3, 1310 },
+    { "8-slot rotation, own counter (b)", 4, 3840 },
     { "8-slot rotation on the primary counter (b)", 5, 3584 },
-    { "second copy two steps ahead (c)", 6, 256 },
-    { "counter 640, 5-step flowers every 16 frames (d)", 7, 2043 },
-    { "counter 240, 3 steps every 8 frames (d)", 8, 512 },
+    { "second copy two steps ahead (c)", 6, 639 },
+    { "counter 640, 5-step flowers every 16 frames (d)", 7, 863 },
+    { "counter 240, 3 steps every 8 frames (d)", 8, 672 },
 };
 
 struct TFrame {
