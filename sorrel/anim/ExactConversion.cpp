@@ -2,6 +2,7 @@
 
 #include "rom/Rom.h"
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 
@@ -39,6 +40,35 @@ QList<quint32> ReadFrames(TRom& rom, quint32 framesPtr, qint64 count)
     for (qint64 i = 0; i < count; ++i)
         frames << rom.ReadWordRaw(qint32(at + 4 * i));
     return frames;
+}
+// The extended routine scans a tileset's headers in ascending Slot order, as
+// the table routine does; the conversion made them so, and a copy moved back
+// to the game's phase keeps them so. Only a tileset with a moved copy is
+// sorted, stably.
+void SortBySlot(TExactTables& out, const TAnimHeaderArray& converted, const QList<TAnimTimingShape>& shapes)
+{
+    const qint32 count = qint32(out.Headers.size());
+    out.Order.resize(count);
+    std::iota(out.Order.begin(), out.Order.end(), 0);
+    const auto tilesetOf = [&](qint32 i) { return i < shapes.size() ? shapes[i].Tileset : -1; };
+    for (qint32 first = 0; first < count;) {
+        qint32 end = first + 1;
+        while (end < count && tilesetOf(first) >= 0 && tilesetOf(end) == tilesetOf(first))
+            ++end;
+        bool moved = false;
+        for (qint32 i = first; i < end; ++i)
+            moved = moved || out.Headers[i].Slot != converted[i].Slot;
+        if (moved)
+            std::stable_sort(out.Order.begin() + first, out.Order.begin() + end,
+                [&](qint32 a, qint32 b) { return out.Headers[a].Slot < out.Headers[b].Slot; });
+        first = end;
+    }
+    const TAnimHeaderArray headers = out.Headers;
+    const QList<qint32> listOf = out.ListOf;
+    for (qint32 k = 0; k < count; ++k) {
+        out.Headers[k] = headers[out.Order[k]];
+        out.ListOf[k] = listOf[out.Order[k]];
+    }
 }
 } // namespace
 
@@ -89,9 +119,10 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
             continue;
         }
         const TAnimTimingShape& s = shapes[i];
-        // A tileset that copies the primary's maximum still has its own
-        // counter (the shape does not tell a copied counter apart).
-        p.onPrimary = !s.Secondary;
+        // A secondary tileset that copies the primary counter with its maximum
+        // runs on the primary timer; one that copies only the maximum keeps
+        // its own counter, which restarts at a connection crossing.
+        p.onPrimary = !s.Secondary || s.Counter.FollowsCopiedCounter();
         p.M = CounterOf(s, counters, primaryMax);
         if (p.M == 0 || p.M > MaxCounterLength) {
             p.why = QStringLiteral("The length of its counter was not read.");
@@ -187,12 +218,13 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
     for (qint32 i = 0; i < count; ++i) {
         const TPlanned& p = plans[i];
         TAnimHeader& h = out.Headers[i];
-        if (p.keep) {
-            const TAnimTimingShape s = i < shapes.size() ? shapes[i] : TAnimTimingShape {};
-            out.Notes << Note(s, p.why);
+        if (p.keep)
             continue;
-        }
         const TAnimTimingShape& s = shapes[i];
+        if (s.FrameOffset != 0 && s.Phase >= 0)
+            h.Slot = quint8(s.Phase);
+        if (s.Secondary && p.onPrimary)
+            h.Set(AnimFlag::usesPrimaryTimer, true);
         if (p.frames.isEmpty())
             continue; // a palette or special part, as converted
         // The game shows frame (t / d + offset - rotation) of its table.
@@ -213,6 +245,16 @@ TExactTables MakeExactTables(TRom& rom, const TAnimHeaderArray& headers, qint32 
             h.SpeedMask = quint8(p.d);
             h.Set(AnimFlag::hasModuloPhase, true);
         }
+    }
+    SortBySlot(out, headers, shapes);
+    for (qint32 k = 0; k < count; ++k) {
+        const qint32 i = out.Order[k];
+        if (!plans[i].keep)
+            continue;
+        TAnimTimingShape s = i < shapes.size() ? shapes[i] : TAnimTimingShape {};
+        if (s.Animation >= 0)
+            s.Animation = k - (i - s.Animation); // its place in the tileset's table as installed
+        out.Notes << Note(s, plans[i].why);
     }
     return out;
 }

@@ -23,6 +23,9 @@ struct TExactTables {
     // header i, or is -1 when it keeps the game's frame table.
     QList<QList<quint32>> Lists;
     QList<qint32> ListOf;
+    // Headers[i] is converted header Order[i]: a copy shown ahead goes back to
+    // the game's phase, and each tileset's headers stay in ascending Slot order.
+    QList<qint32> Order;
     TCounterLengths Lengths;
     QList<TTimingNote> Notes; // the animations that keep the table timing
 

@@ -362,9 +362,10 @@ TTilesetCounter TRoutineConversion::ReadCounter(qint32 a)
         const auto max = stores.find(at + 2);
         if (max == stores.end() || !max->second.Known)
             continue;
+        const quint32 startFrom = value.Known && value.Loaded ? value.Value : 0;
         if (max->second.Loaded)
-            return { 0, max->second.Value };
-        return { max->second.Value & 0xFFFF, 0 };
+            return { 0, max->second.Value, startFrom };
+        return { max->second.Value & 0xFFFF, 0, startFrom };
     }
     return {};
 }
@@ -463,6 +464,7 @@ struct TRoutineConversion::TQueueReader {
         h.Speed = quint8(std::bit_width(mask));
         h.SpeedMask = mask;
         h.Slot = slot;
+        shape.Phase = slot;
     }
 
     TRoutineConversion& conversion;

@@ -114,6 +114,14 @@ bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count,
     CheckCounts(state.Headers, count, tilesetCounts);
     TExactTables exact = MakeExactTables(rom, state.Headers, count, shapes, counters);
     notes = exact.Notes;
+    // The shapes follow their headers to their installed places.
+    const QList<TAnimTimingShape> converted = shapes;
+    for (qint32 k = 0; k < count && k < converted.size(); ++k)
+        if (const qint32 i = exact.Order[k]; i < converted.size()) {
+            shapes[k] = converted[i];
+            if (shapes[k].Animation >= 0)
+                shapes[k].Animation += k - i;
+        }
     const qint32 chosen = AskPlace(ExactRoutine::NeededSpace(count) + exact.ListBytes(), tilesetCounts);
     if (chosen == -1) {
         ShowInfo(QString::fromLatin1(AbortedMessage));

@@ -7,6 +7,13 @@
 struct TTilesetCounter {
     quint32 Max = 0; // the counter wraps to 0 here; 0 = not read
     quint32 CopiedFrom = 0; // RAM address of the maximum the routine copies (the primary's); 0 = a constant
+    // RAM address of the counter whose value the routine copies as its start; 0 = a constant.
+    quint32 StartCopiedFrom = 0;
+
+    // The routine copies another counter together with its maximum (the
+    // halfword after it, as the games keep them): its counter then runs in
+    // step with that one, which is the primary timer for a secondary tileset.
+    bool FollowsCopiedCounter() const { return StartCopiedFrom != 0 && CopiedFrom == StartCopiedFrom + 2; }
 
     bool operator==(const TTilesetCounter&) const = default;
 };
@@ -31,6 +38,9 @@ struct TAnimTimingShape {
     // Steps the game adds to the step before choosing the frame (a copy shown
     // ahead of the first one); negative: subtracted.
     qint32 FrameOffset = 0;
+    // The phase of the timer the game runs the animation on (the table
+    // header moves a copy shown ahead to another slot); -1 = not read.
+    qint32 Phase = -1;
 
     bool operator==(const TAnimTimingShape&) const = default;
 };

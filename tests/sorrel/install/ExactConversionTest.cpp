@@ -142,3 +142,57 @@ TEST_F(ExactConversion, WhatIsNotUnderstoodKeepsItsHeaderAndIsNoted)
         EXPECT_FALSE(n.Reason.isEmpty());
 }
 } // namespace
+
+namespace {
+// Only a start-up routine that copies a counter together with the maximum in
+// the halfword after it runs the tileset on that (the primary) timer.
+TEST_F(ExactConversion, ACopiedPrimaryCounterMakesTheHeaderUseThePrimaryTimer)
+{
+    const struct {
+        TTilesetCounter counter;
+        bool onPrimary;
+    } cases[] = {
+        { { 0, 0x03000F38, 0x03000F36 }, true }, // counter and maximum copied
+        { { 0, 0x03000F38, 0 }, false }, // only the maximum
+        { { 0, 0x03000F38, 0x03000F30 }, false }, // a counter that is not the maximum's
+        { { 256, 0, 0x03000F36 }, false }, // a maximum of its own
+    };
+    for (const auto& c : cases) {
+        TAnimTimingShape s = Shape(true, 0);
+        s.Counter = c.counter;
+        s.Rotation = true;
+        s.RotationSlot = 1;
+        const TExactTables t = Make(
+            { Anim(table8, 3, 7, 0, 600, 7, 4), Anim(table8, 3, 7, 1, 700, 7, 4) }, { Shape(false, 128), s });
+        EXPECT_TRUE(t.Notes.isEmpty());
+        EXPECT_EQ(t.Headers[1].Has(usesPrimaryTimer), c.onPrimary) << c.counter.StartCopiedFrom;
+        EXPECT_FALSE(t.Headers[0].Has(usesPrimaryTimer)) << "a primary header needs no flag";
+        EXPECT_EQ(t.Lists.size(), 1) << "the rotation is kept either way";
+        EXPECT_EQ(t.Lengths.Secondary, c.onPrimary ? 256 : 64) << "nothing left on the secondary counter";
+    }
+}
+} // namespace
+
+namespace {
+// The table conversion moves a copy shown ahead to slot 2; the exact one
+// moves it back to the game's phase and keeps the tileset in Slot order.
+TEST_F(ExactConversion, ACopyShownAheadRunsOnTheGamesPhase)
+{
+    TAnimTimingShape steam = Shape(true, 256), lava = Shape(true, 256), ahead = Shape(true, 256);
+    steam.Phase = ahead.Phase = 0;
+    lava.Phase = 1;
+    ahead.FrameOffset = 2;
+    lava.Animation = 1;
+    ahead.Animation = 2;
+    const TAnimHeader lavaHeader = Anim(table8, 4, 15, 1, 160, 3, 4);
+    const TExactTables t = Make(
+        { Anim(table8, 4, 15, 0, 288, 3, 4), lavaHeader, Anim(table8, 4, 15, 2, 292, 3, 4, isRotation) },
+        { steam, lava, ahead });
+    EXPECT_EQ(t.Order, (QList<qint32> { 0, 2, 1 }));
+    EXPECT_EQ(t.Headers[1].Slot, 0);
+    EXPECT_EQ(t.Headers[1].StartTile, 292);
+    EXPECT_EQ(t.ListOf, (QList<qint32> { -1, 0, -1 })) << "the list follows its header";
+    EXPECT_EQ(t.Lists[0], Frames({ 2, 3, 0, 1 }));
+    EXPECT_EQ(t.Headers[2], lavaHeader);
+}
+} // namespace

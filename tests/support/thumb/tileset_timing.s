@@ -1,6 +1,7 @@
 @ Tilesets shaped like the games' code that the table-driven routine cannot
-@ time exactly: a phase that is a remainder (timer % 12), a rotation over
-@ eight places, a second copy two steps ahead, a counter that wraps at 640.
+@ time exactly: a phase that is a remainder (timer % 12, timer % 10), a
+@ rotation over eight places (also on the primary's counter), a second copy
+@ two steps ahead, counters that wrap at 640 and at 240 (three steps).
 @ Each start-up routine sets its counter and the maximum in the halfword
 @ after it, as the games do.
 
@@ -180,6 +181,88 @@ cb_wrap640:
     pop {r0}
     bx r0
 
+@ if (timer % 10 == 0) q_mod12_fountain(timer / 10); counter 160: its 50
+@ frames are cut at the wrap.
+    startup_max init_mod10, cb_mod10, 0xA0, 0
+    .thumb_func
+cb_mod10:
+    push {r4, lr}
+    lsl r0, r0, #16
+    lsr r4, r0, #16
+    add r0, r4, #0
+    mov r1, #10
+    bl __umodsi3
+    lsl r0, r0, #16
+    cmp r0, #0
+    bne 1f
+    add r0, r4, #0
+    mov r1, #10
+    bl __udivsi3
+    lsl r0, r0, #16
+    lsr r0, r0, #16
+    bl q_mod12_fountain
+1:  pop {r4}
+    pop {r0}
+    bx r0
+
+@ The rotation on the primary's counter: the start-up routine copies the
+@ primary counter and the maximum after it (Mauville, Pacifidlog).
+    .global init_primary_timer
+    .thumb_func
+init_primary_timer:
+    ldr r0, =0x03000F36
+    ldrh r1, [r0]
+    ldr r0, =0x03000FB2
+    strh r1, [r0]
+    ldr r0, =0x03000F38
+    ldrh r1, [r0]
+    ldr r0, =0x03000FB4
+    strh r1, [r0]
+    ldr r1, =0x03000FBC
+    ldr r0, =cb_rotation
+    str r0, [r1]
+    bx lr
+    .pool
+
+@ if (timer % 8 == 0) q_steps3(timer / 8); counter 240 (Sootopolis Gym).
+    startup_max init_steps3, cb_steps3, 0xF0, 0
+    .thumb_func
+cb_steps3:
+    push {r4, lr}
+    lsl r0, r0, #16
+    lsr r4, r0, #16
+    mov r0, #7
+    and r0, r4
+    cmp r0, #0
+    bne 1f
+    lsr r0, r4, #3
+    bl q_steps3
+1:  pop {r4}
+    pop {r0}
+    bx r0
+
+@ Three frames: frame = timer % 3.
+    .global q_steps3
+    .thumb_func
+q_steps3:
+    push {lr}
+    lsl r0, r0, #16
+    lsr r0, r0, #16
+    mov r1, #3
+    bl __umodsi3
+    lsl r0, r0, #16
+    lsr r0, r0, #14
+    ldr r1, =frames_steps3
+    add r0, r0, r1
+    ldr r0, [r0]
+    ldr r1, =0x06005E00         @ tile 752
+    mov r2, #0x80
+    lsl r2, r2, #1
+    bl AppendTilesetAnimToBuffer
+    pop {r0}
+    bx r0
+    .pool
+
     .align 2
 frames_mod12_fountain:
     .rept 5
@@ -192,3 +275,7 @@ frames_rotation:
 rotation_destinations:          @ tiles 640, 644, ... 668
     .word 0x06005000, 0x06005080, 0x06005100, 0x06005180
     .word 0x06005200, 0x06005280, 0x06005300, 0x06005380
+frames_steps3:
+    .rept 3
+    .word anim_frame
+    .endr
