@@ -5,6 +5,7 @@
 #include "WriteSummary.h"
 
 #include "anim/AnimDrawing.h"
+#include "anim/InstalledRoutine.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
 #include "rom/Errors.h"
@@ -52,6 +53,12 @@ bool TSorrelMainForm::LoadAnimationsOfSpin()
         }
         state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
         LoadAnimData(rom, state);
+        const auto exact = FindExactRoutine(rom, configuration);
+        state.HasExactRoutine = exact.has_value();
+        state.CounterLength = !exact              ? 0
+            : state.Tileset.Header.Secondary != 0 ? exact->Lengths.Secondary
+                                                  : exact->Lengths.Primary;
+        state.CounterLengthChanged = false;
         return true;
     } catch (...) {
         state = *before;
@@ -110,6 +117,7 @@ void TSorrelMainForm::FillOptionPanel(int n)
 {
     const TAnimHeader& h = state.Headers.at(n);
     SBar_Speed->setValue(h.Speed);
+    FillExactTimingRow(h);
     const bool modular = h.Has(AnimFlag::isModular);
     // Values outside what the user may enter are shown as they are, so that Apply keeps them.
     ShowLoadedValue(Spin_AnimStep, modular ? h.Steps : h.Steps + 1);

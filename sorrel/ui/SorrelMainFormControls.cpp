@@ -118,6 +118,7 @@ void TSorrelMainForm::CreateControls()
     CreatePreview();
     CreateCredits();
     CreateTimingNoteLabel();
+    CreateExactTimingRow();
     // The preview covers the "no animations" label when it is shown.
     Grp_AnimPreview->raise();
 }
@@ -199,6 +200,23 @@ void TSorrelMainForm::CreateOptionPanel()
         std::initializer_list<QWidget*> { SBar_Speed, Spin_AnimStep, Spin_AnimSlot, Spin_StartTile,
             Spin_TileAmount, Chk_Rotation, Chk_Palette, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(false);
+}
+
+// Below the credits line; the client area grows by it only while it is shown.
+void TSorrelMainForm::CreateExactTimingRow()
+{
+    QWidget* row = Group(Client, Grp_ExactTiming, "Grp_ExactTiming", "Exact timing", 8, ClientHeight, 560,
+        ExactTimingRowHeight - 4);
+    Chk_ModuloPhase = CheckBox(row, "Chk_ModuloPhase", "Modulo phase, divisor:", 6, 3, 150);
+    Spin_ModuloDivisor = Spin(row, "Spin_ModuloDivisor", 158, 0, 1, 255, 1, 56);
+    Chk_UsesPrimaryTimer = CheckBox(row, "Chk_UsesPrimaryTimer", "Uses the primary counter", 222, 3, 170);
+    Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Primary counter:", 396, 0, 90, Qt::AlignRight);
+    Spin_CounterLength = Spin(row, "Spin_CounterLength", 488, 0, 1, 65535, 256, 64);
+    FitCaption(Lbl_CounterLength);
+    Lbl_CounterLength->setBuddy(Spin_CounterLength);
+    for (QSpinBox* spin : { Spin_ModuloDivisor, Spin_CounterLength })
+        HoldEnteredValuesToLimits(spin);
+    Grp_ExactTiming->hide();
 }
 
 void TSorrelMainForm::CreateTileEditing()
