@@ -211,11 +211,11 @@ void TSorrelMainForm::CreateExactTimingRow()
     Spin_ModuloDivisor = Spin(row, "Spin_ModuloDivisor", 158, 0, 1, 255, 1, 56);
     Chk_UsesPrimaryTimer = CheckBox(row, "Chk_UsesPrimaryTimer", "Uses the primary counter", 222, 3, 170);
     Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Primary counter:", 396, 0, 90, Qt::AlignRight);
-    Spin_CounterLength = Spin(row, "Spin_CounterLength", 488, 0, 1, 65535, 256, 64);
+    // 0 can be typed so that Apply can say why it is refused.
+    Spin_CounterLength = Spin(row, "Spin_CounterLength", 488, 0, 0, 65535, 256, 64);
     FitCaption(Lbl_CounterLength);
     Lbl_CounterLength->setBuddy(Spin_CounterLength);
-    for (QSpinBox* spin : { Spin_ModuloDivisor, Spin_CounterLength })
-        HoldEnteredValuesToLimits(spin);
+    HoldEnteredValuesToLimits(Spin_ModuloDivisor);
     Grp_ExactTiming->hide();
 }
 

@@ -33,12 +33,14 @@ void TSorrelMainForm::ShowExactTimingRow()
     const bool shown = ExactTimingShown();
     Grp_ExactTiming->setVisible(shown);
     Client->setFixedSize(ClientWidth, ClientHeight + (shown ? ExactTimingRowHeight : 0));
+    // The window, of fixed size, follows its client area now rather than at the next event loop turn.
+    layout()->activate();
     if (!shown)
         return;
     const bool secondary = state.Tileset.Header.Secondary != 0;
     Lbl_CounterLength->setText(
         secondary ? QStringLiteral("Secondary counter:") : QStringLiteral("Primary counter:"));
-    ShowLoadedValue(Spin_CounterLength, state.CounterLength);
+    Spin_CounterLength->setValue(state.CounterLength);
     const bool any = state.Count > 0;
     Chk_ModuloPhase->setEnabled(any);
     // The primary tileset's headers always read the primary timer.
@@ -56,10 +58,12 @@ void TSorrelMainForm::FillExactTimingRow(const TAnimHeader& h)
         const QSignalBlocker blockCheck(Chk_ModuloPhase);
         const QSignalBlocker blockSpin(Spin_ModuloDivisor);
         Chk_ModuloPhase->setChecked(h.Has(AnimFlag::hasModuloPhase));
-        ShowLoadedValue(Spin_ModuloDivisor, h.Has(AnimFlag::hasModuloPhase) ? h.SpeedMask : 1);
+        // For a mask header the divisor 2^Speed runs the same frames, should the box be checked.
+        ShowLoadedValue(
+            Spin_ModuloDivisor, h.Has(AnimFlag::hasModuloPhase) ? h.SpeedMask : std::min(1 << h.Speed, 255));
     }
     Chk_UsesPrimaryTimer->setChecked(h.Has(AnimFlag::usesPrimaryTimer));
-    ShowLoadedValue(Spin_CounterLength, state.CounterLength);
+    Spin_CounterLength->setValue(state.CounterLength);
     UpdateModuloControls();
 }
 
@@ -88,7 +92,7 @@ void TSorrelMainForm::UpdateModuloControls()
     SetEntryLimits(Spin_AnimSlot, 0, d - 1);
 }
 
-// Only a length the user typed can be 0 here; one loaded from the ROM stays as it is.
+// A length of 0 loaded from the ROM may stay; the user cannot set one.
 bool TSorrelMainForm::CheckCounterLength() const
 {
     if (!ExactTimingShown() || Spin_CounterLength->value() != 0
