@@ -53,7 +53,7 @@ public:
     // The client area below the menu bar, which holds every control.
     static constexpr int ClientWidth = 575;
     static constexpr int ClientHeight = 475;
-    // Added below the client area with the extended routine.
+    // The extended routine's row below the client area.
     static constexpr int ExactTimingRowHeight = 52;
     static constexpr const char* CounterLengthMessage
         = "The counter length must be 1 to 65535 frames: at 0 the counter stands still and no animation of "
@@ -236,6 +236,7 @@ private:
 
     // The extended routine's header fields and the side's counter length, in
     // a row below the design's controls, shown only with that routine.
+    QWidget* ExactTimingArea = nullptr;
     QGroupBox* Grp_ExactTiming = nullptr;
     QCheckBox* Chk_ModuloPhase = nullptr;
     QSpinBox* Spin_ModuloDivisor = nullptr;

@@ -202,21 +202,27 @@ void TSorrelMainForm::CreateOptionPanel()
         w->setEnabled(false);
 }
 
-// Below the credits line; the client area grows by it only while it is shown.
+// An area of its own below the client area, so that the design's controls
+// keep their places; the window grows by it only while it is shown.
 void TSorrelMainForm::CreateExactTimingRow()
 {
-    QWidget* row = Group(Client, Grp_ExactTiming, "Grp_ExactTiming", "Exact timing", 8, ClientHeight, 560,
+    ExactTimingArea = new QWidget(this);
+    ExactTimingArea->setObjectName(QStringLiteral("ExactTiming_Client"));
+    ExactTimingArea->setFixedSize(ClientWidth, ExactTimingRowHeight);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(Client) + 1, ExactTimingArea);
+    ExactTimingArea->hide();
+    QWidget* row = Group(ExactTimingArea, Grp_ExactTiming, "Grp_ExactTiming", "Exact timing", 8, 0, 560,
         ExactTimingRowHeight - 4);
     Chk_ModuloPhase = CheckBox(row, "Chk_ModuloPhase", "Modulo phase, divisor:", 6, 3, 150);
     Spin_ModuloDivisor = Spin(row, "Spin_ModuloDivisor", 158, 0, 1, 255, 1, 56);
-    Chk_UsesPrimaryTimer = CheckBox(row, "Chk_UsesPrimaryTimer", "Uses the primary counter", 222, 3, 170);
-    Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Primary counter:", 396, 0, 90, Qt::AlignRight);
+    Chk_UsesPrimaryTimer = CheckBox(row, "Chk_UsesPrimaryTimer", "Uses the primary counter", 222, 3, 164);
+    Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Primary counter:", 388, 0, 90, Qt::AlignRight);
     // 0 can be typed so that Apply can say why it is refused.
-    Spin_CounterLength = Spin(row, "Spin_CounterLength", 488, 0, 0, 65535, 256, 64);
+    Spin_CounterLength = Spin(row, "Spin_CounterLength", 480, 0, 0, 65535, 256, 72);
     FitCaption(Lbl_CounterLength);
     Lbl_CounterLength->setBuddy(Spin_CounterLength);
     HoldEnteredValuesToLimits(Spin_ModuloDivisor);
-    Grp_ExactTiming->hide();
 }
 
 void TSorrelMainForm::CreateTileEditing()

@@ -31,8 +31,7 @@ bool TSorrelMainForm::ExactTimingShown() const
 void TSorrelMainForm::ShowExactTimingRow()
 {
     const bool shown = ExactTimingShown();
-    Grp_ExactTiming->setVisible(shown);
-    Client->setFixedSize(ClientWidth, ClientHeight + (shown ? ExactTimingRowHeight : 0));
+    ExactTimingArea->setVisible(shown);
     // The window, of fixed size, follows its client area now rather than at the next event loop turn.
     layout()->activate();
     if (!shown)
@@ -109,7 +108,8 @@ void TSorrelMainForm::ApplyExactTimingRow(TAnimHeader& h)
     if (!modulo) {
         h.Speed = quint8(SBar_Speed->value());
         h.SpeedMask = quint8((1 << h.Speed) - 1);
-    } else if (!h.Has(AnimFlag::hasModuloPhase) || Spin_ModuloDivisor->value() != h.SpeedMask) {
+    } else if (ExactTimingShown()
+        && (!h.Has(AnimFlag::hasModuloPhase) || Spin_ModuloDivisor->value() != h.SpeedMask)) {
         h.SpeedMask = quint8(Spin_ModuloDivisor->value());
     }
     h.Set(AnimFlag::hasModuloPhase, modulo);

@@ -84,18 +84,18 @@ TEST_F(ExactPanel, TheRowShowsOnlyWithTheExtendedRoutineAndMovesNothing)
     EXPECT_FALSE(Control("Grp_ExactTiming")->isVisible());
     EXPECT_EQ(Control("SorrelMainForm_Client")->size(), QSize(575, 475));
     const QMap<QString, QRect> before = Geometries();
+    const int designHeight = window->height();
 
     SwitchToExact();
     Load(Game::ThreeAnimations);
     EXPECT_TRUE(Control("Grp_ExactTiming")->isVisible());
-    EXPECT_EQ(
-        Control("SorrelMainForm_Client")->size(), QSize(575, 475 + TSorrelMainForm::ExactTimingRowHeight));
+    EXPECT_EQ(Control("SorrelMainForm_Client")->size(), QSize(575, 475));
     const QMap<QString, QRect> after = Geometries();
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-    const QRect row = Control("Grp_ExactTiming")->geometry();
-    EXPECT_GE(row.top(), 475);
-    EXPECT_LE(row.bottom(), 475 + TSorrelMainForm::ExactTimingRowHeight);
+    EXPECT_EQ(window->height(), designHeight + TSorrelMainForm::ExactTimingRowHeight);
+    EXPECT_GE(Control("ExactTiming_Client")->y(), Control("SorrelMainForm_Client")->geometry().bottom());
+    EXPECT_LT(Control("ExactTiming_Client")->geometry().bottom(), Control("StatusBar")->y());
     EXPECT_EQ(Control<QLabel>("Lbl_CounterLength")->text(), QStringLiteral("Primary counter:"));
     EXPECT_EQ(SpinBox("Spin_CounterLength")->value(), 256);
     EXPECT_FALSE(Box("Chk_UsesPrimaryTimer")->isEnabled()) << "a primary tileset";
@@ -106,7 +106,7 @@ TEST_F(ExactPanel, TheRowShowsOnlyWithTheExtendedRoutineAndMovesNothing)
     // Until a tileset of the newly opened ROM is loaded, the row is hidden.
     LoadRom(romPath);
     EXPECT_FALSE(Control("Grp_ExactTiming")->isVisible());
-    EXPECT_EQ(Control("SorrelMainForm_Client")->size(), QSize(575, 475));
+    EXPECT_EQ(window->height(), designHeight);
 }
 
 // Apply writes the bits and the divisor into the header in memory, Save puts
