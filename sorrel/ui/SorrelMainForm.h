@@ -290,6 +290,7 @@ public:
 private:
     void ConnectOptionPanel();
     void CreateExactTimingRow();
+    void ReadCounterLength();
     void ConnectExactTimingRow();
     bool ExactTimingShown() const;
     void ShowExactTimingRow();

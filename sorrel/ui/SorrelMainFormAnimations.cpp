@@ -5,7 +5,6 @@
 #include "WriteSummary.h"
 
 #include "anim/AnimDrawing.h"
-#include "anim/InstalledRoutine.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
 #include "rom/Errors.h"
@@ -53,12 +52,7 @@ bool TSorrelMainForm::LoadAnimationsOfSpin()
         }
         state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
         LoadAnimData(rom, state);
-        const auto exact = FindExactRoutine(rom, configuration);
-        state.HasExactRoutine = exact.has_value();
-        state.CounterLength = !exact              ? 0
-            : state.Tileset.Header.Secondary != 0 ? exact->Lengths.Secondary
-                                                  : exact->Lengths.Primary;
-        state.CounterLengthChanged = false;
+        ReadCounterLength();
         return true;
     } catch (...) {
         state = *before;

@@ -118,6 +118,7 @@ void TSorrelMainForm::CreateControls()
     CreatePreview();
     CreateCredits();
     CreateTimingNoteLabel();
+    // Below the credits line, and after it for the keyboard too.
     CreateExactTimingRow();
     // The preview covers the "no animations" label when it is shown.
     Grp_AnimPreview->raise();
@@ -223,6 +224,12 @@ void TSorrelMainForm::CreateExactTimingRow()
     FitCaption(Lbl_CounterLength);
     Lbl_CounterLength->setBuddy(Spin_CounterLength);
     HoldEnteredValuesToLimits(Spin_ModuloDivisor);
+    Chk_ModuloPhase->setToolTip(QStringLiteral("Run when the counter divided by the divisor leaves the slot; "
+                                               "the step is the counter divided by it"));
+    Chk_UsesPrimaryTimer->setToolTip(
+        QStringLiteral("This secondary tileset's animation follows the primary tileset's counter"));
+    Spin_CounterLength->setToolTip(QStringLiteral("Frames after which the counter of this tileset's side "
+                                                  "starts again at 0; saved with Save Animations"));
 }
 
 void TSorrelMainForm::CreateTileEditing()

@@ -5,6 +5,7 @@
 #include "SpinLimits.h"
 
 #include "anim/AnimModel.h"
+#include "anim/InstalledRoutine.h"
 #include "rom/Messages.h"
 
 #include <QCheckBox>
@@ -20,6 +21,17 @@ void TSorrelMainForm::ConnectExactTimingRow()
         [this] { Guarded(&TSorrelMainForm::UpdateModuloControls); });
     connect(Spin_ModuloDivisor, &QSpinBox::valueChanged, this,
         [this] { Guarded(&TSorrelMainForm::UpdateModuloControls); });
+}
+
+// The loaded tileset's side of the installed extended routine.
+void TSorrelMainForm::ReadCounterLength()
+{
+    const auto exact = FindExactRoutine(rom, configuration);
+    state.HasExactRoutine = exact.has_value();
+    state.CounterLength = !exact              ? 0
+        : state.Tileset.Header.Secondary != 0 ? exact->Lengths.Secondary
+                                              : exact->Lengths.Primary;
+    state.CounterLengthChanged = false;
 }
 
 // Only a loaded tileset of a ROM with the extended routine has these fields.

@@ -231,4 +231,19 @@ TEST_F(ExactPanel, AddRemoveAndSaveKeepTheExtendedHeaders)
     EXPECT_TRUE(ReadWholeFile(romPath) == beforeSave);
 }
 
+// Switching with a tileset loaded shows the row at once; undo and redo take it along.
+TEST_F(ExactPanel, SwitchingWithATilesetLoadedShowsTheRowAndUndoHidesIt)
+{
+    Load(Game::OneAnimation);
+    SwitchToExact();
+    EXPECT_TRUE(Control("Grp_ExactTiming")->isVisible());
+    EXPECT_EQ(Control<QLabel>("Lbl_CounterLength")->text(), QStringLiteral("Secondary counter:"));
+    window->findChild<QAction*>("Act_Undo")->trigger();
+    EXPECT_FALSE(Control("Grp_ExactTiming")->isVisible());
+    window->findChild<QAction*>("Act_Redo")->trigger();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    EXPECT_TRUE(Control("Grp_ExactTiming")->isVisible());
+    EXPECT_EQ(SpinBox("Spin_CounterLength")->value(), 256);
+}
+
 } // namespace
