@@ -69,9 +69,10 @@ void TSorrelMainForm::FillExactTimingRow(const TAnimHeader& h)
         const QSignalBlocker blockCheck(Chk_ModuloPhase);
         const QSignalBlocker blockSpin(Spin_ModuloDivisor);
         Chk_ModuloPhase->setChecked(h.Has(AnimFlag::hasModuloPhase));
-        // For a mask header the divisor 2^Speed runs the same frames, should the box be checked.
-        ShowLoadedValue(
-            Spin_ModuloDivisor, h.Has(AnimFlag::hasModuloPhase) ? h.SpeedMask : std::min(1 << h.Speed, 255));
+        // For a mask header the divisor 2^Speed runs the same frames, should the box be checked
+        // (Speed comes from the ROM: bounded before it shifts).
+        ShowLoadedValue(Spin_ModuloDivisor,
+            h.Has(AnimFlag::hasModuloPhase) ? h.SpeedMask : (h.Speed >= 8 ? 255 : 1 << h.Speed));
     }
     Chk_UsesPrimaryTimer->setChecked(h.Has(AnimFlag::usesPrimaryTimer));
     Spin_CounterLength->setValue(state.CounterLength);
