@@ -53,6 +53,11 @@ struct TTilesetAnimData {
     TPalette Palette;
     TTilesetSlot Tileset;
     bool CountChanged = false; // the whole table must go to a new place on saving
+    // The extended routine's counter length for the loaded tileset's side
+    // (primary or secondary), as loaded or applied.
+    bool HasExactRoutine = false;
+    quint16 CounterLength = 0;
+    bool CounterLengthChanged = false; // written with the next save
 };
 
 // State of an open map; Sorrel only resets its tilesets when a ROM is loaded.

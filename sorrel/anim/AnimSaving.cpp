@@ -1,6 +1,8 @@
 #include "AnimSaving.h"
 
 #include "AnimModel.h"
+#include "ExactRoutine.h"
+#include "InstalledRoutine.h"
 #include "TilesetHeader.h"
 #include "TilesetLoading.h"
 
@@ -102,6 +104,11 @@ TSaveResult TAnimSaving::SaveAnimations(TTilesetAnimData& state)
         return TSaveResult::Refused;
     GuardWrittenPlaces(state);
     bool changed = false;
+    // First, so that a routine gone since loading stops the save before anything is written.
+    if (state.CounterLengthChanged) {
+        WriteCounterLength(state);
+        changed = true;
+    }
     if (state.CountChanged)
         for (qint32 i = 0; i < state.Count; ++i)
             state.Headers[i].AnimAmount = quint8(state.Count);
@@ -197,6 +204,22 @@ void TAnimSaving::GuardWrittenPlaces(const TTilesetAnimData& state)
     else if (headersInPlace)
         guard.Protect(state.Tileset.AnimOffset, TAnimHeader::Size * state.Count,
             QStringLiteral("the animation headers of tileset %1").arg(tileset));
+    if (state.CounterLengthChanged)
+        if (const auto exact = FindExactRoutine(rom, config))
+            guard.Protect(exact->Part2 + ExactRoutine::PrimaryLengthHalfword, 4,
+                QStringLiteral("the counter lengths of the animation routine"));
+}
+
+// Only the loaded tileset's side changes; the other keeps its length.
+void TAnimSaving::WriteCounterLength(TTilesetAnimData& state)
+{
+    const auto exact = FindExactRoutine(rom, config);
+    if (!exact || !state.HasExactRoutine)
+        throw EDataError(QString::fromLatin1(NoExactRoutineMessage));
+    TCounterLengths lengths = exact->Lengths;
+    (state.Tileset.Header.Secondary != 0 ? lengths.Secondary : lengths.Primary) = state.CounterLength;
+    WriteCounterLengths(rom, config, lengths);
+    state.CounterLengthChanged = false;
 }
 
 // The edited frames go back over the old ones. A frame array that another

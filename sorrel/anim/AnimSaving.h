@@ -51,6 +51,9 @@ public:
     static constexpr const char* MismatchMessage
         = "The animations in memory do not match the loaded tileset. Load the tileset's animations again.";
 
+    static constexpr const char* NoExactRoutineMessage
+        = "The ROM has no extended animation routine any more, so the counter length cannot be saved.";
+
     TAnimSaving(TRom& rom, const TConfiguration& config, IFreeOffsetAsker& asker);
 
     // Raises the ROM image's errors for refused writes; the save ends there.
@@ -66,6 +69,7 @@ private:
     bool Relocate(TTilesetAnimData& state, qint32 i);
     void WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i);
     bool WriteTable(TTilesetAnimData& state);
+    void WriteCounterLength(TTilesetAnimData& state);
     void GiveUpOldTable(const TTilesetAnimData& state);
     qint32 AskSpace(qint32 size, const QString& caption);
 

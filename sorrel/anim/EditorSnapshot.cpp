@@ -48,7 +48,7 @@ bool HasUnsavedEdits(const TTilesetAnimData& state)
 {
     if (state.Tileset.Number < 0)
         return false;
-    if (state.CountChanged)
+    if (state.CountChanged || state.CounterLengthChanged)
         return true;
     for (const TAnimData& d : state.Anims)
         if (d.ImagesChanged || d.StepsChanged || d.SizeChanged || d.HeaderChanged)

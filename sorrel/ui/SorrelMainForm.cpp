@@ -190,6 +190,8 @@ void TSorrelMainForm::ForgetClosedRom()
 void TSorrelMainForm::ForgetLoadedTileset()
 {
     state.Tileset.Number = -1;
+    state.HasExactRoutine = false;
+    state.CounterLengthChanged = false;
 }
 
 void TSorrelMainForm::SetAmountOfAnimations(int count)
@@ -229,6 +231,7 @@ void TSorrelMainForm::SetAnimOptionsEnabled(bool enabled)
     for (QWidget* w : std::initializer_list<QWidget*> { SBar_Speed, Spin_AnimStep, Spin_AnimSlot,
              Spin_StartTile, Spin_TileAmount, Chk_Rotation, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(enabled);
+    ShowExactTimingRow();
 }
 
 void TSorrelMainForm::Label10Click()

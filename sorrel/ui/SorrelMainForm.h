@@ -53,6 +53,11 @@ public:
     // The client area below the menu bar, which holds every control.
     static constexpr int ClientWidth = 575;
     static constexpr int ClientHeight = 475;
+    // The extended routine's row below the client area.
+    static constexpr int ExactTimingRowHeight = 52;
+    static constexpr const char* CounterLengthMessage
+        = "The counter length must be 1 to 65535 frames: at 0 the counter stands still and no animation of "
+          "the tileset's side runs.";
 
     static constexpr const char* PlayAnimCaption = "Play Anim";
 
@@ -229,6 +234,16 @@ private:
     QCheckBox* Chk_isSpezPart = nullptr;
     QPushButton* Cmd_Apply = nullptr;
 
+    // The extended routine's header fields and the side's counter length, in
+    // a row below the design's controls, shown only with that routine.
+    QWidget* ExactTimingArea = nullptr;
+    QGroupBox* Grp_ExactTiming = nullptr;
+    QCheckBox* Chk_ModuloPhase = nullptr;
+    QSpinBox* Spin_ModuloDivisor = nullptr;
+    QCheckBox* Chk_UsesPrimaryTimer = nullptr;
+    QLabel* Lbl_CounterLength = nullptr;
+    QSpinBox* Spin_CounterLength = nullptr;
+
     // Tile editor, inside Grp_TileEditing, beside the palette frame at 4, 0.
     TFrame_Palette* Frame_Palette = nullptr;
     QPushButton* Cmd_ReloadTile = nullptr;
@@ -274,6 +289,16 @@ public:
 
 private:
     void ConnectOptionPanel();
+    void CreateExactTimingRow();
+    void ReadCounterLength();
+    void ConnectExactTimingRow();
+    bool ExactTimingShown() const;
+    void ShowExactTimingRow();
+    void FillExactTimingRow(const TAnimHeader& h);
+    void UpdateModuloControls();
+    bool EnableModuloControls();
+    bool CheckCounterLength() const;
+    void ApplyExactTimingRow(TAnimHeader& h);
     // The selected animation's header and data; null when none is selected.
     TAnimHeader* SelectedHeader();
     TAnimData* SelectedAnim();

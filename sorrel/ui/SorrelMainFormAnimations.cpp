@@ -52,6 +52,7 @@ bool TSorrelMainForm::LoadAnimationsOfSpin()
         }
         state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
         LoadAnimData(rom, state);
+        ReadCounterLength();
         return true;
     } catch (...) {
         state = *before;
@@ -110,6 +111,7 @@ void TSorrelMainForm::FillOptionPanel(int n)
 {
     const TAnimHeader& h = state.Headers.at(n);
     SBar_Speed->setValue(h.Speed);
+    FillExactTimingRow(h);
     const bool modular = h.Has(AnimFlag::isModular);
     // Values outside what the user may enter are shown as they are, so that Apply keeps them.
     ShowLoadedValue(Spin_AnimStep, modular ? h.Steps : h.Steps + 1);

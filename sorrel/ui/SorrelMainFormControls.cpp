@@ -118,6 +118,8 @@ void TSorrelMainForm::CreateControls()
     CreatePreview();
     CreateCredits();
     CreateTimingNoteLabel();
+    // Below the credits line, and after it for the keyboard too.
+    CreateExactTimingRow();
     // The preview covers the "no animations" label when it is shown.
     Grp_AnimPreview->raise();
 }
@@ -199,6 +201,35 @@ void TSorrelMainForm::CreateOptionPanel()
         std::initializer_list<QWidget*> { SBar_Speed, Spin_AnimStep, Spin_AnimSlot, Spin_StartTile,
             Spin_TileAmount, Chk_Rotation, Chk_Palette, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(false);
+}
+
+// An area of its own below the client area, so that the design's controls
+// keep their places; the window grows by it only while it is shown.
+void TSorrelMainForm::CreateExactTimingRow()
+{
+    ExactTimingArea = new QWidget(this);
+    ExactTimingArea->setObjectName(QStringLiteral("ExactTiming_Client"));
+    ExactTimingArea->setFixedSize(ClientWidth, ExactTimingRowHeight);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(Client) + 1, ExactTimingArea);
+    ExactTimingArea->hide();
+    QWidget* row = Group(ExactTimingArea, Grp_ExactTiming, "Grp_ExactTiming", "Exact timing", 8, 0, 560,
+        ExactTimingRowHeight - 4);
+    Chk_ModuloPhase = CheckBox(row, "Chk_ModuloPhase", "Modulo phase, divisor:", 6, 3, 150);
+    Spin_ModuloDivisor = Spin(row, "Spin_ModuloDivisor", 158, 0, 1, 255, 1, 56);
+    Chk_UsesPrimaryTimer = CheckBox(row, "Chk_UsesPrimaryTimer", "Uses the primary counter", 222, 3, 164);
+    Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Primary counter:", 388, 0, 90, Qt::AlignRight);
+    // 0 can be typed so that Apply can say why it is refused.
+    Spin_CounterLength = Spin(row, "Spin_CounterLength", 480, 0, 0, 65535, 256, 72);
+    FitCaption(Lbl_CounterLength);
+    Lbl_CounterLength->setBuddy(Spin_CounterLength);
+    HoldEnteredValuesToLimits(Spin_ModuloDivisor);
+    Chk_ModuloPhase->setToolTip(QStringLiteral("Run when the counter divided by the divisor leaves the slot; "
+                                               "the step is the counter divided by it"));
+    Chk_UsesPrimaryTimer->setToolTip(
+        QStringLiteral("This secondary tileset's animation follows the primary tileset's counter"));
+    Spin_CounterLength->setToolTip(QStringLiteral("Frames after which the counter of this tileset's side "
+                                                  "starts again at 0; saved with Save Animations"));
 }
 
 void TSorrelMainForm::CreateTileEditing()

@@ -33,6 +33,7 @@ void TSorrelMainForm::ConnectOptionPanel()
         [this] { Guarded(&TSorrelMainForm::Cmd_Width_PlusClick); });
     connect(
         Cmd_PlayAnim, &QPushButton::clicked, this, [this] { Guarded(&TSorrelMainForm::Cmd_PlayAnimClick); });
+    ConnectExactTimingRow();
     connect(Timer_Anim, &QTimer::timeout, this, [this] { Guarded(&TSorrelMainForm::Timer_AnimTimer); });
     new TMouseForwarder(
         AnimImage, [this](int x, int y) { RunGuarded(this, [&] { AnimImageMouseDown(x, y); }); },
@@ -91,12 +92,9 @@ bool TSorrelMainForm::ApplyOptionPanel()
         ShowError(QLatin1String(ApplyNeedsTilesMessage));
         return false;
     }
-    // The speed bar shows powers of two only: the divisor of an extended
-    // header's modulo phase is kept as loaded.
-    if (!h->Has(AnimFlag::hasModuloPhase)) {
-        h->Speed = quint8(SBar_Speed->value());
-        h->SpeedMask = quint8((1 << h->Speed) - 1);
-    }
+    if (!CheckCounterLength())
+        return false;
+    ApplyExactTimingRow(*h);
     h->Slot = quint8(Spin_AnimSlot->value());
     h->StartTile = quint16(Spin_StartTile->value());
 

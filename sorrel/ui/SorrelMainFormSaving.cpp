@@ -139,10 +139,15 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
 
 void TSorrelMainForm::Act_SwitchToExactClick()
 {
-    RunWritingCommand(QStringLiteral("Switch to Exact Game Timing"), [this] {
-        return TRoutineInstallation(rom, configuration, FreeOffsetAsker()).SwitchToExact()
-            ? TCommandEnd::Done
-            : TCommandEnd::Cancelled;
+    const bool switched = RunWritingCommand(QStringLiteral("Switch to Exact Game Timing"), [this] {
+        if (!TRoutineInstallation(rom, configuration, FreeOffsetAsker()).SwitchToExact())
+            return TCommandEnd::Cancelled;
+        // Within the step, so that undo and redo bring the panel's row back with the bytes.
+        if (state.Tileset.Number >= 0)
+            ReadCounterLength();
+        return TCommandEnd::Done;
     });
     UpdateRoutineButtons();
+    if (switched)
+        SetAmountOfAnimations(state.Count);
 }
