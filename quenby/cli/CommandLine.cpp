@@ -7,38 +7,38 @@
 #include <QCommandLineParser>
 
 namespace {
-struct OptionSpec {
+struct OptionText {
     QStringList Names;
     QString Description;
     QString ValueName; // empty for a switch
 };
 
-const OptionSpec JsonOption { { QStringLiteral("json") },
+const OptionText JsonOption { { QStringLiteral("json") },
     QStringLiteral("Machine-readable output: one JSON object on standard output."), {} };
-const OptionSpec SettingsOption { { QStringLiteral("settings") },
+const OptionText SettingsOption { { QStringLiteral("settings") },
     QStringLiteral("Read Settings.ini from folder DIR instead of the program's settings."),
     QStringLiteral("DIR") };
-const OptionSpec HelpOption { { QStringLiteral("h"), QStringLiteral("help") },
+const OptionText HelpOption { { QStringLiteral("h"), QStringLiteral("help") },
     QStringLiteral("Show this help (after a command: the command's help)."), {} };
-const OptionSpec VersionOption { { QStringLiteral("version") }, QStringLiteral("Show the version."), {} };
-const OptionSpec PaletteOption { { QStringLiteral("palette") },
+const OptionText VersionOption { { QStringLiteral("version") }, QStringLiteral("Show the version."), {} };
+const OptionText PaletteOption { { QStringLiteral("palette") },
     QStringLiteral("PNG sheet in built-in palette N (1-13) instead of the chosen one."),
     QStringLiteral("N") };
-const OptionSpec DryRunOption { { QStringLiteral("dry-run") },
+const OptionText DryRunOption { { QStringLiteral("dry-run") },
     QStringLiteral("Print what would be written where, and write nothing (no backup either)."), {} };
-const OptionSpec NoBackupOption { { QStringLiteral("no-backup") },
+const OptionText NoBackupOption { { QStringLiteral("no-backup") },
     QStringLiteral("Make no backup, even when the settings' AutoBackup is on."), {} };
-const OptionSpec BackupOption { { QStringLiteral("backup") },
+const OptionText BackupOption { { QStringLiteral("backup") },
     QStringLiteral("Make the backup, even when the settings' AutoBackup is off."), {} };
-const OptionSpec AtOption { { QStringLiteral("at") },
+const OptionText AtOption { { QStringLiteral("at") },
     QStringLiteral("Put the table at hexadecimal OFFSET (checked as the window checks it)."),
     QStringLiteral("OFFSET") };
-const OptionSpec AutoOption { { QStringLiteral("auto") },
+const OptionText AutoOption { { QStringLiteral("auto") },
     QStringLiteral("Put the table at the first free place (0xFF) of the needed size."), {} };
-const OptionSpec FromOption { { QStringLiteral("from") },
+const OptionText FromOption { { QStringLiteral("from") },
     QStringLiteral("With --auto: search from hexadecimal OFFSET instead of the game's free space."),
     QStringLiteral("OFFSET") };
-const OptionSpec ForceOption { { QStringLiteral("force") },
+const OptionText ForceOption { { QStringLiteral("force") },
     QStringLiteral("With --at: overwrite bytes that are not free space (0xFF)."), {} };
 
 struct CommandSpec {
@@ -46,7 +46,7 @@ struct CommandSpec {
     QStringList Arguments; // positional names after the command
     QStringList ArgumentHelp;
     QString Summary;
-    QList<const OptionSpec*> Options;
+    QList<const OptionText*> Options;
 };
 
 const QList<CommandSpec>& Commands()
@@ -82,19 +82,20 @@ const CommandSpec* FindCommand(const QString& name)
     return nullptr;
 }
 
-QCommandLineOption ToOption(const OptionSpec& spec)
+QCommandLineOption ToOption(const OptionText& option)
 {
-    return spec.ValueName.isEmpty() ? QCommandLineOption(spec.Names, spec.Description)
-                                    : QCommandLineOption(spec.Names, spec.Description, spec.ValueName);
+    return option.ValueName.isEmpty()
+        ? QCommandLineOption(option.Names, option.Description)
+        : QCommandLineOption(option.Names, option.Description, option.ValueName);
 }
 
-void AddOptions(QCommandLineParser& parser, const QList<const OptionSpec*>& options)
+void AddOptions(QCommandLineParser& parser, const QList<const OptionText*>& options)
 {
-    for (const OptionSpec* option : options)
+    for (const OptionText* option : options)
         parser.addOption(ToOption(*option));
 }
 
-const QList<const OptionSpec*> GlobalOptions { &JsonOption, &SettingsOption, &HelpOption, &VersionOption };
+const QList<const OptionText*> GlobalOptions { &JsonOption, &SettingsOption, &HelpOption, &VersionOption };
 
 QString GeneralDescription()
 {
@@ -122,9 +123,9 @@ void SetUpGeneral(QCommandLineParser& parser, bool withCommandOptions)
     parser.setApplicationDescription(GeneralDescription());
     AddOptions(parser, GlobalOptions);
     if (withCommandOptions) {
-        QList<const OptionSpec*> options;
+        QList<const OptionText*> options;
         for (const CommandSpec& command : Commands())
-            for (const OptionSpec* option : command.Options)
+            for (const OptionText* option : command.Options)
                 if (!options.contains(option))
                     options << option;
         AddOptions(parser, options);
@@ -170,7 +171,7 @@ DoorFileFormat FileFormat(const QString& path)
 // Whether the option was given; asks only about the command's own options.
 bool IsSet(const QCommandLineParser& parser, const CommandSpec& command, const QString& name)
 {
-    for (const OptionSpec* option : command.Options)
+    for (const OptionText* option : command.Options)
         if (option->Names.contains(name))
             return parser.isSet(name);
     return false;

@@ -6,17 +6,17 @@
 #include <span>
 
 // The extended animation routine ("exact game timing"): our own THUMB code
-// (asm/ExactPart1.S, asm/ExactPart2.S, assembled at build time). It runs the
+// (asm/ExactEntry.S for part 1, asm/ExactBody.S for part 2, assembled at build time). It runs the
 // headers of the table format as the table routine does and adds a counter
 // length per side, the modulo phase test and headers of a secondary tileset
 // that read the primary timer. docs/EXACT-TIMING.md describes what is stored.
 namespace ExactRoutine {
 
 inline constexpr quint8 Part1Assembled[] = {
-#include "ExactPart1.inc"
+#include "ExactEntry.inc"
 };
 inline constexpr quint8 Part2Bytes[] = {
-#include "ExactPart2.inc"
+#include "ExactBody.inc"
 };
 
 // Part 1 goes over the game's routine at animate_tiles up to its literal
