@@ -221,15 +221,12 @@ void TSorrelMainForm::Cmd_SaveImageClick()
         ShowStatus(exported + QStringLiteral(" (indexed, 16 colours)"));
         return;
     }
-    if (HasDuplicateColor(state.Palette.Colors[paletteNr])) {
-        ShowError(LanguageText(DuplicateColorKey, DuplicateColorMessage));
-        return;
-    }
-    places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
     RedrawPreview();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // Refused, with its message, for a palette with a colour twice.
     if (!SaveFramePicture(state, state.Selected, paletteNr, name, LanguageTextOf(configuration)))
         return;
+    places.SetFolder(TRememberedPlaces::TDialog::Image, QFileInfo(name).absolutePath(), rom.FileName);
     // A palette file that could not be written has been reported already.
     const QFileInfo palette(TGFX::PaletteFileOf(name));
     ShowStatus(palette.exists() && palette.lastModified() >= before
