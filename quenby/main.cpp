@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenby"));
     QApplication::setApplicationVersion(QStringLiteral(QUENBY_VERSION));
+    // The name of the installed menu entry, so that the desktop pairs the window with it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUENBY_APP_ID));
     QtFileDialogChooser dialogs;
     SetFileDialogChooser(&dialogs);
 

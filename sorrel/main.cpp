@@ -1,5 +1,6 @@
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
+#include "config/ProgramFiles.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 #include "rom/RomBackup.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QSettings>
 #include <QTimer>
 #include <memory>
@@ -24,9 +26,14 @@ int main(int argc, char** argv)
     // The user's settings go to the platform's place; Sorrel.ini is only read.
     QCoreApplication::setOrganizationName(QStringLiteral("Sorrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Sorrel"));
+    // The installed menu entry and icon carry this name; without an installation the icon is simply absent.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SORREL_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(SORREL_APP_ID)));
     InstallMessageBoxes();
 
-    const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // The Ini folder beside the program, else the installed one (share/sorrel).
+    const QString programDir
+        = FindDataFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
     TRom rom;
     TConfiguration configuration(rom, programDir);
     // Two 64 KiB tile buffers: too large for the stack.

@@ -35,12 +35,21 @@ QString ChooseSettingsFilePath(const QString& programFolder, const QString& conf
     return QDir(base).filePath(QStringLiteral("Settings.ini"));
 }
 
+bool IsInstalledProgramFolder(const QString& programFolder)
+{
+    // QUENBY_DATA_FROM_BINDIR: the data folder relative to the installed program's folder.
+    return !programFolder.isEmpty()
+        && QFileInfo(QDir(programFolder).filePath(QStringLiteral(QUENBY_DATA_FROM_BINDIR))).isDir();
+}
+
 QString SettingsFilePath()
 {
     if (!InjectedPath().isEmpty())
         return InjectedPath();
     const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QString path = ChooseSettingsFilePath(QCoreApplication::applicationDirPath(), configFolder);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString path = ChooseSettingsFilePath(
+        IsInstalledProgramFolder(programFolder) ? QString() : programFolder, configFolder);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return path;
 }

@@ -4,7 +4,9 @@
 
 // Quenby's settings live in "Settings.ini", section "Settings", written
 // as soon as they change. The file sits beside the program when that folder
-// is writable, otherwise in the user's configuration folder.
+// is writable, otherwise in the user's configuration folder. An installed
+// Quenby (in <prefix>/bin) always uses the user's configuration folder: a
+// shared bin folder is no place for one user's settings, even when writable.
 inline constexpr const char* SettingsSection = "Settings";
 inline constexpr const char* PaletteKey = "Palette";
 inline constexpr const char* EditorModeKey = "EditorMode";
@@ -18,8 +20,12 @@ inline constexpr const char* AutoBackupDefault = "1";
 // "<configFolder>/Settings.ini".
 QString ChooseSettingsFilePath(const QString& programFolder, const QString& configFolder);
 
+// True when programFolder is the bin folder of an installation: Quenby's
+// installed data folder (<prefix>/share/quenby) lies beside it.
+bool IsInstalledProgramFolder(const QString& programFolder);
+
 // The path in use: set by SetSettingsFilePath (tests), else chosen from the
-// program's folder and QStandardPaths::AppConfigLocation.
+// program's folder (unless installed) and QStandardPaths::AppConfigLocation.
 QString SettingsFilePath();
 void SetSettingsFilePath(const QString& path); // empty restores the default choice
 

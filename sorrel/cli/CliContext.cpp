@@ -75,7 +75,7 @@ QString TCliContext::ProgramDir() const
 {
     if (!Options.SettingsDir.isEmpty())
         return QDir(Options.SettingsDir).absolutePath() + QLatin1Char('/');
-    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    return FindDataFolder(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
 }
 
 void TCliContext::OpenForReading(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString ExistingEntryName(const QDir& dir, const QString& name)
@@ -34,4 +35,32 @@ QString LanguageFilePath(const QString& programDir, const QString& languageName)
 {
     return FindPathIgnoringCase(programDir,
         {QStringLiteral("ini"), QStringLiteral("Sprachen"), languageName + QStringLiteral(".ini")});
+}
+
+namespace {
+// SORREL_DATA_FROM_BINDIR: the installed data folder relative to the installed
+// program's folder, given by the build ("../share/sorrel" as a rule).
+QString WithTrailingSlash(const QString& dir)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+} // namespace
+
+QStringList DataFolderCandidates(const QString& programDir)
+{
+    QStringList folders { WithTrailingSlash(programDir) };
+    folders << WithTrailingSlash(QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(SORREL_DATA_FROM_BINDIR))));
+    for (const QString& dataPlace : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << WithTrailingSlash(QDir(dataPlace).filePath(QStringLiteral("sorrel")));
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString FindDataFolder(const QString& programDir)
+{
+    for (const QString& folder : DataFolderCandidates(programDir)) {
+        if (QFileInfo(SettingsFilePath(folder)).isFile())
+            return folder;
+    }
+    return WithTrailingSlash(programDir);
 }

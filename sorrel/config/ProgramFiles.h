@@ -14,3 +14,13 @@ QString FindPathIgnoringCase(const QString& dir, const QStringList& parts);
 
 QString SettingsFilePath(const QString& programDir);
 QString LanguageFilePath(const QString& programDir, const QString& languageName);
+
+// The folder whose "Ini" holds the settings and language files. Looked at in
+// this order: the program's own folder (programDir), the data folder of the
+// installation the program belongs to (<prefix>/share/sorrel beside
+// <prefix>/bin, so that a moved installation still finds it), then the
+// "sorrel" folders of the platform's data places (XDG_DATA_HOME, then
+// XDG_DATA_DIRS). The first that holds Ini/Sorrel.ini wins; when none does,
+// programDir. Folders are given and returned with a trailing "/".
+QStringList DataFolderCandidates(const QString& programDir);
+QString FindDataFolder(const QString& programDir);

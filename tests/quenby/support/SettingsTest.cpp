@@ -94,3 +94,15 @@ TEST(SettingsLocation, InjectedPathWinsUntilCleared)
     EXPECT_TRUE(SettingsFilePath().endsWith("/Settings.ini"));
 }
 }
+
+namespace {
+TEST(SettingsLocation, AnInstalledProgramFolderIsOneWithQuenbysDataFolderBesideIt)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+    EXPECT_FALSE(IsInstalledProgramFolder(prefix.filePath("bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/quenby")));
+    EXPECT_TRUE(IsInstalledProgramFolder(prefix.filePath("bin")));
+    EXPECT_FALSE(IsInstalledProgramFolder(QString()));
+}
+}
