@@ -40,9 +40,14 @@ check_windows() {
   rm -rf "$XDG_CONFIG_HOME"
   for program in sorrel quenby; do
     "$bin/$program" "$work/demo.gba" >"$work/$program.log" 2>&1 &
+    # Three seconds running; Quenby also until its settings are written (a
+    # sanitizer build starts slowly), at most 30 seconds.
     local pid=$! waited=0
-    while [ $waited -lt 50 ] && kill -0 $pid 2>/dev/null; do
-      [ $program = quenby ] && [ -f "$XDG_CONFIG_HOME/Quenby/Settings.ini" ] && [ $waited -ge 20 ] && break
+    while [ $waited -lt 300 ] && kill -0 $pid 2>/dev/null; do
+      if [ $waited -ge 30 ]; then
+        [ $program = sorrel ] && break
+        [ -f "$XDG_CONFIG_HOME/Quenby/Settings.ini" ] && break
+      fi
       sleep 0.1; waited=$((waited + 1))
     done
     kill -0 $pid 2>/dev/null || { echo "$program from $bin ended early:"; cat "$work/$program.log"; exit 1; }
