@@ -9,7 +9,8 @@ QString ExistingEntryName(const QDir& dir, const QString& name)
 {
     if (QFileInfo::exists(dir.filePath(name)))
         return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
@@ -28,13 +29,13 @@ QString FindPathIgnoringCase(const QString& dir, const QStringList& parts)
 
 QString SettingsFilePath(const QString& programDir)
 {
-    return FindPathIgnoringCase(programDir, {QStringLiteral("Ini"), QStringLiteral("Sorrel.ini")});
+    return FindPathIgnoringCase(programDir, { QStringLiteral("Ini"), QStringLiteral("Sorrel.ini") });
 }
 
 QString LanguageFilePath(const QString& programDir, const QString& languageName)
 {
     return FindPathIgnoringCase(programDir,
-        {QStringLiteral("ini"), QStringLiteral("Sprachen"), languageName + QStringLiteral(".ini")});
+        { QStringLiteral("ini"), QStringLiteral("Sprachen"), languageName + QStringLiteral(".ini") });
 }
 
 namespace {
@@ -49,7 +50,8 @@ QString WithTrailingSlash(const QString& dir)
 QStringList DataFolderCandidates(const QString& programDir)
 {
     QStringList folders { WithTrailingSlash(programDir) };
-    folders << WithTrailingSlash(QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(SORREL_DATA_FROM_BINDIR))));
+    folders << WithTrailingSlash(
+        QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(SORREL_DATA_FROM_BINDIR))));
     for (const QString& dataPlace : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << WithTrailingSlash(QDir(dataPlace).filePath(QStringLiteral("sorrel")));
     folders.removeDuplicates();
