@@ -41,14 +41,19 @@ QPoint DoorArrangement::TilePlace(int tile) const
 
 QString DoorArrangement::Description() const
 {
-    return QStringLiteral("%1 × %2 blocks (%3 × %4 pixels)").arg(BlocksWide).arg(BlocksHigh).arg(Width()).arg(Height());
+    return QStringLiteral("%1 × %2 blocks (%3 × %4 pixels)")
+        .arg(BlocksWide)
+        .arg(BlocksHigh)
+        .arg(Width())
+        .arg(Height());
 }
 
 DoorArrangement DoorArrangementFor(const QString& gameCode, quint16 doorType)
 {
     const int sizeByte = doorType >> 8;
     for (const SizeByteRow& row : SizeByteTable)
-        if (gameCode.startsWith(QLatin1String(row.CodePrefix)) && (row.SizeByte == sizeByte || row.SizeByte < 0))
+        if (gameCode.startsWith(QLatin1String(row.CodePrefix))
+            && (row.SizeByte == sizeByte || row.SizeByte < 0))
             return row.Arrangement;
     return RubySapphireDoor;
 }

@@ -200,9 +200,9 @@ void frmMain::OpenSupportedRom(const QString& path)
     RememberDialogFolder(DialogPlace::OpenRom, path);
     UpdateRecentMenu();
     UpdateWindowTitle();
-    ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")
-                   .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount),
-                       OffsetText(doorTable)));
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, %3 doors at %4")
+            .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount), OffsetText(doorTable)));
     if (doorAmount == 0)
         ReportMissingDoorTable(rom, *game);
 }
@@ -426,8 +426,10 @@ void frmMain::DrawDoor(const QByteArray& graphics)
     doorViewGraphics = graphics;
     doorArrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
     doorViewColors = palette.Table;
-    lblDoorShape->setText(QStringLiteral("%1 × %2 blocks").arg(doorArrangement.BlocksWide).arg(doorArrangement.BlocksHigh));
-    lblDoorShape->setToolTip(QStringLiteral("%1, from door type %2").arg(doorArrangement.Description(), HexText(currentDoor.DoorType)));
+    lblDoorShape->setText(
+        QStringLiteral("%1 × %2 blocks").arg(doorArrangement.BlocksWide).arg(doorArrangement.BlocksHigh));
+    lblDoorShape->setToolTip(QStringLiteral("%1, from door type %2")
+                                 .arg(doorArrangement.Description(), HexText(currentDoor.DoorType)));
     const QColor background = picDoorFrames->Background();
     picDoorFrames->Clear();
     const int cell = picDoorView->width();
@@ -719,7 +721,8 @@ void frmMain::mnuPaletteClick(int item)
     WriteSetting(QString::fromLatin1(PaletteKey), QString::number(item));
     // The open game's family keeps it too, so the other family's choice stays its own.
     if (HasOpenRom())
-        WriteSetting(QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString::number(item));
+        WriteSetting(
+            QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString::number(item));
     mnuPal[item - 1]->setChecked(true);
     if (HasOpenRom())
         SelectDoor();

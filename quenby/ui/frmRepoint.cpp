@@ -137,8 +137,8 @@ void frmRepoint::BuildControls()
     // Below the offsets it fills; Tab reaches it after the new offset.
     cmdFindFreeSpace = Place(
         new QPushButton(QStringLiteral("Find free space"), this), "cmdFindFreeSpace", { 8, 152, 169, 25 });
-    cmdFindFreeSpace->setToolTip(
-        QStringLiteral("Puts the first free place (0xFF bytes) for the new amount of doors into the new offset"));
+    cmdFindFreeSpace->setToolTip(QStringLiteral(
+        "Puts the first free place (0xFF bytes) for the new amount of doors into the new offset"));
     connect(cmdFindFreeSpace, &QPushButton::clicked, this,
         [this] { RunCommand(this, [this] { cmdFindFreeSpaceClick(); }); });
     setTabOrder(txtNewOffset, cmdFindFreeSpace);
@@ -202,8 +202,8 @@ void frmRepoint::cmdFindFreeSpaceClick()
     const RomFile rom(mainWindow->sFilePath());
     const qint64 place = AutomaticTablePlace(rom, *game, move);
     if (place < 0) {
-        ShowMessageBox(
-            this, MessageBoxIcon::Exclamation, NoAutomaticTablePlaceText(move, AutomaticTablePlaceStart(*game)));
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            NoAutomaticTablePlaceText(move, AutomaticTablePlaceStart(*game)));
         return;
     }
     // Wider than the box allows only in a file larger than its digits; shown whole all the same.
