@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -441,8 +442,15 @@ void frmMain::DrawDoor(const QByteArray& graphics)
 
 QImage frmMain::DoorViewPicture(int frame, const QColor& background) const
 {
-    const QImage door = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors, background);
-    return door.scaled(door.size() * DoorViewScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage door = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors, background)
+                            .scaled(doorArrangement.Width() * DoorViewScale,
+                                doorArrangement.Height() * DoorViewScale, Qt::IgnoreAspectRatio,
+                                Qt::FastTransformation);
+    // In a cell that holds the largest door: centred, standing on the cell's floor as on the map.
+    QImage cell(picDoorView->size(), QImage::Format_RGB32);
+    cell.fill(background);
+    QPainter(&cell).drawImage((cell.width() - door.width()) / 2, cell.height() - door.height(), door);
+    return cell;
 }
 
 void frmMain::ShowDoorViewFrame(int frame)

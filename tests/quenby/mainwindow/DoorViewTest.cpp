@@ -31,23 +31,26 @@ protected:
 };
 
 // Door 0 of the fixtures: graphics byte k is k mod 256, byte 0 is 0x21. At
-// twice the size, pixel (x, y) of the door covers (2x, 2y) to (2x+1, 2y+1).
+// twice the size, pixel (x, y) of the door covers (2x, 2y) to (2x+1, 2y+1),
+// the door centred in the 64 × 64 view and standing on its floor.
 TEST_F(DoorView, TheDoorIsDrawnInTheBlocksItsGameGivesIt)
 {
     // Ruby: always 1 × 2 blocks. Tile 4 (the lower block's first) starts with byte 128: colours 0 and 8.
     OpenRom(DoorRom("AXVE", 2));
-    EXPECT_EQ(View().pixelColor(0, 0), PaletteColour(1, 1));
-    EXPECT_EQ(View().pixelColor(0, 32), Background());
-    EXPECT_EQ(View().pixelColor(2, 33), PaletteColour(1, 8));
-    EXPECT_TRUE(Empty({ 32, 0, 32, 64 }));
+    EXPECT_EQ(View().pixelColor(16, 0), PaletteColour(1, 1));
+    EXPECT_EQ(View().pixelColor(16, 32), Background());
+    EXPECT_EQ(View().pixelColor(18, 33), PaletteColour(1, 8));
+    EXPECT_TRUE(Empty({ 0, 0, 16, 64 }));
+    EXPECT_TRUE(Empty({ 48, 0, 16, 64 }));
     EXPECT_EQ(Caption("lblDoorShape"), QStringLiteral("1 × 2 blocks"));
 
     // FireRed, size byte 0: one block, in the FRLG palette the game starts with.
     OpenRom(DoorRom("BPRE", 2));
-    EXPECT_EQ(View().pixelColor(1, 1), PaletteColour(7, 1));
-    EXPECT_FALSE(Empty({ 0, 0, 32, 32 }));
-    EXPECT_TRUE(Empty({ 0, 32, 64, 32 }));
-    EXPECT_TRUE(Empty({ 32, 0, 32, 32 }));
+    EXPECT_EQ(View().pixelColor(17, 33), PaletteColour(7, 1));
+    EXPECT_FALSE(Empty({ 16, 32, 32, 32 }));
+    EXPECT_TRUE(Empty({ 0, 0, 64, 32 }));
+    EXPECT_TRUE(Empty({ 0, 32, 16, 32 }));
+    EXPECT_TRUE(Empty({ 48, 32, 16, 32 }));
     EXPECT_EQ(Caption("lblDoorShape"), QStringLiteral("1 × 1 blocks"));
 
     // Emerald, size byte 2: 2 × 2 blocks; tile 8 (the upper right block) has byte 1 at its byte 1.
@@ -102,14 +105,14 @@ TEST_F(DoorView, EachGameFamilyStartsWithItsOwnPalettes)
 
     OpenRom(DoorRom("AXVE", 2));
     EXPECT_TRUE(Action("mnuPal(1)")->isChecked());
-    EXPECT_EQ(View().pixelColor(0, 0), PaletteColour(1, 1));
+    EXPECT_EQ(View().pixelColor(16, 0), PaletteColour(1, 1));
     Trigger("mnuPal(3)");
-    EXPECT_EQ(View().pixelColor(0, 0), PaletteColour(3, 1));
+    EXPECT_EQ(View().pixelColor(16, 0), PaletteColour(3, 1));
 
     OpenRom(DoorRom("BPRE", 2));
     EXPECT_TRUE(Action("mnuPal(9)")->isChecked());
-    EXPECT_EQ(View().pixelColor(0, 0), PaletteColour(9, 1));
-    EXPECT_TRUE(SettingsText().contains("Palette=3"));
+    EXPECT_EQ(View().pixelColor(17, 33), PaletteColour(9, 1));
+    EXPECT_TRUE(SettingsText().contains("\nPalette=3"));
     EXPECT_TRUE(SettingsText().contains("RSEPalette=3"));
 }
 } // namespace
