@@ -324,7 +324,7 @@ void frmMain::BuildDoorView(QWidget* client)
         control->setEnabled(false);
     tmrDoor = new QTimer(this);
     tmrDoor->setObjectName(QStringLiteral("tmrDoor"));
-    tmrDoor->setInterval(8);
+    tmrDoor->setInterval(16);
     connect(tmrDoor, &QTimer::timeout, this, &frmMain::DoorPlaybackTick);
     connect(cmdPlay, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { cmdPlayClick(); }); });
 }
