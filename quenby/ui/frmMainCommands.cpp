@@ -442,10 +442,10 @@ void frmMain::DrawDoor(const QByteArray& graphics)
 
 QImage frmMain::DoorViewPicture(int frame, const QColor& background) const
 {
-    const QImage door = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors, background)
-                            .scaled(doorArrangement.Width() * DoorViewScale,
-                                doorArrangement.Height() * DoorViewScale, Qt::IgnoreAspectRatio,
-                                Qt::FastTransformation);
+    const QImage door
+        = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors, background)
+              .scaled(doorArrangement.Width() * DoorViewScale, doorArrangement.Height() * DoorViewScale,
+                  Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // In a cell that holds the largest door: centred, standing on the cell's floor as on the map.
     QImage cell(picDoorView->size(), QImage::Format_RGB32);
     cell.fill(background);
