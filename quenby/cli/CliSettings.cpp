@@ -1,6 +1,7 @@
 #include "cli/CliSettings.h"
 
 #include "cli/CliErrors.h"
+#include "gfx/PaletteChoice.h"
 #include "support/Settings.h"
 
 #include <QDir>
@@ -31,7 +32,10 @@ bool AutoBackupSetting()
     return (text.isEmpty() ? QString::fromLatin1(AutoBackupDefault) : text).toInt() != 0;
 }
 
-DoorPalette ChosenPalette(std::optional<int> paletteId)
+DoorPalette ChosenPalette(std::optional<int> paletteId, const QString& gameCode)
 {
-    return PrepareDoorPalette(paletteId ? QString::number(*paletteId) : SettingText(PaletteKey));
+    if (paletteId)
+        return PrepareDoorPalette(QString::number(*paletteId));
+    const QString family = SettingText(FamilyPaletteKey(PaletteFamilyOfGame(gameCode)));
+    return PrepareDoorPalette(QString::number(PaletteIdForGame(gameCode, SettingText(PaletteKey), family)));
 }

@@ -15,5 +15,6 @@ void UseSettingsFolder(const QString& folder);
 // The automatic backup before a change ("AutoBackup", on unless "0").
 bool AutoBackupSetting();
 
-// The built-in palette the window draws with ("Palette"), or the one asked for.
-DoorPalette ChosenPalette(std::optional<int> paletteId);
+// The built-in palette the window draws the game's doors with (the family's
+// choice, "Palette", or the family's first), or the one asked for.
+DoorPalette ChosenPalette(std::optional<int> paletteId, const QString& gameCode);

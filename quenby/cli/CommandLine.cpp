@@ -163,8 +163,7 @@ DoorFileFormat FileFormat(const QString& path)
 {
     const auto format = DoorFileFormatOf(path);
     if (!format)
-        throw EUsageError(
-            QStringLiteral("\"%1\" must end in .bin (the 768 bytes) or .png (door sheet).").arg(path));
+        throw EUsageError(UnknownDoorFileText(path));
     return *format;
 }
 

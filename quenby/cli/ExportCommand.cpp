@@ -14,8 +14,10 @@ void RunExport(const CliRequest& request, CliOutput& out)
 {
     QByteArray block;
     quint32 graphics = EmptyPointer;
+    QString gameCode;
     {
         const RomFile rom(request.Rom);
+        gameCode = ReadGameCode(rom);
         graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("exported"));
         if (!rom.Contains(PointerToOffset(graphics), DoorAnimationSize))
             out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
@@ -34,7 +36,7 @@ void RunExport(const CliRequest& request, CliOutput& out)
     out.Set(QStringLiteral("bytes"), DoorAnimationSize);
     QString form = QStringLiteral("raw bytes");
     if (request.Format == DoorFileFormat::Sheet) {
-        const DoorPalette palette = ChosenPalette(request.Palette);
+        const DoorPalette palette = ChosenPalette(request.Palette, gameCode);
         WriteDoorSheetFile(request.File, block, palette.Words);
         out.Set(QStringLiteral("format"), QStringLiteral("png"));
         out.Set(QStringLiteral("palette"), palette.Id);

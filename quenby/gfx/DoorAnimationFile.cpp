@@ -17,6 +17,11 @@ std::optional<DoorFileFormat> DoorFileFormatOf(const QString& path)
     return std::nullopt;
 }
 
+QString UnknownDoorFileText(const QString& path)
+{
+    return QStringLiteral("\"%1\" must end in .bin (the 768 bytes) or .png (door sheet).").arg(path);
+}
+
 DoorSheetBlock ReadDoorAnimationFile(const QString& path, DoorFileFormat format)
 {
     const QFileInfo file(path);

@@ -11,6 +11,9 @@ enum class DoorFileFormat { Binary, Sheet };
 
 // By the file name's extension, case ignored: ".bin" or ".png", else nullopt.
 std::optional<DoorFileFormat> DoorFileFormatOf(const QString& path);
+// Why a path has no format: "\"door.txt\" must end in .bin (the 768 bytes)
+// or .png (door sheet)."
+QString UnknownDoorFileText(const QString& path);
 
 // The block a file holds, or the reason it is refused (Error): a raw file
 // must hold exactly 768 bytes, as a file of another size is no door animation

@@ -146,6 +146,7 @@ void frmMain::BuildControls()
     setCentralWidget(client);
     BuildDoorControls(client);
     BuildEditorControls(client);
+    BuildDoorView(client);
     for (QGroupBox* frame : client->findChildren<QGroupBox*>())
         KeepControlsBelowCaption(frame);
     for (QLineEdit* box : client->findChildren<QLineEdit*>())
@@ -300,6 +301,32 @@ void frmMain::BuildEditorControls(QWidget* client)
     }
     optColors[0]->setChecked(true);
     connect(optColorsGroup, &QButtonGroup::idClicked, this, &frmMain::optColorsClick);
+}
+
+void frmMain::BuildDoorView(QWidget* client)
+{
+    // The largest door (2 × 2 blocks) is 32 × 32 pixels; the three frames stand side by side.
+    constexpr int view = 32 * DoorViewScale;
+    constexpr int gap = 8;
+    const QColor background = palette().color(QPalette::Window);
+    fraDoorView = NewFrame(client, "fraDoorView", QStringLiteral("Door"), { 8, 240, 449, 96 });
+    picDoorView = Place(new PictureBox(fraDoorView, background), "picDoorView", 16, 16);
+    picDoorView->SetPictureSize(view, view);
+    picDoorView->setToolTip(QStringLiteral("The door as the game draws it"));
+    picDoorFrames = Place(new PictureBox(fraDoorView, background), "picDoorFrames", 16 + view + 16, 16);
+    picDoorFrames->SetPictureSize(DoorAnimationFrames * view + (DoorAnimationFrames - 1) * gap, view);
+    picDoorFrames->setToolTip(QStringLiteral("The three frames of the opening"));
+    cmdPlay = NewButton(fraDoorView, "cmdPlay", QStringLiteral("Play"), { 320, 16, 81, 25 });
+    cmdPlay->setToolTip(QStringLiteral("Plays the door's opening at the game's speed"));
+    lblDoorShape = NewLabel(fraDoorView, "lblDoorShape", QString(), 320, 48);
+    lblDoorShape->setFixedWidth(113);
+    for (QWidget* control : std::initializer_list<QWidget*> { picDoorView, picDoorFrames, cmdPlay })
+        control->setEnabled(false);
+    tmrDoor = new QTimer(this);
+    tmrDoor->setObjectName(QStringLiteral("tmrDoor"));
+    tmrDoor->setInterval(16);
+    connect(tmrDoor, &QTimer::timeout, this, &frmMain::DoorPlaybackTick);
+    connect(cmdPlay, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { cmdPlayClick(); }); });
 }
 
 void frmMain::BuildMenus()

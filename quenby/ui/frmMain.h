@@ -2,9 +2,11 @@
 
 #include "doors/DoorRecord.h"
 #include "edits/RomSession.h"
+#include "gfx/DoorArrangement.h"
 #include "support/RecentPlaces.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -26,6 +28,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 // Quenby's main window: the door list, the selected door's entry, preview and
 // palette numbers, and in editor mode the tile canvas, navigator and colours.
@@ -36,10 +39,13 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Window widths (editor groups start at x 472) and the fixed height of the client area.
+    // Window widths (editor groups start at x 472) and the fixed height of the
+    // client area, whose lowest band shows the door as the game draws it.
     static constexpr int EditorModeWidth = 694;
     static constexpr int NormalWidth = 470;
-    static constexpr int ClientHeight = 241;
+    static constexpr int ClientHeight = 344;
+    // The door view draws the door twice its size.
+    static constexpr int DoorViewScale = 2;
 
     // Shared with the door amount dialog.
     qint64 DoorTable() const { return doorTable; }
@@ -65,6 +71,9 @@ public:
     // The local ROM file a drop carries (one .gba or .agb file), else empty.
     static QString DroppedRomPath(const QMimeData* data);
     bool EditorMode() const;
+    // The built-in palette the doors are drawn with now: for an open ROM the
+    // one chosen for its game's family, else the "Palette" setting.
+    int PaletteInEffect() const;
 
     // Tahoma 8.25, or the closest narrow font the system has.
     static QFont WindowFont();
@@ -83,6 +92,7 @@ private:
     void BuildControls();
     void BuildDoorControls(QWidget* client);
     void BuildEditorControls(QWidget* client);
+    void BuildDoorView(QWidget* client);
     void BuildMenus();
     void BuildKeyboardCommands();
     void BuildStatusLine();
@@ -124,6 +134,10 @@ private:
 
     // Steps the commands share.
     void RefuseUnsupportedRom();
+    void OpenSupportedRom(const QString& path);
+    // Closes whatever was open: controls, title and status line say that no ROM is open.
+    void EnterNoRomState(const QString& status);
+    void CheckPaletteItem(int id);
     void ReportMissingDoorTable(const RomFile& rom, const GameInfo& game);
     void UpdateRecentMenu();
     // Where a file dialog starts and which filter it shows.
@@ -135,7 +149,16 @@ private:
     void ClearDoorView();
     void EnableRomControls();
     void SelectDoor();
+    // graphics: the door's three frames as the door view reads them (DoorViewBytes).
     void DrawDoor(const QByteArray& graphics);
+    qint64 DoorViewBytes() const;
+    void ShowDoorViewFrame(int frame);
+    // Frame 0..2 of the selected door as the game draws it, DoorViewScale times enlarged.
+    QImage DoorViewPicture(int frame, const QColor& background) const;
+    void ClearDoorViewPictures();
+    void cmdPlayClick();
+    void StopDoorPlayback();
+    void DoorPlaybackTick();
     void ShowNoPreview();
     void MovePreviewCursor(Qt::MouseButton button, QPoint at);
     void SetFrameText(int frame);
@@ -162,6 +185,12 @@ private:
     bool frameHasGraphics = false;
     int offsetDigits = 6;
     PopupMenuHandler popupMenu;
+    // What the door view shows: the selected door's frames, shape and colours.
+    QByteArray doorViewGraphics;
+    DoorArrangement doorArrangement;
+    ColorTable doorViewColors;
+    int doorViewFrame = 0;
+    QElapsedTimer doorPlayClock;
     RomSession session;
 
     // Controls, named as the user guide and the tests know them.
@@ -199,6 +228,12 @@ private:
     QGroupBox* fraPalette = nullptr;
     std::array<QPushButton*, 16> optColors {};
     QButtonGroup* optColorsGroup = nullptr;
+    QGroupBox* fraDoorView = nullptr;
+    PictureBox* picDoorView = nullptr;
+    PictureBox* picDoorFrames = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QLabel* lblDoorShape = nullptr;
+    QTimer* tmrDoor = nullptr;
 
     QAction* mnuOpen = nullptr;
     QMenu* mnuRecentRoms = nullptr;

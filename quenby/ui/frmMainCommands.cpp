@@ -17,6 +17,7 @@
 #include "gfx/DoorAnimationFile.h"
 #include "gfx/DoorDrawing.h"
 #include "gfx/DoorSheet.h"
+#include "gfx/PaletteChoice.h"
 #include "support/BinaryFiles.h"
 #include "support/CommonDialog.h"
 #include "support/FileErrors.h"
@@ -33,15 +34,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 const QString RomFilter = QStringLiteral("Gameboy Advance ROMs (*.gba,*agb,*.bin)|*.gba;*.agb;*.bin");
 const QString BinaryFilter = QStringLiteral("Binary Files (*.bin)|*.bin");
 // Export and Import offer the raw block first, and a door sheet for drawing tools.
 const QString DoorFileFilter = BinaryFilter + QStringLiteral("|Indexed PNG, 16 colours (*.png)|*.png");
+constexpr int BinaryFilterIndex = 1;
 constexpr int SheetFilterIndex = 2;
+
+int FilterIndexOf(DoorFileFormat format)
+{
+    return format == DoorFileFormat::Sheet ? SheetFilterIndex : BinaryFilterIndex;
+}
 constexpr int PreviewTileWidth = 32;
 
 void SetButtonColor(QPushButton* button, const QColor& color)
@@ -154,36 +163,49 @@ void frmMain::UpdateRecentMenu()
 void frmMain::OpenRomFile(const QString& path)
 {
     RunCommand(this, [this, &path] {
-        RomFile rom(path);
-        filePath = path;
-        gameCode = ReadGameCode(rom);
-        const GameInfo* game = FindGame(gameCode);
-        // Whatever was undoable belongs to the ROM opened before.
-        session.Open(game ? path : QString());
-        if (!game) {
-            RefuseUnsupportedRom();
-            return;
+        try {
+            OpenSupportedRom(path);
+        } catch (...) {
+            // Half an open must not look like an open ROM, nor like the one open before.
+            EnterNoRomState(
+                QStringLiteral("No ROM is open: %1 could not be opened").arg(QFileInfo(path).fileName()));
+            throw;
         }
-        lblName->setText(game->Name);
-        doorTable = ReadDoorTableOffset(rom, *game);
-        LoadDoors(rom);
-        ClearDoorView();
-        offsetDigits = ::OffsetDigits(rom.Size());
-        txtGraphics->setMaxLength(offsetDigits);
-        txtPalette->setMaxLength(offsetDigits);
-        EnableRomControls();
-        UpdateUndoActions();
-        RememberRecentRom(path);
-        // However it was opened (dialog, Recent ROMs, a drop), Open ROM starts beside it next time.
-        RememberDialogFolder(DialogPlace::OpenRom, path);
-        UpdateRecentMenu();
-        UpdateWindowTitle();
-        ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")
-                       .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount),
-                           OffsetText(doorTable)));
-        if (doorAmount == 0)
-            ReportMissingDoorTable(rom, *game);
     });
+}
+
+void frmMain::OpenSupportedRom(const QString& path)
+{
+    RomFile rom(path);
+    filePath = path;
+    gameCode = ReadGameCode(rom);
+    const GameInfo* game = FindGame(gameCode);
+    // Whatever was undoable belongs to the ROM opened before.
+    session.Open(game ? path : QString());
+    if (!game) {
+        RefuseUnsupportedRom();
+        return;
+    }
+    lblName->setText(game->Name);
+    doorTable = ReadDoorTableOffset(rom, *game);
+    LoadDoors(rom);
+    ClearDoorView();
+    offsetDigits = ::OffsetDigits(rom.Size());
+    txtGraphics->setMaxLength(offsetDigits);
+    txtPalette->setMaxLength(offsetDigits);
+    CheckPaletteItem(PaletteInEffect());
+    EnableRomControls();
+    UpdateUndoActions();
+    RememberRecentRom(path);
+    // However it was opened (dialog, Recent ROMs, a drop), Open ROM starts beside it next time.
+    RememberDialogFolder(DialogPlace::OpenRom, path);
+    UpdateRecentMenu();
+    UpdateWindowTitle();
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, %3 doors at %4")
+            .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount), OffsetText(doorTable)));
+    if (doorAmount == 0)
+        ReportMissingDoorTable(rom, *game);
 }
 
 void frmMain::ReportMissingDoorTable(const RomFile& rom, const GameInfo& game)
@@ -213,12 +235,30 @@ void frmMain::ClearDoorView()
         box->clear();
     cmbPal->setCurrentIndex(-1);
     picDoor->Clear();
+    ClearDoorViewPictures();
     TileEdit->ClearTileData();
+}
+
+void frmMain::ClearDoorViewPictures()
+{
+    StopDoorPlayback();
+    doorViewGraphics.clear();
+    picDoorView->Clear();
+    picDoorFrames->Clear();
+    lblDoorShape->clear();
+    lblDoorShape->setToolTip(QString());
 }
 
 void frmMain::RefuseUnsupportedRom()
 {
     ShowMessageBox(this, MessageBoxIcon::Exclamation, QString::fromLatin1(UnsupportedRomMessage));
+    const QString refused = QFileInfo(filePath).fileName();
+    EnterNoRomState(QStringLiteral("No ROM is open: %1 is not a supported game").arg(refused));
+}
+
+void frmMain::EnterNoRomState(const QString& status)
+{
+    session.Open(QString());
     for (QAction* action : { mnuSave, mnuExport, mnuImport, mnuEditDoorAmount })
         action->setEnabled(false);
     picDoor->Clear();
@@ -246,9 +286,12 @@ void frmMain::RefuseUnsupportedRom()
         control->setEnabled(false);
     for (QPushButton* button : optColors)
         button->setEnabled(false);
+    for (QWidget* control : std::initializer_list<QWidget*> { picDoorView, picDoorFrames, cmdPlay })
+        control->setEnabled(false);
+    CheckPaletteItem(PaletteInEffect());
     UpdateUndoActions();
     UpdateWindowTitle();
-    ShowStatus(QString());
+    ShowStatus(status);
 }
 
 void frmMain::EnableRomControls()
@@ -326,7 +369,7 @@ void frmMain::SelectDoor()
     ShowText(txtPalette, PointerText(currentDoor.PaletteDataPointer), offsetDigits);
 
     if (currentDoor.HasGraphics())
-        DrawDoor(ReadPreviewTiles(rom, currentDoor.GraphicsPointer));
+        DrawDoor(rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()));
     else
         ShowNoPreview();
 
@@ -344,9 +387,32 @@ void frmMain::SelectDoor()
         SetFrameText(0);
 }
 
+qint64 frmMain::DoorViewBytes() const
+{
+    // At least the preview strip's eight tiles.
+    const DoorArrangement arrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
+    return qMax<qint64>(arrangement.AnimationBytes(), PreviewTileCount * FrameSize);
+}
+
+int frmMain::PaletteInEffect() const
+{
+    const QString setting = ReadSetting(QString::fromLatin1(PaletteKey));
+    if (!HasOpenRom())
+        return PaletteIdFromSetting(setting);
+    const QString familyChoice = ReadIni(QString::fromLatin1(SettingsSection),
+        QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString(), SettingsFilePath());
+    return PaletteIdForGame(gameCode, setting, familyChoice);
+}
+
+void frmMain::CheckPaletteItem(int id)
+{
+    if (id >= 1 && id <= BuiltInPaletteCount)
+        mnuPal[id - 1]->setChecked(true);
+}
+
 void frmMain::DrawDoor(const QByteArray& graphics)
 {
-    const DoorPalette palette = PrepareDoorPalette(ReadSetting(QString::fromLatin1(PaletteKey)));
+    const DoorPalette palette = PrepareDoorPalette(QString::number(PaletteInEffect()));
     if (EditorMode()) {
         for (int i = 0; i < 16; ++i) {
             TileEdit->SetColors(i, GBAToRGB(palette.Words[i]));
@@ -357,12 +423,78 @@ void frmMain::DrawDoor(const QByteArray& graphics)
     DrawDoorTiles(picTemp->Image(), graphics, palette.Table);
     picDoor->DrawImage(QPoint(0, 0), EnlargeDoorStrip(picTemp->Image()));
     picTemp->Clear();
+
+    doorViewGraphics = graphics;
+    doorArrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
+    doorViewColors = palette.Table;
+    lblDoorShape->setText(
+        QStringLiteral("%1 × %2 blocks").arg(doorArrangement.BlocksWide).arg(doorArrangement.BlocksHigh));
+    lblDoorShape->setToolTip(QStringLiteral("%1, from door type %2")
+                                 .arg(doorArrangement.Description(), HexText(currentDoor.DoorType)));
+    const QColor background = picDoorFrames->Background();
+    picDoorFrames->Clear();
+    const int cell = picDoorView->width();
+    const int gap = (picDoorFrames->width() - DoorAnimationFrames * cell) / (DoorAnimationFrames - 1);
+    for (int frame = 0; frame < DoorAnimationFrames; ++frame)
+        picDoorFrames->DrawImage(QPoint(frame * (cell + gap), 0), DoorViewPicture(frame, background));
+    ShowDoorViewFrame(tmrDoor->isActive() ? doorViewFrame : 0);
+}
+
+QImage frmMain::DoorViewPicture(int frame, const QColor& background) const
+{
+    const QImage door
+        = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors, background)
+              .scaled(doorArrangement.Width() * DoorViewScale, doorArrangement.Height() * DoorViewScale,
+                  Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // In a cell that holds the largest door: centred, standing on the cell's floor as on the map.
+    QImage cell(picDoorView->size(), QImage::Format_RGB32);
+    cell.fill(background);
+    QPainter(&cell).drawImage((cell.width() - door.width()) / 2, cell.height() - door.height(), door);
+    return cell;
+}
+
+void frmMain::ShowDoorViewFrame(int frame)
+{
+    doorViewFrame = frame;
+    picDoorView->Clear();
+    if (doorViewGraphics.isEmpty())
+        return;
+    picDoorView->DrawImage(QPoint(0, 0), DoorViewPicture(frame, picDoorView->Background()));
+}
+
+void frmMain::cmdPlayClick()
+{
+    if (tmrDoor->isActive()) {
+        StopDoorPlayback();
+        ShowDoorViewFrame(0);
+        return;
+    }
+    if (doorViewGraphics.isEmpty())
+        return;
+    cmdPlay->setText(QStringLiteral("Stop"));
+    doorPlayClock.start();
+    ShowDoorViewFrame(0);
+    tmrDoor->start();
+}
+
+void frmMain::StopDoorPlayback()
+{
+    tmrDoor->stop();
+    cmdPlay->setText(QStringLiteral("Play"));
+}
+
+void frmMain::DoorPlaybackTick()
+{
+    const int frame = DoorPlaybackFrame(doorPlayClock.elapsed());
+    if (frame != doorViewFrame)
+        ShowDoorViewFrame(frame);
 }
 
 void frmMain::ShowNoPreview()
 {
     // A door without animation must not keep showing the door selected before.
     picDoor->Clear();
+    ClearDoorViewPictures();
 }
 
 void frmMain::picDoorMouseDown(Qt::MouseButton button, QPoint at)
@@ -559,7 +691,7 @@ void frmMain::RedrawPreview()
         return;
     }
     const RomFile rom(filePath);
-    DrawDoor(ReadPreviewTiles(rom, currentDoor.GraphicsPointer));
+    DrawDoor(rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()));
 }
 
 // ---- Options -------------------------------------------------------------
@@ -593,9 +725,12 @@ void frmMain::mnuGridlinesClick()
 
 void frmMain::mnuPaletteClick(int item)
 {
-    const int previous = PaletteIdFromSetting(ReadSetting(QString::fromLatin1(PaletteKey)));
-    mnuPal[previous - 1]->setChecked(false);
+    mnuPal[PaletteInEffect() - 1]->setChecked(false);
     WriteSetting(QString::fromLatin1(PaletteKey), QString::number(item));
+    // The open game's family keeps it too, so the other family's choice stays its own.
+    if (HasOpenRom())
+        WriteSetting(
+            QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString::number(item));
     mnuPal[item - 1]->setChecked(true);
     if (HasOpenRom())
         SelectDoor();
@@ -615,16 +750,22 @@ void frmMain::mnuExportClick()
         QStringLiteral("Door %1").arg(index + 1), initDir, DoorFileFilter, ExportDialogFlags);
     if (path.isEmpty())
         return;
-    RememberDoorFileDialog(DialogPlace::Export, path, dialog.FilterIndex());
+    // The name decides the format, whatever filter was left selected.
+    const std::optional<DoorFileFormat> format = DoorFileFormatOf(path);
+    if (!format) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            UnknownDoorFileText(QDir::toNativeSeparators(path)) + QStringLiteral(" Nothing was exported."));
+        return;
+    }
+    RememberDoorFileDialog(DialogPlace::Export, path, FilterIndexOf(*format));
     QByteArray block;
     {
         RomFile rom(filePath);
         block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
     }
-    const bool sheet = dialog.FilterIndex() == SheetFilterIndex;
+    const bool sheet = *format == DoorFileFormat::Sheet;
     if (sheet)
-        WriteDoorSheetFile(
-            path, block, PrepareDoorPalette(ReadSetting(QString::fromLatin1(PaletteKey))).Words);
+        WriteDoorSheetFile(path, block, PrepareDoorPalette(QString::number(PaletteInEffect())).Words);
     else
         WriteBinary(path, block, 0);
     ShowStatus(
@@ -651,9 +792,14 @@ void frmMain::mnuImportClick()
         this, QStringLiteral("Open"), StartFolder(DialogPlace::Import), DoorFileFilter, OpenDialogFlags);
     if (path.isEmpty())
         return;
-    RememberDoorFileDialog(DialogPlace::Import, path, dialog.FilterIndex());
-    const DoorSheetBlock file = ReadDoorAnimationFile(
-        path, dialog.FilterIndex() == SheetFilterIndex ? DoorFileFormat::Sheet : DoorFileFormat::Binary);
+    const std::optional<DoorFileFormat> format = DoorFileFormatOf(path);
+    if (!format) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            UnknownDoorFileText(QDir::toNativeSeparators(path)) + QStringLiteral(" Nothing was imported."));
+        return;
+    }
+    RememberDoorFileDialog(DialogPlace::Import, path, FilterIndexOf(*format));
+    const DoorSheetBlock file = ReadDoorAnimationFile(path, *format);
     if (!file.Error.isEmpty()) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation, file.Error);
         return;

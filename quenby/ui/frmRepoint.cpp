@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "FormHelpers.h"
 #include "MessageBoxes.h"
+#include "doors/AutomaticTablePlace.h"
 #include "doors/DoorRecord.h"
 #include "doors/DoorTableRelocation.h"
 #include "doors/DoorText.h"
@@ -133,6 +134,15 @@ void frmRepoint::BuildControls()
     connect(cmdOK, &QPushButton::clicked, this, [this] { RunCommand(this, [this] { cmdOKClick(); }); });
     cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", { 184, 120, 81, 25 });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Below the offsets it fills; Tab reaches it after the new offset.
+    cmdFindFreeSpace = Place(
+        new QPushButton(QStringLiteral("Find free space"), this), "cmdFindFreeSpace", { 8, 152, 169, 25 });
+    cmdFindFreeSpace->setToolTip(QStringLiteral(
+        "Puts the first free place (0xFF bytes) for the new amount of doors into the new offset"));
+    connect(cmdFindFreeSpace, &QPushButton::clicked, this,
+        [this] { RunCommand(this, [this] { cmdFindFreeSpaceClick(); }); });
+    setTabOrder(txtNewOffset, cmdFindFreeSpace);
+    setTabOrder(cmdFindFreeSpace, cmdOK);
     for (QGroupBox* frame : { fraAmount, fraOffset })
         KeepControlsBelowCaption(frame);
 }
@@ -172,6 +182,35 @@ void frmRepoint::txtNewOffsetChange()
     const double needed = amount * DoorRecordSize;
     lblDec->setText(QString::number(needed, 'g', 12));
     lblHex->setText(QStringLiteral("0x") + QString::number(qRound64(needed), 16).toUpper());
+}
+
+void frmRepoint::cmdFindFreeSpaceClick()
+{
+    const auto newAmount = ParseDoorAmount(txtNewAmount->text());
+    if (!newAmount) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("The new amount must be a whole number of doors (0 to %1).").arg(MaxDoorAmount));
+        txtNewAmount->setFocus();
+        return;
+    }
+    const GameInfo* game = FindGame(sGameCode);
+    if (!game || mainWindow->sFilePath().isEmpty()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, QStringLiteral("No supported ROM is open."));
+        return;
+    }
+    const DoorTableMove move { mainWindow->DoorTable(), mainWindow->iDoorAmount(), 0, *newAmount };
+    const RomFile rom(mainWindow->sFilePath());
+    const qint64 place = AutomaticTablePlace(rom, *game, move);
+    if (place < 0) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            NoAutomaticTablePlaceText(move, AutomaticTablePlaceStart(*game)));
+        return;
+    }
+    // Wider than the box allows only in a file larger than its digits; shown whole all the same.
+    const QString text = QString::number(place, 16).toUpper();
+    txtNewOffset->setMaxLength(qMax(txtNewOffset->maxLength(), int(text.size())));
+    txtNewOffset->setText(text);
+    cmdOK->setFocus();
 }
 
 void frmRepoint::cmdOKClick()

@@ -16,7 +16,7 @@ public:
     explicit frmRepoint(frmMain* owner);
 
     static constexpr int ClientWidth = 272;
-    static constexpr int ClientHeight = 153;
+    static constexpr int ClientHeight = 185;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,6 +26,8 @@ private:
     void FormLoad();
     void txtNewOffsetChange();
     void cmdOKClick();
+    // Puts the first free place for the new amount into the new offset box.
+    void cmdFindFreeSpaceClick();
     // Checks the texts and the file; shows why and returns false when nothing may be written.
     bool Relocate();
 
@@ -51,4 +53,5 @@ private:
     QLabel* lblHex = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdFindFreeSpace = nullptr;
 };

@@ -178,7 +178,7 @@ void WriteDoors(TDemoRomImage& rom, TDemoRomImage::TArea& area)
         const quint32 palettes = rom.Place(area, QByteArray(8, char(door.Palette)));
         rom.Halfword(at, door.Metatile);
         rom.Byte(at + 2, door.Sound);
-        rom.Byte(at + 3, 0);
+        rom.Byte(at + 3, 1); // size: 1 × 2 blocks, as the drawings are 16 × 32
         rom.Word(at + 4, graphics);
         rom.Word(at + 8, palettes);
         at += 12;

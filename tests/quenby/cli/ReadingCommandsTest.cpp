@@ -67,6 +67,9 @@ TEST_F(CliReading, ExportWritesTheRawBlockOrTheSheetInTheChosenPalette)
     EXPECT_EQ(ReadWholeFile(Path("door.bin")), rom.mid(DoorGraphics(2), 768));
     EXPECT_EQ(raw.Json()["format"].toString(), "bin");
     EXPECT_EQ(raw.Json()["graphicsOffset"].toInteger(), DoorGraphics(2));
+    // Until one is chosen, FireRed's doors are drawn with "FRLG Palette 0", as in the window.
+    const CliRun first = Cli({ "export", RomPath(), "2", Path("first.png"), "--json" });
+    EXPECT_EQ(first.Json()["palette"].toInt(), 7);
 
     WriteCliSettings("[Settings]\nPalette=9\n");
     ASSERT_EQ(Cli({ "export", RomPath(), "2", Path("setting.png") }).Status, 0);

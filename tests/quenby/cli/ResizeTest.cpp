@@ -61,6 +61,43 @@ TEST_F(CliResize, AutoOnTheDemoRomTakesTheGamesFreeSpaceAsTheWindowWouldWrite)
     EXPECT_EQ(ReadWholeFile(Path("cli.gba")), Rom());
 }
 
+// "Find free space" in Edit Door Amount finds the place --auto takes, for
+// more doors and for fewer, and says so when there is none.
+TEST_F(CliResize, FindFreeSpaceInTheDialogGivesAutosPlace)
+{
+    WriteWholeFile(RomPath(), MakeDemoRom());
+    for (int amount : { 8, 40, 2 }) {
+        SCOPED_TRACE(amount);
+        const CliRun run
+            = Cli({ "resize", RomPath(), QString::number(amount), "--auto", "--dry-run", "--json" });
+        ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+        OpenRomPath(RomPath());
+        frmRepoint dialog(&Window());
+        dialog.show();
+        dialog.findChild<QLineEdit*>("txtNewAmount")->setText(QString::number(amount));
+        dialog.findChild<QPushButton*>("cmdFindFreeSpace")->click();
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("txtNewOffset")->text(),
+            QString::number(run.Json()["newOffset"].toInteger(), 16).toUpper());
+        EXPECT_TRUE(dialog.findChild<QPushButton*>("cmdOK")->isEnabled());
+        EXPECT_EQ(dialog.findChild<QLabel*>("lblDec")->text(), QString::number(amount * 12));
+    }
+
+    // The fixture ends before the game's free space begins.
+    DoorRom("BPRE", 3).WriteTo(RomPath());
+    EXPECT_EQ(Cli({ "resize", RomPath(), "4", "--auto", "--dry-run" }).Status, 1);
+    OpenRomPath(RomPath());
+    frmRepoint dialog(&Window());
+    dialog.findChild<QLineEdit*>("txtNewAmount")->setText("4");
+    dialog.findChild<QPushButton*>("cmdFindFreeSpace")->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(
+        boxes[0].Text.startsWith("No free place of 48 bytes (0xFF) for the door table was found from 0x"))
+        << boxes[0].Text.toStdString();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtNewOffset")->text(), "");
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdOK")->isEnabled());
+}
+
 TEST_F(CliResize, AutoSkipsPlacesThatAreNotFreeOrNotOnAMultipleOf4)
 {
     RomBuilder rom = DoorRom("AXVE", 2);

@@ -42,7 +42,7 @@ TEST_F(DemoInQuenby, ListsTheSixDoorsWithTheirGraphics)
     }
     SelectDoor(1);
     EXPECT_EQ(Text("txtTileNumber"), QStringLiteral("62"));
-    EXPECT_EQ(Text("txtDoorType"), QStringLiteral("1"));
+    EXPECT_EQ(Text("txtDoorType"), QStringLiteral("101")); // sliding, 1 × 2 blocks
     EXPECT_EQ(rom, DemoRomBytes()) << "opening only reads";
 }
 

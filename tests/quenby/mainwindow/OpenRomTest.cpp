@@ -1,4 +1,5 @@
 #include "QuenbyWindowFixture.h"
+#include "doors/RomFile.h"
 #include "tileeditor/GBATileEditor.h"
 #include "ui/PictureBox.h"
 
@@ -153,7 +154,7 @@ TEST_F(QuenbyWindowTest, UnsupportedRomAfterASupportedOneIsRefused)
     EXPECT_EQ(boxes.size(), 1);
 }
 
-TEST_F(QuenbyWindowTest, CancelledOrMissingRomChangesNothing)
+TEST_F(QuenbyWindowTest, CancelledOpenChangesNothingAndAFailedOneLeavesNoRomOpen)
 {
     OpenRom(DoorRom("BPEE", 3));
     Cancel();
@@ -161,10 +162,31 @@ TEST_F(QuenbyWindowTest, CancelledOrMissingRomChangesNothing)
     EXPECT_EQ(Doors()->count(), 3);
     EXPECT_TRUE(boxes.isEmpty());
 
-    Window().OpenRomFile(dir.filePath("missing.gba"));
-    EXPECT_EQ(boxes.size(), 1);
-    EXPECT_EQ(Doors()->count(), 3);
-    EXPECT_EQ(Window().sFilePath(), RomPath());
+    // A missing file and one too large for a ROM: the error, then a window
+    // that says everywhere that no ROM is open.
+    QFile large(dir.filePath("large.gba"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(RomFile::MaxSize + 1));
+    large.close();
+    for (const char* name : { "missing.gba", "large.gba" }) {
+        OpenRom(DoorRom("BPEE", 3));
+        boxes.clear();
+        Window().OpenRomFile(dir.filePath(name));
+        EXPECT_EQ(boxes.size(), 1) << name;
+        EXPECT_TRUE(Window().sFilePath().isEmpty()) << name;
+        EXPECT_EQ(Window().windowTitle(), "Quenby - Editor Mode Off") << name;
+        EXPECT_EQ(Window().StatusText(), QStringLiteral("No ROM is open: %1 could not be opened").arg(name));
+        EXPECT_EQ(Doors()->count(), 0) << name;
+        EXPECT_EQ(Caption("lblName"), "???") << name;
+        EXPECT_EQ(Caption("lblHeader"), "???") << name;
+        EXPECT_EQ(Text("txtTileNumber"), "") << name;
+        for (const char* action : { "mnuSave", "mnuExport", "mnuImport", "mnuEditDoorAmount", "mnuUndo" })
+            EXPECT_FALSE(Action(action)->isEnabled()) << name << " " << action;
+        for (const char* button : { "cmdSave", "cmdNext", "cmdPrevious", "cmdPlay" })
+            EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << name << " " << button;
+        EXPECT_EQ(Find<PictureBox>("picDoorView")->Image().pixel(0, 0),
+            Find<PictureBox>("picDoorView")->Background().rgb())
+            << name;
+    }
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.gba")));
 }
 

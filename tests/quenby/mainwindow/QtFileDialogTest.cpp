@@ -56,5 +56,9 @@ TEST_F(ExportDialog, ANameWithoutExtensionGetsTheFiltersExtension)
 {
     OpenRom(DoorRom("BPRE", 3));
     EXPECT_EQ(Export("Door 1"), "Door 1.bin");
-    EXPECT_EQ(Export("door.raw"), "door.raw");
+    // A name of no door file format is refused: nothing is written.
+    const std::string raw = Export("door.raw");
+    EXPECT_EQ(raw, "");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.contains("must end in .bin")) << boxes[0].Text.toStdString();
 }

@@ -90,5 +90,49 @@ TEST_F(DoorSheetWindow, SheetsThatDoNotFitAreRefusedAndChangeNothing)
     }
 }
 
+// The typed name decides the format, whatever filter was left selected; a
+// name of neither format is refused and no file changes.
+TEST_F(DoorSheetWindow, TheNamesExtensionChoosesTheFormatWhateverTheFilter)
+{
+    const int binary = 1;
+    dialogs.Answers << FileDialogChoice { dir.filePath("sheet.PNG"), binary };
+    Trigger("mnuExport");
+    EXPECT_TRUE(ReadWholeFile(dir.filePath("sheet.PNG")).startsWith("\x89PNG")) << "a sheet, not raw bytes";
+    dialogs.Answers << FileDialogChoice { dir.filePath("raw.bin"), Sheet };
+    Trigger("mnuExport");
+    EXPECT_EQ(ReadWholeFile(dir.filePath("raw.bin")), Animation(1));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // Door 3 takes door 2's animation from either file, each chosen under the other filter.
+    SelectDoor(2);
+    const QByteArray before = Rom();
+    dialogs.Answers << FileDialogChoice { dir.filePath("raw.bin"), Sheet };
+    Trigger("mnuImport");
+    EXPECT_EQ(Animation(2), Animation(1));
+    WriteWholeFile(RomPath(), before);
+    SelectDoor(0);
+    SelectDoor(2);
+    dialogs.Answers << FileDialogChoice { dir.filePath("sheet.PNG"), binary };
+    Trigger("mnuImport");
+    EXPECT_EQ(Animation(2), Animation(1));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    const QByteArray imported = Rom();
+    WriteWholeFile(dir.filePath("door.txt"), "keep");
+    for (const char* command : { "mnuExport", "mnuImport" })
+        for (int filter : { binary, Sheet }) {
+            SCOPED_TRACE(std::string(command) + " " + std::to_string(filter));
+            boxes.clear();
+            dialogs.Answers << FileDialogChoice { dir.filePath("door.txt"), filter };
+            Trigger(command);
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(
+                boxes[0].Text.contains("door.txt\" must end in .bin (the 768 bytes) or .png (door sheet)."))
+                << boxes[0].Text.toStdString();
+            EXPECT_EQ(ReadWholeFile(dir.filePath("door.txt")), "keep");
+            EXPECT_EQ(Rom(), imported);
+        }
+}
+
 } // namespace
 } // namespace quenby_test
