@@ -198,9 +198,11 @@ bool frmRepoint::Relocate()
     if (!newOffset)
         return refuse(txtNewOffset,
             QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
-    const GameInfo* game = FindGame(sGameCode);
-    if (!game || mainWindow->sFilePath().isEmpty())
+    if (mainWindow->sFilePath().isEmpty())
         return refuse(nullptr, QStringLiteral("No supported ROM is open."));
+    if (!mainWindow->DoorTableProblem().isEmpty())
+        return refuse(nullptr, mainWindow->DoorTableProblem());
+    const GameInfo& game = mainWindow->Game();
 
     DoorTableMove move;
     move.OldOffset = mainWindow->DoorTable();
@@ -212,7 +214,7 @@ bool frmRepoint::Relocate()
     // No leaves the dialog open to choose again.
     bool moved = false;
     mainWindow->Session().Run(QStringLiteral("Edit Door Amount"), [&](RomFile& rom) {
-        const QString problem = CheckDoorTableMove(rom, *game, move);
+        const QString problem = CheckDoorTableMove(rom, game, move);
         if (!problem.isEmpty()) {
             refuse(txtNewOffset, problem);
             return;
@@ -222,7 +224,7 @@ bool frmRepoint::Relocate()
         const qint64 nonFree = NonFreeBytesForMove(rom, move);
         if (nonFree > 0 && !AskYesNo(this, OverwriteQuestion(move, nonFree)))
             return;
-        MoveDoorTable(rom, *game, move);
+        MoveDoorTable(rom, game, move);
         moved = true;
     });
     if (!moved) {
