@@ -20,9 +20,10 @@ QString SiteWord(quint32 value)
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(8, QLatin1Char('0'));
 }
 
-bool EmptyOrInside(const RomFile& rom, quint32 pointer, qint64 count)
+// Reads and writes of what an entry points to check their own sizes.
+bool EmptyOrInside(const RomFile& rom, quint32 pointer)
 {
-    return pointer == EmptyPointer || rom.Contains(PointerToOffset(pointer), count);
+    return pointer == EmptyPointer || rom.Contains(PointerToOffset(pointer), 1);
 }
 
 // What the version's sites say, when they all hold the same pointer; else why not.
@@ -54,8 +55,7 @@ QString DoorTableShapeProblem(const RomFile& rom, qint64 table)
     const int count = CountDoors(rom, table);
     for (int i = 0; i < count; ++i) {
         const DoorRecord door = ReadDoor(rom, table, i);
-        if (!EmptyOrInside(rom, door.GraphicsPointer, FrameSize)
-            || !EmptyOrInside(rom, door.PaletteDataPointer, PaletteIndexSize))
+        if (!EmptyOrInside(rom, door.GraphicsPointer) || !EmptyOrInside(rom, door.PaletteDataPointer))
             return QStringLiteral("door %1 there points outside the ROM file").arg(DoorNumberText(i + 1));
     }
     if (count == 0 && !HasEndEntry(rom, table, 0))

@@ -195,8 +195,8 @@ void frmMain::ReportReadOnlyDoorTable()
 {
     // An empty or unchanged list would hide that the table may not be written.
     ShowMessageBox(this, MessageBoxIcon::Exclamation,
-        QStringLiteral("No door table could be read in this ROM for changing: %1\n\nThe door table is "
-                       "read-only: Save, Import and Edit Door Amount are refused.")
+        QStringLiteral("This ROM's door table is read-only: %1\n\nSave, Import and Edit Door Amount are "
+                       "refused, so nothing is written where the game's code may lie.")
             .arg(tableProblem));
     ShowStatus(QStringLiteral("%1 opened: %2, door table read-only")
                    .arg(QFileInfo(filePath).fileName(), game.Name));

@@ -87,13 +87,13 @@ TEST_F(CliReading, RefusalsAreExitStatus1WithTheReason)
     RomBuilder rom = DoorRom("BPRE", 3);
     rom.Bytes(EntryOffset(1) + 4, QByteArray::fromHex("00000008"));
     rom.WriteTo(RomPath());
-    WriteRom(DoorRomBuilder("AXPE"), dir, "sapphire.gba");
+    WriteRom(DoorRomBuilder("AGBE"), dir, "other.gba");
     struct Case {
         QStringList arguments;
         const char* message;
     };
     const QList<Case> cases {
-        { { "info", Path("sapphire.gba") }, "Error - Your ROM is unsupported" },
+        { { "info", Path("other.gba") }, "Error - Your ROM is unsupported" },
         { { "list", Path("missing.gba") }, "does not exist" },
         { { "export", RomPath(), "4", Path("out.bin") }, "has no door #04: it holds 3 doors" },
         { { "export", RomPath(), "2", Path("out.bin") }, "Door #02 has no animation" },

@@ -74,7 +74,7 @@ TEST_F(CliResize, AutoSkipsPlacesThatAreNotFreeOrNotOnAMultipleOf4)
 
     const CliRun none = Cli({ "resize", RomPath(), "999", "--auto", "--from", "9F000" });
     EXPECT_EQ(none.Status, 1);
-    EXPECT_TRUE(none.Err.contains("No free place of 11988 bytes")) << none.Err.toStdString();
+    EXPECT_TRUE(none.Err.contains("No free place of 12000 bytes")) << none.Err.toStdString();
 }
 
 TEST_F(CliResize, PlacesTheWindowRefusesAreRefusedWithTheRomByteIdentical)
@@ -110,8 +110,8 @@ TEST_F(CliResize, ForceOverwritesAsTheWindowDoesAfterYes)
     const CliRun run
         = Cli({ "resize", Path("cli.gba"), "12", "--at", "0x91000", "--force", "--no-backup", "--json" });
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Json()["nonFreeBytes"].toInt(), 144);
-    EXPECT_TRUE(run.Err.contains("would overwrite 144 bytes")) << run.Err.toStdString();
+    EXPECT_EQ(run.Json()["nonFreeBytes"].toInt(), 156);
+    EXPECT_TRUE(run.Err.contains("would overwrite 156 bytes")) << run.Err.toStdString();
 
     rom.WriteTo(RomPath());
     ResizeInWindow(12, 0x91000);

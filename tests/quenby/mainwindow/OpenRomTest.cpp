@@ -130,7 +130,7 @@ TEST_F(QuenbyWindowTest, UnsupportedRomAfterASupportedOneIsRefused)
     OpenRom(DoorRom("BPRE", 4));
     ASSERT_EQ(Doors()->count(), 4);
 
-    for (const QByteArray code : { "AXPE", "BPGE", "bpre" }) {
+    for (const QByteArray code : { "AGBE", "BPXE", "bpre" }) {
         boxes.clear();
         OpenRom(RomBuilder(0x1000).GameCode(code));
         ASSERT_EQ(boxes.size(), 1) << code.constData();
@@ -175,9 +175,8 @@ TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
     EXPECT_EQ(Text("txtTileNumber"), "");
     EXPECT_EQ(
         Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
-    // The user is told that no table was found (the message has tests of its own).
-    ASSERT_EQ(boxes.size(), 1);
-    boxes.clear();
+    // The all-zero end entry right at the table: a table of no doors, nothing to report.
+    EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Doors()->count(), 0);
     EXPECT_EQ(Window().iDoorAmount(), 0);
     const QByteArray before = Rom();
