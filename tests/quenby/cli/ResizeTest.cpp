@@ -103,6 +103,28 @@ TEST_F(CliResize, PlacesTheWindowRefusesAreRefusedWithTheRomByteIdentical)
     EXPECT_TRUE(Cli({ "resize", RomPath(), "12", "--at", "A0" }).Err.contains("Nothing was written"));
 }
 
+// FireRed revision 1 keeps its sites 0x14 bytes after revision 0's; an image
+// whose header says revision 1 with revision 0's sites is refused untouched.
+TEST_F(CliResize, ARevisionWithAnothersSitesIsRefusedByteIdentical)
+{
+    RomBuilder rom = DoorRom("BPRE", 10);
+    rom.Byte(0xBC, 1);
+    for (qint32 site : { 0x5B2AC, 0x5B2E0, 0x5B314, 0x5B354, 0x5B390 })
+        rom.Word(site, 0xD0012800); // cmp r0, #0; beq
+    rom.WriteTo(RomPath());
+    const QByteArray before = Rom();
+    for (const QStringList& how : { QStringList { "--auto" }, QStringList { "--at", "98000", "--force" } }) {
+        const CliRun run = Cli(QStringList { "resize", RomPath(), "12" } + how + QStringList { "--json" });
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_TRUE(run.Err.contains("Pokémon Fire Red (BPRE), revision 1, English: the door table pointer at "
+                                     "0x5B2AC holds 0xD0012800"))
+            << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains("Nothing was written.")) << run.Err.toStdString();
+        EXPECT_EQ(Rom(), before);
+    }
+    EXPECT_TRUE(Backups().isEmpty());
+}
+
 TEST_F(CliResize, ForceOverwritesAsTheWindowDoesAfterYes)
 {
     const RomBuilder rom = DoorRom("BPRE", 10);
