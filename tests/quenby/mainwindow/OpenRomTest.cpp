@@ -1,6 +1,9 @@
 #include "QuenbyWindowFixture.h"
 #include "tileeditor/GBATileEditor.h"
 #include "ui/PictureBox.h"
+#include "ui/frmRepoint.h"
+
+#include <QTest>
 
 #include <QMenu>
 
@@ -123,6 +126,39 @@ TEST_F(QuenbyWindowTest, RightClickOnThePreviewMovesTheCursorThenShowsThePalette
     MouseDownOn("picDoor", { 2 * 32 + 1, 5 }, Qt::RightButton);
     EXPECT_EQ(Find<QWidget>("shpCursor")->pos(), QPoint(64, 0));
     EXPECT_EQ(Find<QComboBox>("cmbPal")->currentIndex(), 2);
+}
+
+// LeafGreen revision 1 keeps its table pointer where FireRed revision 1 does,
+// 0x14 bytes after revision 0's sites; Edit Door Amount writes exactly there.
+TEST_F(QuenbyWindowTest, LeafGreenRevision1ShowsItsVersionAndMovesItsTableAtItsOwnSites)
+{
+    const QList<qint32> sites { 0x5B2AC, 0x5B2E0, 0x5B314, 0x5B354, 0x5B390 };
+    RomBuilder rom = DoorRom("BPRE", 3);
+    rom.GameCode("BPGE", "POKEMON LEAF", 1);
+    for (qint32 site : Game("BPRE").PointerSites)
+        rom.Word(site, 0xD0012800); // revision 1's code at revision 0's sites
+    for (qint32 site : sites)
+        rom.Pointer(site, TableOffset);
+    OpenRom(rom);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Caption("lblName"), QStringLiteral("Pokémon Leaf Green"));
+    EXPECT_EQ(Caption("lblVersion"), "Revision 1, English");
+    EXPECT_EQ(Caption("lblHeader"), "BPGE");
+    ASSERT_EQ(Doors()->count(), 3);
+
+    const QByteArray before = Rom();
+    frmRepoint dialog(&Window());
+    dialog.show();
+    dialog.findChild<QLineEdit*>("txtNewAmount")->setText("4");
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("txtNewOffset"), "98000");
+    dialog.findChild<QPushButton*>("cmdOK")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const QByteArray after = Rom();
+    for (qint32 site : Game("BPRE").PointerSites)
+        EXPECT_EQ(after.mid(site, 4), before.mid(site, 4)) << site;
+    for (qint32 site : sites)
+        EXPECT_EQ(after.mid(site, 4), QByteArray::fromHex("00800908")) << site;
+    EXPECT_EQ(Doors()->count(), 4);
 }
 
 TEST_F(QuenbyWindowTest, UnsupportedRomAfterASupportedOneIsRefused)
