@@ -80,7 +80,7 @@ std::optional<GameInfo> UnlistedVersion(const QString& gameCode, int revision)
             continue;
         const qint64 freeSpace = family.family == GameFamily::FireRedLeafGreen ? FrlgFreeSpace
             : family.family == GameFamily::Emerald                             ? EmeraldFreeSpace
-                                                                               : 0x6B0A00;
+                                                                               : 0x6B0A70;
         GameInfo game = Row(gameCode.toLatin1().constData(), family.name, revision, family.family, {}, 0, 0,
             freeSpace);
         game.SitesFound = true;
