@@ -4,6 +4,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliRequest.h"
 #include "doors/DoorTable.h"
+#include "doors/DoorTableSites.h"
 #include "doors/DoorText.h"
 #include "doors/RomFile.h"
 
@@ -11,14 +12,24 @@
 
 DoorRomView ReadDoorRom(const RomFile& rom)
 {
-    DoorRomView view;
-    view.GameCode = ReadGameCode(rom);
-    view.Game = FindGame(view.GameCode);
-    if (!view.Game)
+    const std::optional<DoorTableLocation> location = LocateDoorTable(rom);
+    if (!location)
         throw ERefused(QString::fromLatin1(UnsupportedRomMessage));
-    view.DoorTable = ReadDoorTableOffset(rom, *view.Game);
-    view.DoorCount = CountDoors(rom, view.DoorTable);
+    DoorRomView view;
+    view.GameCode = location->Game.GameCode;
+    view.Game = location->Game;
+    view.DoorTable = location->DoorTable;
+    view.DoorCount = location->DoorCount;
+    view.Confirmed = location->Confirmed;
+    view.Problem = location->Problem;
+    view.HasEndEntry = location->HasEndEntry;
     return view;
+}
+
+void RequireWritableTable(const DoorRomView& view)
+{
+    if (!view.Confirmed)
+        throw ERefused(view.Problem + QStringLiteral(" Nothing was written."));
 }
 
 DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doorNumber)
@@ -47,7 +58,10 @@ void SetRomFields(CliOutput& out, const QString& romPath, const DoorRomView& vie
 {
     out.Set(QStringLiteral("rom"), romPath);
     out.Set(QStringLiteral("gameCode"), view.GameCode);
-    out.Set(QStringLiteral("game"), view.Game->Name);
+    out.Set(QStringLiteral("game"), view.Game.Name);
+    out.Set(QStringLiteral("revision"), view.Game.Revision);
+    out.Set(QStringLiteral("language"), view.Game.Language());
+    out.Set(QStringLiteral("version"), view.Game.VersionText());
     out.Set(QStringLiteral("doorTableOffset"), view.DoorTable);
     out.Set(QStringLiteral("doorCount"), view.DoorCount);
 }

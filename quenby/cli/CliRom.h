@@ -8,17 +8,24 @@
 class CliOutput;
 class RomFile;
 
-// The ROM as Open ROM reads it: the game, where its door table lies and how
-// many doors it counts.
+// The ROM as Open ROM reads it: the version, where its door table lies, how
+// many doors it counts, and whether its pointer sites check out.
 struct DoorRomView {
     QString GameCode;
-    const GameInfo* Game = nullptr;
-    qint64 DoorTable = 0;
+    GameInfo Game;
+    qint64 DoorTable = 0; // -1 when the sites do not agree on one
     int DoorCount = 0;
+    bool Confirmed = false; // the table may be written
+    QString Problem; // why not, when it may not
+    bool HasEndEntry = false;
 };
 
 // Refuses (ERefused) a game Quenby does not support, with the window's message.
 DoorRomView ReadDoorRom(const RomFile& rom);
+
+// Refuses (ERefused) a write that depends on the door table when the ROM's
+// pointer sites do not check out.
+void RequireWritableTable(const DoorRomView& view);
 
 // Door doorNumber (1-based, as the list counts); refused when the table has no such door.
 DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doorNumber);
@@ -30,7 +37,7 @@ quint32 AnimatedDoorGraphics(
     const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done);
 
 // The fields every command's JSON result starts with: rom, gameCode, game,
-// doorTableOffset, doorCount.
+// revision, language, version, doorTableOffset, doorCount.
 void SetRomFields(CliOutput& out, const QString& romPath, const DoorRomView& view);
 
 // Whether two paths name the same file (a file written must never be the ROM).

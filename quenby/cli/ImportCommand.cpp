@@ -14,6 +14,7 @@ void RunImport(const CliRequest& request, CliOutput& out)
     {
         const RomFile rom(request.Rom);
         graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("imported"));
+        RequireWritableTable(ReadDoorRom(rom));
     }
     const DoorSheetBlock file = ReadDoorAnimationFile(request.File, request.Format);
     if (!file.Error.isEmpty())

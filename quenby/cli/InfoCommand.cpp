@@ -4,14 +4,54 @@
 #include "cli/Commands.h"
 #include "doors/RomFile.h"
 
+#include <QJsonArray>
+
+namespace {
+QString SitesText(const DoorRomView& view)
+{
+    QStringList sites;
+    for (qint32 site : view.Game.PointerSites)
+        sites << HexOffset(site);
+    if (sites.isEmpty())
+        return QStringLiteral("not known");
+    return sites.join(QStringLiteral(", "))
+        + (view.Game.SitesFound ? QStringLiteral(" (found in the ROM)") : QStringLiteral(" (listed)"));
+}
+
+QString EndEntryText(const DoorRomView& view)
+{
+    if (view.DoorTable < 0)
+        return QStringLiteral("-");
+    return view.HasEndEntry ? QStringLiteral("present")
+                            : QStringLiteral("missing (the next resize writes it after the last door)");
+}
+} // namespace
+
 void RunInfo(const CliRequest& request, CliOutput& out)
 {
     const RomFile rom(request.Rom);
     const DoorRomView view = ReadDoorRom(rom);
     SetRomFields(out, request.Rom, view);
     out.Set(QStringLiteral("size"), rom.Size());
+    QJsonArray sites;
+    for (qint32 site : view.Game.PointerSites)
+        sites.append(site);
+    out.Set(QStringLiteral("pointerSites"), sites);
+    out.Set(QStringLiteral("pointerSitesFound"), view.Game.SitesFound);
+    out.Set(QStringLiteral("writable"), view.Confirmed);
+    out.Set(QStringLiteral("readOnlyReason"), view.Confirmed ? QJsonValue() : QJsonValue(view.Problem));
+    out.Set(QStringLiteral("endEntry"), view.DoorTable < 0 ? QJsonValue() : QJsonValue(view.HasEndEntry));
+    out.Set(QStringLiteral("freeSpaceStart"), view.Game.FreeSpaceStart);
     out.Line(QStringLiteral("ROM:         %1 (%2 bytes)").arg(request.Rom).arg(rom.Size()));
-    out.Line(QStringLiteral("Game:        %1 (%2)").arg(view.Game->Name, view.GameCode));
-    out.Line(QStringLiteral("Door table:  %1").arg(HexOffset(view.DoorTable)));
+    out.Line(QStringLiteral("Game:        %1 (%2)").arg(view.Game.Name, view.GameCode));
+    out.Line(QStringLiteral("Revision:    %1").arg(view.Game.Revision));
+    out.Line(QStringLiteral("Language:    %1").arg(view.Game.Language()));
+    out.Line(QStringLiteral("Door table:  %1")
+                 .arg(view.DoorTable < 0 ? QStringLiteral("unknown") : HexOffset(view.DoorTable)));
     out.Line(QStringLiteral("Doors:       %1").arg(view.DoorCount));
+    out.Line(QStringLiteral("End entry:   %1").arg(EndEntryText(view)));
+    out.Line(QStringLiteral("Pointers at: %1").arg(SitesText(view)));
+    out.Line(QStringLiteral("Free space:  from %1").arg(HexOffset(view.Game.FreeSpaceStart)));
+    out.Line(view.Confirmed ? QStringLiteral("Writable:    yes")
+                            : QStringLiteral("Writable:    no, %1").arg(view.Problem));
 }

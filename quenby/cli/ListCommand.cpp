@@ -72,7 +72,7 @@ void RunList(const CliRequest& request, CliOutput& out)
     SetRomFields(out, request.Rom, view);
     out.Line(QStringLiteral(
         "%1 (%2), door table at %3, %4 doors (hexadecimal as the window shows it; palette numbers decimal)")
-                 .arg(view.Game->Name, view.GameCode, HexOffset(view.DoorTable))
+                 .arg(view.Game.Name, view.GameCode, HexOffset(view.DoorTable))
                  .arg(view.DoorCount));
     out.Line(QStringLiteral("Door   Entry    Tile  Type  Graphics  Palette   Palette numbers"));
     QJsonArray doors;

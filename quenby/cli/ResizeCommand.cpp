@@ -33,17 +33,18 @@ void SetMoveFields(CliOutput& out, const DoorTableMove& move)
 void RunResize(const CliRequest& request, CliOutput& out)
 {
     DoorTableMove move;
-    const GameInfo* game = nullptr;
+    GameInfo game;
     {
         const RomFile rom(request.Rom);
         const DoorRomView view = ReadDoorRom(rom);
         SetRomFields(out, request.Rom, view);
+        RequireWritableTable(view);
         game = view.Game;
         move = { view.DoorTable, view.DoorCount, 0, request.Amount };
         if (request.Auto) {
-            const qint64 from = request.From.value_or(game->FreeSpaceStart);
+            const qint64 from = request.From.value_or(game.FreeSpaceStart);
             out.Set(QStringLiteral("searchFrom"), from);
-            move.NewOffset = AutomaticPlace(rom, *game, move, from);
+            move.NewOffset = AutomaticPlace(rom, game, move, from);
         } else {
             move.NewOffset = *request.At;
         }
@@ -59,7 +60,7 @@ void RunResize(const CliRequest& request, CliOutput& out)
 
     // Checked on the bytes the transaction writes, before its first write, as the window does.
     RunWritingCommand(request, out, QStringLiteral("Edit Door Amount"), [&](RomFile& rom) {
-        const QString problem = CheckDoorTableMove(rom, *game, move);
+        const QString problem = CheckDoorTableMove(rom, game, move);
         if (!problem.isEmpty())
             throw ERefused(problem + QStringLiteral(" Nothing was written."));
         const qint64 nonFree = NonFreeBytesForMove(rom, move);
@@ -71,6 +72,6 @@ void RunResize(const CliRequest& request, CliOutput& out)
             out.Message(NonFreeBytesWarning(move, nonFree) + QStringLiteral(" Overwritten (--force)."));
         if (const QString removed = RemovedDoorsText(move); !removed.isEmpty())
             out.Message(removed);
-        MoveDoorTable(rom, *game, move);
+        MoveDoorTable(rom, game, move);
     });
 }

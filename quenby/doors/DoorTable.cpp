@@ -28,6 +28,17 @@ qint64 DoorEntryOffset(qint64 doorTable, int index)
     return doorTable + qint64(DoorRecordSize) * index;
 }
 
+QByteArray EndEntry()
+{
+    return QByteArray(DoorRecordSize, '\0');
+}
+
+bool HasEndEntry(const RomFile& rom, qint64 doorTable, int count)
+{
+    const qint64 end = DoorEntryOffset(doorTable, count);
+    return rom.Contains(end, DoorRecordSize) && rom.Read(end, DoorRecordSize) == EndEntry();
+}
+
 DoorRecord ReadDoor(const RomFile& rom, qint64 doorTable, int index)
 {
     return DoorRecord::FromBytes(rom.Read(DoorEntryOffset(doorTable, index), DoorRecordSize));

@@ -22,6 +22,12 @@ qint64 ReadDoorTableOffset(const RomFile& rom, const GameInfo& game);
 int CountDoors(const RomFile& rom, qint64 doorTable);
 
 qint64 DoorEntryOffset(qint64 doorTable, int index);
+
+// The games end their table with an all-zero entry: the door lookup walks
+// the table until an entry's graphics pointer is 0.
+QByteArray EndEntry();
+// Whether the entry after door count - 1 is the all-zero end entry.
+bool HasEndEntry(const RomFile& rom, qint64 doorTable, int count);
 DoorRecord ReadDoor(const RomFile& rom, qint64 doorTable, int index);
 void WriteDoor(RomFile& rom, qint64 doorTable, int index, const DoorRecord& door);
 

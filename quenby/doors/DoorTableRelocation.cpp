@@ -2,6 +2,7 @@
 
 #include "doors/DoorRecord.h"
 #include "doors/DoorTable.h"
+#include "doors/DoorTableSites.h"
 #include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"
@@ -27,10 +28,27 @@ qint64 NextMultipleOf4(qint64 offset)
 
 qint64 DoorTableMoveBytes(const DoorTableMove& move)
 {
-    return TableBytes(qMax(move.OldAmount, move.NewAmount));
+    return TableBytes(qMax(move.OldAmount, move.NewAmount + 1));
+}
+
+qint64 OldTableBytes(const RomFile& rom, const DoorTableMove& move)
+{
+    const qint64 entries = TableBytes(qMax(move.OldAmount, 0));
+    return HasEndEntry(rom, move.OldOffset, move.OldAmount) ? entries + DoorRecordSize : entries;
 }
 
 QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorTableMove& move)
+{
+    qint64 table = -1;
+    if (const QString problem = CheckPointerSites(rom, game, &table); !problem.isEmpty())
+        return problem;
+    if (table != move.OldOffset)
+        return QStringLiteral("%1: the door table pointer now leads to 0x%2, not to the table at 0x%3.")
+            .arg(game.VersionText(), Hex(table), Hex(move.OldOffset));
+    return CheckDoorTablePlacement(rom, game, move);
+}
+
+QString CheckDoorTablePlacement(const RomFile& rom, const GameInfo& game, const DoorTableMove& move)
 {
     if (move.OldAmount < 0 || move.NewAmount < 0 || move.NewOffset < 0)
         return QStringLiteral("The new amount and offset must not be negative.");
@@ -67,7 +85,7 @@ qint64 NonFreeBytesForMove(const RomFile& rom, const DoorTableMove& move)
 {
     const qint64 written = DoorTableMoveBytes(move);
     const QByteArray bytes = rom.Read(move.NewOffset, written);
-    const qint64 oldEnd = move.OldOffset + TableBytes(move.OldAmount);
+    const qint64 oldEnd = move.OldOffset + OldTableBytes(rom, move);
     qint64 count = 0;
     for (qint64 i = 0; i < written; ++i) {
         const qint64 at = move.NewOffset + i;
@@ -100,8 +118,10 @@ QString RemovedDoorsText(const DoorTableMove& move)
 qint64 FindFreePlaceForMove(const RomFile& rom, const GameInfo& game, DoorTableMove move, qint64 from)
 {
     // What does not depend on the place refuses every place.
-    const qint64 oldBytes = TableBytes(move.OldAmount);
-    if (move.OldAmount < 0 || move.NewAmount < 0 || (oldBytes > 0 && !rom.Contains(move.OldOffset, oldBytes)))
+    if (move.OldAmount < 0 || move.NewAmount < 0)
+        return -1;
+    const qint64 oldBytes = OldTableBytes(rom, move);
+    if (oldBytes > 0 && !rom.Contains(move.OldOffset, oldBytes))
         return -1;
     for (qint32 site : game.PointerSites)
         if (!rom.Contains(site, 4))
@@ -124,7 +144,7 @@ qint64 FindFreePlaceForMove(const RomFile& rom, const GameInfo& game, DoorTableM
             continue;
         }
         move.NewOffset = place;
-        if (CheckDoorTableMove(rom, game, move).isEmpty())
+        if (CheckDoorTablePlacement(rom, game, move).isEmpty())
             return place;
         place += 4;
     }
@@ -133,23 +153,19 @@ qint64 FindFreePlaceForMove(const RomFile& rom, const GameInfo& game, DoorTableM
 
 void MoveDoorTable(RomFile& rom, const GameInfo& game, const DoorTableMove& move)
 {
+    RequireConfirmedSites(rom, game, move.OldOffset);
     const qint64 oldBytes = TableBytes(move.OldAmount);
     const QByteArray entries = oldBytes > 0 ? rom.Read(move.OldOffset, oldBytes) : QByteArray();
-    const bool moved = move.OldOffset != move.NewOffset;
-    if (move.OldAmount > move.NewAmount) {
-        // The copy comes after the fill, so an overlap keeps the entries.
-        rom.Fill(move.OldOffset, oldBytes, FreeByte);
-        rom.Write(move.NewOffset, entries);
-        rom.Fill(move.NewOffset + TableBytes(move.NewAmount), TableBytes(move.OldAmount - move.NewAmount),
-            FreeByte);
-    } else {
-        if (moved && oldBytes > 0) {
-            rom.Fill(move.OldOffset, oldBytes, FreeByte);
-            rom.Write(move.NewOffset, entries);
-        }
-        const QByteArray blank = DoorRecord::Blank().ToBytes();
-        for (int j = 0; j < move.NewAmount - move.OldAmount; ++j)
-            rom.Write(move.NewOffset + oldBytes + TableBytes(j), blank);
-    }
+    QByteArray table = entries.left(TableBytes(move.NewAmount));
+    const QByteArray blank = DoorRecord::Blank().ToBytes();
+    for (int j = move.OldAmount; j < move.NewAmount; ++j)
+        table += blank;
+    table += EndEntry();
+    // Dropped entries past the end entry become free space.
+    table.append(DoorTableMoveBytes(move) - table.size(), FreeByte);
+    // The space given up is filled before the table is written, so an overlap keeps the entries.
+    if (move.OldOffset != move.NewOffset || move.OldAmount > move.NewAmount)
+        rom.Fill(move.OldOffset, OldTableBytes(rom, move), FreeByte);
+    rom.Write(move.NewOffset, table);
     WriteDoorTablePointer(rom, game, move.NewOffset);
 }

@@ -18,18 +18,26 @@ struct DoorTableMove {
 // table there leaves a ROM that no longer starts.
 inline constexpr qint64 CartridgeHeaderEnd = 0x100;
 
-// The bytes the move writes at the new place: the larger of the two tables,
-// since fewer doors fill the dropped entries there with 0xFF.
+// The bytes the move writes at the new place: the new doors and the all-zero
+// end entry after them, or the old table's size when that is larger, since
+// fewer doors fill the dropped entries there with 0xFF.
 qint64 DoorTableMoveBytes(const DoorTableMove& move);
 
+// The bytes the old table gives up: its entries, and its end entry when it has one.
+qint64 OldTableBytes(const RomFile& rom, const DoorTableMove& move);
+
 // Why the move may not be made, naming the range and the reason, or empty
-// when it may: a range outside the file, the new table in the cartridge header
-// (below 0x100) or over one of the game's table pointer sites, which the move
-// itself rewrites.
+// when it may: the game's pointer sites do not all hold the pointer to the old
+// table (CheckPointerSites), a range outside the file, the new table in the
+// cartridge header (below 0x100) or over one of the game's table pointer
+// sites, which the move itself rewrites.
 QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorTableMove& move);
 
+// CheckDoorTableMove without the pointer sites' contents: only where the new table goes.
+QString CheckDoorTablePlacement(const RomFile& rom, const GameInfo& game, const DoorTableMove& move);
+
 // How many bytes the new table would overwrite that are not free space
-// (0xFF). The old table counts as free: the move gives it up.
+// (0xFF). The old table (with its end entry) counts as free: the move gives it up.
 qint64 NonFreeBytesForMove(const RomFile& rom, const DoorTableMove& move);
 
 // "The new table (… bytes at 0x…–0x…) would overwrite n bytes that are not
@@ -46,8 +54,9 @@ QString RemovedDoorsText(const DoorTableMove& move);
 // amounts and only chooses NewOffset. -1 when the file has no such place.
 qint64 FindFreePlaceForMove(const RomFile& rom, const GameInfo& game, DoorTableMove move, qint64 from);
 
-// Writes the table at its new place first (the old entries, 0xFF over the
-// space given up, blank entries for new doors) and only then the pointer
-// sites, so the game never points at an incomplete table. Old and new place
-// may overlap. Call CheckDoorTableMove first.
+// Writes the table at its new place first (the old entries, blank entries
+// for new doors, the all-zero end entry, 0xFF over the space given up) and only
+// then the pointer sites, so the game never points at an incomplete table.
+// Old and new place may overlap. Call CheckDoorTableMove first; sites that do
+// not check out raise EDoorTableNotConfirmed before anything is written.
 void MoveDoorTable(RomFile& rom, const GameInfo& game, const DoorTableMove& move);

@@ -1,28 +1,131 @@
 #include "doors/GameInfo.h"
 
+#include "doors/RomFile.h"
+
+#include <optional>
+
+namespace {
+const QList<qint32> RubyRev0Sites { 0x586B0, 0x586DC, 0x58708, 0x58734, 0x5876C, 0x587A8 };
+const QList<qint32> RubyRev1Sites { 0x586D0, 0x586FC, 0x58728, 0x58754, 0x5878C, 0x587C8 };
+const QList<qint32> SapphireRev0Sites { 0x586B4, 0x586E0, 0x5870C, 0x58738, 0x58770, 0x587AC };
+const QList<qint32> SapphireRev1Sites { 0x586D4, 0x58700, 0x5872C, 0x58758, 0x58790, 0x587CC };
+const QList<qint32> FrlgRev0Sites { 0x5B298, 0x5B2CC, 0x5B300, 0x5B340, 0x5B37C };
+const QList<qint32> FrlgRev1Sites { 0x5B2AC, 0x5B2E0, 0x5B314, 0x5B354, 0x5B390 };
+const QList<qint32> EmeraldSites { 0x8A850, 0x8A87C, 0x8A8A8, 0x8A8D4, 0x8A90C, 0x8A950 };
+
+// FireRed and LeafGreen keep 0x72C000, which lies inside every revision's free
+// space; Ruby and Sapphire start at their measured free space, rounded up to 16.
+constexpr qint64 FrlgFreeSpace = 0x72C000;
+constexpr qint64 EmeraldFreeSpace = 0xE3D000;
+
+GameInfo Row(const char* code, const char* name, int revision, GameFamily family, QList<qint32> sites,
+    qint64 table, int doors, qint64 freeSpace)
+{
+    GameInfo game { QString::fromLatin1(code), QString::fromUtf8(name), std::move(sites),
+        LastNavigatorFrameFor(QString::fromLatin1(code)), freeSpace };
+    game.Revision = revision;
+    game.Family = family;
+    game.ListedDoorTable = table;
+    game.ListedDoorCount = doors;
+    return game;
+}
+
+struct FamilyName {
+    const char* prefix;
+    const char* name;
+    GameFamily family;
+};
+constexpr FamilyName Families[] {
+    { "AXV", "Pokémon Ruby", GameFamily::RubySapphire },
+    { "AXP", "Pokémon Sapphire", GameFamily::RubySapphire },
+    { "BPR", "Pokémon Fire Red", GameFamily::FireRedLeafGreen },
+    { "BPG", "Pokémon Leaf Green", GameFamily::FireRedLeafGreen },
+    { "BPE", "Pokémon Emerald", GameFamily::Emerald },
+};
+} // namespace
+
 const QList<GameInfo>& SupportedGames()
 {
+    using F = GameFamily;
     static const QList<GameInfo> games {
-        { QStringLiteral("AXVE"), QStringLiteral("Pokémon Ruby"),
-            { 0x586B0, 0x586DC, 0x58708, 0x58734, 0x5876C, 0x587A8 }, 23, 0x6B0000 },
-        { QStringLiteral("BPRE"), QStringLiteral("Pokémon Fire Red"),
-            { 0x5B298, 0x5B2CC, 0x5B300, 0x5B340, 0x5B37C }, 11, 0x72C000 },
-        { QStringLiteral("BPEE"), QStringLiteral("Pokémon Emerald"),
-            { 0x8A850, 0x8A87C, 0x8A8A8, 0x8A8D4, 0x8A90C, 0x8A950 }, 23, 0xE3D000 },
+        Row("AXVE", "Pokémon Ruby", 0, F::RubySapphire, RubyRev0Sites, 0x30F9B4, 34, 0x6B0A00),
+        Row("AXVE", "Pokémon Ruby", 1, F::RubySapphire, RubyRev1Sites, 0x30F9CC, 34, 0x6B0A10),
+        Row("AXVE", "Pokémon Ruby", 2, F::RubySapphire, RubyRev1Sites, 0x30F9CC, 34, 0x6B0A10),
+        Row("AXPE", "Pokémon Sapphire", 0, F::RubySapphire, SapphireRev0Sites, 0x30F944, 34, 0x6B0A60),
+        Row("AXPE", "Pokémon Sapphire", 1, F::RubySapphire, SapphireRev1Sites, 0x30F95C, 34, 0x6B0A70),
+        Row("AXPE", "Pokémon Sapphire", 2, F::RubySapphire, SapphireRev1Sites, 0x30F95C, 34, 0x6B0A70),
+        Row("BPRE", "Pokémon Fire Red", 0, F::FireRedLeafGreen, FrlgRev0Sites, 0x35B5D8, 32, FrlgFreeSpace),
+        Row("BPRE", "Pokémon Fire Red", 1, F::FireRedLeafGreen, FrlgRev1Sites, 0x35B648, 32, FrlgFreeSpace),
+        Row("BPGE", "Pokémon Leaf Green", 0, F::FireRedLeafGreen, FrlgRev0Sites, 0x35B5B8, 32, FrlgFreeSpace),
+        Row("BPGE", "Pokémon Leaf Green", 1, F::FireRedLeafGreen, FrlgRev1Sites, 0x35B628, 32, FrlgFreeSpace),
+        Row("BPEE", "Pokémon Emerald", 0, F::Emerald, EmeraldSites, 0x497174, 53, EmeraldFreeSpace),
     };
     return games;
 }
 
-const GameInfo* FindGame(const QString& gameCode)
+const GameInfo* FindGame(const QString& gameCode, int revision)
 {
     for (const GameInfo& game : SupportedGames())
-        if (game.GameCode == gameCode)
+        if (game.GameCode == gameCode && game.Revision == revision)
             return &game;
     return nullptr;
+}
+
+std::optional<GameInfo> UnlistedVersion(const QString& gameCode, int revision)
+{
+    if (gameCode.size() != 4)
+        return std::nullopt;
+    for (const FamilyName& family : Families) {
+        if (!gameCode.startsWith(QLatin1String(family.prefix)))
+            continue;
+        const qint64 freeSpace = family.family == GameFamily::FireRedLeafGreen ? FrlgFreeSpace
+            : family.family == GameFamily::Emerald                             ? EmeraldFreeSpace
+                                                                               : 0x6B0A70;
+        GameInfo game = Row(gameCode.toLatin1().constData(), family.name, revision, family.family, {}, 0, 0,
+            freeSpace);
+        game.SitesFound = true;
+        return game;
+    }
+    return std::nullopt;
+}
+
+int PointerSiteCount(GameFamily family)
+{
+    return family == GameFamily::FireRedLeafGreen ? 5 : 6;
 }
 
 int LastNavigatorFrameFor(const QString& gameCode)
 {
     const bool frlg = gameCode.startsWith(QLatin1String("BPR")) || gameCode.startsWith(QLatin1String("BPG"));
     return frlg ? 11 : 23;
+}
+
+int ReadRevision(const RomFile& rom)
+{
+    return rom.ReadByte(RevisionOffset);
+}
+
+QString GameInfo::Language() const
+{
+    switch (GameCode.size() == 4 ? GameCode[3].toLatin1() : '\0') {
+    case 'E':
+        return QStringLiteral("English");
+    case 'J':
+        return QStringLiteral("Japanese");
+    case 'D':
+        return QStringLiteral("German");
+    case 'F':
+        return QStringLiteral("French");
+    case 'I':
+        return QStringLiteral("Italian");
+    case 'S':
+        return QStringLiteral("Spanish");
+    default:
+        return QStringLiteral("unknown language");
+    }
+}
+
+QString GameInfo::VersionText() const
+{
+    return QStringLiteral("%1 (%2), revision %3, %4").arg(Name, GameCode).arg(Revision).arg(Language());
 }

@@ -260,7 +260,9 @@ void frmMain::BuildDoorControls(QWidget* client)
     fraROM = NewFrame(client, "fraROM", QStringLiteral("ROM Information"), { 8, 176, 449, 57 });
     lblROM = NewLabel(fraROM, "lblROM", QStringLiteral("ROM:"), 16, 16);
     lblName = NewLabel(fraROM, "lblName", QStringLiteral("???"), 56, 16);
-    lblName->setFixedWidth(380);
+    lblName->setFixedWidth(200);
+    lblVersion = NewLabel(fraROM, "lblVersion", QString(), 256, 16);
+    lblVersion->setFixedWidth(185);
     lblCode = NewLabel(fraROM, "lblCode", QStringLiteral("Code:"), 16, 32);
     lblHeader = NewLabel(fraROM, "lblHeader", QStringLiteral("???"), 56, 32);
     lblHeader->setFixedWidth(380);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doors/DoorRecord.h"
+#include "doors/GameInfo.h"
 #include "edits/RomSession.h"
 #include "gfx/DoorArrangement.h"
 #include "support/RecentPlaces.h"
@@ -12,7 +13,6 @@
 #include <functional>
 
 class GBATileEditor;
-struct GameInfo;
 class PictureBox;
 class RomFile;
 class ShapeOutline;
@@ -55,6 +55,11 @@ public:
     // Counts the doors at DoorTable and fills the list; no door is selected afterwards.
     void LoadDoors(const RomFile& iFile);
     QString HeaderCaption() const;
+    // The open ROM's version, with the pointer sites that hold its door table's address.
+    const GameInfo& Game() const { return game; }
+    // Why the door table may not be written (its pointer sites do not check
+    // out), or empty when it may.
+    const QString& DoorTableProblem() const { return tableProblem; }
     // Hexadecimal digits an offset may have in the open ROM (6, or 7 above 16 MiB).
     int OffsetDigits() const { return offsetDigits; }
 
@@ -138,7 +143,9 @@ private:
     // Closes whatever was open: controls, title and status line say that no ROM is open.
     void EnterNoRomState(const QString& status);
     void CheckPaletteItem(int id);
-    void ReportMissingDoorTable(const RomFile& rom, const GameInfo& game);
+    void ReportReadOnlyDoorTable();
+    // Shows why a write that depends on the door table is refused; true when it is.
+    bool RefuseReadOnlyTable();
     void UpdateRecentMenu();
     // Where a file dialog starts and which filter it shows.
     QString StartFolder(DialogPlace place) const;
@@ -178,6 +185,8 @@ private:
     QString filePath;
     int doorAmount = 0;
     QString gameCode;
+    GameInfo game;
+    QString tableProblem;
     DoorRecord currentDoor;
     QByteArray paletteIndex = QByteArray(PaletteIndexSize, '\0');
     qint64 paletteOffset = 0;
@@ -218,6 +227,7 @@ private:
     QLabel* lblName = nullptr;
     QLabel* lblCode = nullptr;
     QLabel* lblHeader = nullptr;
+    QLabel* lblVersion = nullptr;
     QGroupBox* fraCanvas = nullptr;
     GBATileEditor* TileEdit = nullptr;
     QGroupBox* fraNavigator = nullptr;

@@ -7,6 +7,7 @@
 #include "ReadmeWindow.h"
 #include "ShapeOutline.h"
 #include "doors/DoorTable.h"
+#include "doors/DoorTableSites.h"
 #include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"
@@ -179,15 +180,19 @@ void frmMain::OpenSupportedRom(const QString& path)
     RomFile rom(path);
     filePath = path;
     gameCode = ReadGameCode(rom);
-    const GameInfo* game = FindGame(gameCode);
+    const std::optional<DoorTableLocation> location = LocateDoorTable(rom);
     // Whatever was undoable belongs to the ROM opened before.
-    session.Open(game ? path : QString());
-    if (!game) {
+    session.Open(location ? path : QString());
+    if (!location) {
         RefuseUnsupportedRom();
         return;
     }
-    lblName->setText(game->Name);
-    doorTable = ReadDoorTableOffset(rom, *game);
+    game = location->Game;
+    tableProblem = location->Confirmed ? QString() : location->Problem;
+    lblName->setText(game.Name);
+    lblVersion->setText(QStringLiteral("Revision %1, %2").arg(game.Revision).arg(game.Language()));
+    lblVersion->setToolTip(game.VersionText());
+    doorTable = location->DoorTable;
     LoadDoors(rom);
     ClearDoorView();
     offsetDigits = ::OffsetDigits(rom.Size());
@@ -201,27 +206,30 @@ void frmMain::OpenSupportedRom(const QString& path)
     RememberDialogFolder(DialogPlace::OpenRom, path);
     UpdateRecentMenu();
     UpdateWindowTitle();
-    ShowStatus(
-        QStringLiteral("%1 opened: %2, %3 doors at %4")
-            .arg(QFileInfo(path).fileName(), game->Name, QString::number(doorAmount), OffsetText(doorTable)));
-    if (doorAmount == 0)
-        ReportMissingDoorTable(rom, *game);
+    ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")
+                   .arg(QFileInfo(path).fileName(), game.Name, QString::number(doorAmount),
+                       OffsetText(doorTable)));
+    if (!tableProblem.isEmpty())
+        ReportReadOnlyDoorTable();
 }
 
-void frmMain::ReportMissingDoorTable(const RomFile& rom, const GameInfo& game)
+void frmMain::ReportReadOnlyDoorTable()
 {
-    // The game keeps a table; an empty list would hide that it was not found.
-    const quint32 pointer = rom.ReadWord(game.FirstPointerSite());
-    const QString where = rom.Contains(doorTable, DoorRecordSize)
-        ? QStringLiteral("leads to %1, where no door entry begins").arg(OffsetText(doorTable))
-        : QStringLiteral("holds 0x%1, which leads outside the file")
-              .arg(QStringLiteral("%1").arg(pointer, 8, 16, QLatin1Char('0')).toUpper());
+    // An empty or unchanged list would hide that the table may not be written.
     ShowMessageBox(this, MessageBoxIcon::Exclamation,
-        QStringLiteral("No door table could be read in this ROM: the door table pointer at %1 %2.\n\n"
-                       "\"Edit Door Amount\" in the Doors menu can make a new table.")
-            .arg(OffsetText(game.FirstPointerSite()), where));
-    ShowStatus(
-        QStringLiteral("%1 opened: %2, no door table found").arg(QFileInfo(filePath).fileName(), game.Name));
+        QStringLiteral("This ROM's door table is read-only: %1\n\nSave, Import and Edit Door Amount are "
+                       "refused, so nothing is written where the game's code may lie.")
+            .arg(tableProblem));
+    ShowStatus(QStringLiteral("%1 opened: %2, door table read-only")
+                   .arg(QFileInfo(filePath).fileName(), game.Name));
+}
+
+bool frmMain::RefuseReadOnlyTable()
+{
+    if (tableProblem.isEmpty())
+        return false;
+    ShowMessageBox(this, MessageBoxIcon::Exclamation, tableProblem + QStringLiteral(" Nothing was written."));
+    return true;
 }
 
 void frmMain::ClearDoorView()
@@ -268,6 +276,9 @@ void frmMain::EnterNoRomState(const QString& status)
     }
     doorAmount = 0;
     lblName->setText(QStringLiteral("???"));
+    lblVersion->clear();
+    lblVersion->setToolTip(QString());
+    tableProblem.clear();
     for (QWidget* control : std::initializer_list<QWidget*> { cmdSave, cmdNext, lstDoors, cmdPrevious })
         control->setEnabled(false);
     TileEdit->hide();
@@ -336,7 +347,7 @@ void frmMain::LoadDoors(const RomFile& iFile)
     const QSignalBlocker quiet(lstDoors);
     lstDoors->clear();
     doorAmount = 0;
-    const int count = CountDoors(iFile, doorTable);
+    const int count = doorTable < 0 ? 0 : CountDoors(iFile, doorTable);
     for (int door = 1; door <= count; ++door) {
         lstDoors->addItem(DoorListName(door));
         ++doorAmount;
@@ -631,7 +642,7 @@ QWidget* frmMain::FindInvalidEntryBox(DoorRecord& parsed) const
 void frmMain::mnuSaveClick()
 {
     const int index = SelectedDoor();
-    if (index < 0 || !HasOpenRom())
+    if (index < 0 || !HasOpenRom() || RefuseReadOnlyTable())
         return;
     DoorRecord parsed;
     if (QWidget* wrong = FindInvalidEntryBox(parsed)) {
@@ -784,7 +795,7 @@ void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int
 
 void frmMain::mnuImportClick()
 {
-    if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics())
+    if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics() || RefuseReadOnlyTable())
         return;
     clsCommonDialog dialog;
     dialog.SelectFilter(DialogFilter(DialogPlace::Import, SheetFilterIndex));
@@ -817,7 +828,7 @@ void frmMain::mnuImportClick()
 
 void frmMain::mnuEditDoorAmountClick()
 {
-    if (!HasOpenRom())
+    if (!HasOpenRom() || RefuseReadOnlyTable())
         return;
     const qint64 oldTable = doorTable;
     frmRepoint dialog(this);
@@ -887,15 +898,15 @@ void frmMain::mnuRedoClick()
 
 void frmMain::ReloadAfterHistoryStep()
 {
-    const GameInfo* game = FindGame(gameCode);
-    if (!game)
+    if (!HasOpenRom())
         return;
     const int row = SelectedDoor();
     const int frame = FrameNumber();
     {
         // The step may have moved the table: read it from the game's pointer again.
         const RomFile rom(filePath);
-        doorTable = ReadDoorTableOffset(rom, *game);
+        if (tableProblem.isEmpty())
+            doorTable = ReadDoorTableOffset(rom, game);
         LoadDoors(rom);
     }
     if (row < 0 || row >= lstDoors->count()) {

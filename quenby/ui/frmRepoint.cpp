@@ -193,17 +193,21 @@ void frmRepoint::cmdFindFreeSpaceClick()
         txtNewAmount->setFocus();
         return;
     }
-    const GameInfo* game = FindGame(sGameCode);
-    if (!game || mainWindow->sFilePath().isEmpty()) {
+    if (mainWindow->sFilePath().isEmpty()) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation, QStringLiteral("No supported ROM is open."));
         return;
     }
+    if (!mainWindow->DoorTableProblem().isEmpty()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, mainWindow->DoorTableProblem());
+        return;
+    }
+    const GameInfo& game = mainWindow->Game();
     const DoorTableMove move { mainWindow->DoorTable(), mainWindow->iDoorAmount(), 0, *newAmount };
     const RomFile rom(mainWindow->sFilePath());
-    const qint64 place = AutomaticTablePlace(rom, *game, move);
+    const qint64 place = AutomaticTablePlace(rom, game, move);
     if (place < 0) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation,
-            NoAutomaticTablePlaceText(move, AutomaticTablePlaceStart(*game)));
+            NoAutomaticTablePlaceText(move, AutomaticTablePlaceStart(game)));
         return;
     }
     // Wider than the box allows only in a file larger than its digits; shown whole all the same.
@@ -237,9 +241,11 @@ bool frmRepoint::Relocate()
     if (!newOffset)
         return refuse(txtNewOffset,
             QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
-    const GameInfo* game = FindGame(sGameCode);
-    if (!game || mainWindow->sFilePath().isEmpty())
+    if (mainWindow->sFilePath().isEmpty())
         return refuse(nullptr, QStringLiteral("No supported ROM is open."));
+    if (!mainWindow->DoorTableProblem().isEmpty())
+        return refuse(nullptr, mainWindow->DoorTableProblem());
+    const GameInfo& game = mainWindow->Game();
 
     DoorTableMove move;
     move.OldOffset = mainWindow->DoorTable();
@@ -251,7 +257,7 @@ bool frmRepoint::Relocate()
     // No leaves the dialog open to choose again.
     bool moved = false;
     mainWindow->Session().Run(QStringLiteral("Edit Door Amount"), [&](RomFile& rom) {
-        const QString problem = CheckDoorTableMove(rom, *game, move);
+        const QString problem = CheckDoorTableMove(rom, game, move);
         if (!problem.isEmpty()) {
             refuse(txtNewOffset, problem);
             return;
@@ -261,7 +267,7 @@ bool frmRepoint::Relocate()
         const qint64 nonFree = NonFreeBytesForMove(rom, move);
         if (nonFree > 0 && !AskYesNo(this, OverwriteQuestion(move, nonFree)))
             return;
-        MoveDoorTable(rom, *game, move);
+        MoveDoorTable(rom, game, move);
         moved = true;
     });
     if (!moved) {

@@ -9,10 +9,12 @@
 //    palette numbers and preview tiles (zeros outside the file);
 //  - the preview strip shows each tile's pixels in palette row 0 with colour
 //    0 left as background, enlarged four times;
-//  - a refused move writes nothing; an accepted one never lies over the
+//  - a refused move writes nothing; an accepted one was made only while every
+//    pointer site held the old table's pointer, never lies over the
 //    cartridge header or a pointer site, and leaves exactly the image a plain
-//    replay of its steps gives (old entries at the new place, 0xFF over the
-//    space given up, blank entries for new doors, every site pointing there).
+//    replay of its steps gives (old entries at the new place, blank entries
+//    for new doors, the all-zero end entry, 0xFF over the dropped entries and
+//    the space given up, every site pointing there).
 #include "FuzzSupport.h"
 #include "QuenbyTestSupport.h"
 
@@ -25,6 +27,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -108,15 +111,16 @@ QByteArray Replay(QByteArray image, const GameInfo& game, const DoorTableMove& m
 {
     const qint64 oldBytes = 12 * qint64(move.OldAmount);
     const QByteArray entries = Bytes(image, move.OldOffset, oldBytes);
-    if (move.OldAmount > move.NewAmount || move.OldOffset != move.NewOffset) {
-        Put(image, move.OldOffset, QByteArray(oldBytes, '\xFF'));
-        Put(image, move.NewOffset, entries);
-    }
-    if (move.OldAmount > move.NewAmount)
-        Put(image, move.NewOffset + 12 * qint64(move.NewAmount),
-            QByteArray(12 * qint64(move.OldAmount - move.NewAmount), '\xFF'));
+    const bool oldEnd = move.OldOffset + oldBytes + 12 <= image.size()
+        && Bytes(image, move.OldOffset + oldBytes, 12) == QByteArray(12, '\0');
+    QByteArray table = entries.left(12 * qint64(move.NewAmount));
     for (int j = move.OldAmount; j < move.NewAmount; ++j)
-        Put(image, move.NewOffset + 12 * qint64(j), DoorRecord::Blank().ToBytes());
+        table += DoorRecord::Blank().ToBytes();
+    table += QByteArray(12, '\0');
+    table += QByteArray(12 * qint64(qMax(move.OldAmount, move.NewAmount + 1)) - table.size(), '\xFF');
+    if (move.OldAmount > move.NewAmount || move.OldOffset != move.NewOffset)
+        Put(image, move.OldOffset, QByteArray(oldBytes + (oldEnd ? 12 : 0), '\xFF'));
+    Put(image, move.NewOffset, table);
     QByteArray pointer(4, '\0');
     qToLittleEndian(quint32(move.NewOffset + 0x08000000), pointer.data());
     for (qint32 site : game.PointerSites)
@@ -138,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int gameIndex = data[0] % 3;
     QByteArray image = BaseImage(gameIndex);
-    const GameInfo& game = SupportedGames()[gameIndex];
+    const GameInfo& game = *FindGame(QString::fromLatin1(std::array { "AXVE", "BPRE", "BPEE" }[gameIndex]));
     // Offsets reach a little past the end of the file.
     const qint64 newOffset = (data[1] | data[2] << 8 | data[3] << 16) % (image.size() + 0x100);
     const int newAmount = data[4];
@@ -168,8 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(rom.Bytes() == image, QStringLiteral("a refused move wrote"));
         return 0;
     }
-    const qint64 written = 12 * qint64(qMax(move.OldAmount, move.NewAmount));
-    if (written > 0) {
+    for (qint32 site : game.PointerSites)
+        FUZZ_CHECK(Word(image, site) == quint32(move.OldOffset + 0x08000000),
+            QStringLiteral("a move accepted while the site %1 held %2").arg(site, 0, 16).arg(Word(image, site), 0, 16));
+    const qint64 written = 12 * qint64(qMax(move.OldAmount, move.NewAmount + 1));
+    {
         FUZZ_CHECK(move.NewOffset >= 0x100,
             QStringLiteral("a table moved over the cartridge header: %1 bytes at %2")
                 .arg(written)

@@ -27,6 +27,36 @@ TEST_F(CliReading, InfoNamesTheGameTheTableAndTheDoorCount)
     EXPECT_TRUE(text.Out.contains("Doors:       10"));
 }
 
+TEST_F(CliReading, InfoNamesTheRevisionLanguageSitesAndTheEndEntry)
+{
+    RomBuilder rom = DoorRom("BPRE", 4);
+    rom.Fill(EntryOffset(4), 12, char(0xFF)); // no end entry, as an older Quenby left the table
+    rom.WriteTo(RomPath());
+    const QJsonObject info = Cli({ "info", RomPath(), "--json" }).Json();
+    EXPECT_EQ(info["revision"].toInt(), 0);
+    EXPECT_EQ(info["language"].toString(), "English");
+    EXPECT_EQ(info["version"].toString(), QStringLiteral("Pokémon Fire Red (BPRE), revision 0, English"));
+    EXPECT_EQ(info["pointerSites"].toArray(), QJsonArray({ 0x5B298, 0x5B2CC, 0x5B300, 0x5B340, 0x5B37C }));
+    EXPECT_FALSE(info["pointerSitesFound"].toBool());
+    EXPECT_TRUE(info["writable"].toBool());
+    EXPECT_TRUE(info["readOnlyReason"].isNull());
+    EXPECT_FALSE(info["endEntry"].toBool());
+    const CliRun text = Cli({ "info", RomPath() });
+    EXPECT_TRUE(text.Out.contains("Revision:    0\nLanguage:    English\n")) << text.Out.toStdString();
+    EXPECT_TRUE(text.Out.contains("End entry:   missing")) << text.Out.toStdString();
+
+    // The header says revision 1, whose sites hold code here: read-only, and why.
+    rom.Byte(0xBC, 1);
+    rom.WriteTo(RomPath());
+    const QJsonObject revision1 = Cli({ "info", RomPath(), "--json" }).Json();
+    EXPECT_EQ(revision1["revision"].toInt(), 1);
+    EXPECT_FALSE(revision1["writable"].toBool());
+    EXPECT_TRUE(revision1["readOnlyReason"].toString().startsWith(
+        QStringLiteral("Pokémon Fire Red (BPRE), revision 1, English: ")))
+        << revision1["readOnlyReason"].toString().toStdString();
+    EXPECT_EQ(revision1["doorCount"].toInt(), 0);
+}
+
 TEST_F(CliReading, ListGivesEveryFieldOfEveryDoor)
 {
     RomBuilder rom = DoorRom("AXVE", 3);
@@ -90,13 +120,13 @@ TEST_F(CliReading, RefusalsAreExitStatus1WithTheReason)
     RomBuilder rom = DoorRom("BPRE", 3);
     rom.Bytes(EntryOffset(1) + 4, QByteArray::fromHex("00000008"));
     rom.WriteTo(RomPath());
-    WriteRom(DoorRomBuilder("AXPE"), dir, "sapphire.gba");
+    WriteRom(DoorRomBuilder("AGBE"), dir, "other.gba");
     struct Case {
         QStringList arguments;
         const char* message;
     };
     const QList<Case> cases {
-        { { "info", Path("sapphire.gba") }, "Error - Your ROM is unsupported" },
+        { { "info", Path("other.gba") }, "Error - Your ROM is unsupported" },
         { { "list", Path("missing.gba") }, "does not exist" },
         { { "export", RomPath(), "4", Path("out.bin") }, "has no door #04: it holds 3 doors" },
         { { "export", RomPath(), "2", Path("out.bin") }, "Door #02 has no animation" },

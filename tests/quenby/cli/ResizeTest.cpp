@@ -83,7 +83,7 @@ TEST_F(CliResize, FindFreeSpaceInTheDialogGivesAutosPlace)
         EXPECT_EQ(dialog.findChild<QLabel*>("lblDec")->text(), QString::number(amount * 12));
     }
 
-    // The fixture ends before the game's free space begins.
+    // The fixture ends before the game's free space begins; 4 doors and the end entry are 60 bytes.
     DoorRom("BPRE", 3).WriteTo(RomPath());
     EXPECT_EQ(Cli({ "resize", RomPath(), "4", "--auto", "--dry-run" }).Status, 1);
     OpenRomPath(RomPath());
@@ -92,7 +92,7 @@ TEST_F(CliResize, FindFreeSpaceInTheDialogGivesAutosPlace)
     dialog.findChild<QPushButton*>("cmdFindFreeSpace")->click();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(
-        boxes[0].Text.startsWith("No free place of 48 bytes (0xFF) for the door table was found from 0x"))
+        boxes[0].Text.startsWith("No free place of 60 bytes (0xFF) for the door table was found from 0x"))
         << boxes[0].Text.toStdString();
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtNewOffset")->text(), "");
     EXPECT_FALSE(dialog.findChild<QPushButton*>("cmdOK")->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(CliResize, AutoSkipsPlacesThatAreNotFreeOrNotOnAMultipleOf4)
 
     const CliRun none = Cli({ "resize", RomPath(), "999", "--auto", "--from", "9F000" });
     EXPECT_EQ(none.Status, 1);
-    EXPECT_TRUE(none.Err.contains("No free place of 11988 bytes")) << none.Err.toStdString();
+    EXPECT_TRUE(none.Err.contains("No free place of 12000 bytes")) << none.Err.toStdString();
 }
 
 TEST_F(CliResize, PlacesTheWindowRefusesAreRefusedWithTheRomByteIdentical)
@@ -140,6 +140,28 @@ TEST_F(CliResize, PlacesTheWindowRefusesAreRefusedWithTheRomByteIdentical)
     EXPECT_TRUE(Cli({ "resize", RomPath(), "12", "--at", "A0" }).Err.contains("Nothing was written"));
 }
 
+// FireRed revision 1 keeps its sites 0x14 bytes after revision 0's; an image
+// whose header says revision 1 with revision 0's sites is refused untouched.
+TEST_F(CliResize, ARevisionWithAnothersSitesIsRefusedByteIdentical)
+{
+    RomBuilder rom = DoorRom("BPRE", 10);
+    rom.Byte(0xBC, 1);
+    for (qint32 site : { 0x5B2AC, 0x5B2E0, 0x5B314, 0x5B354, 0x5B390 })
+        rom.Word(site, 0xD0012800); // cmp r0, #0; beq
+    rom.WriteTo(RomPath());
+    const QByteArray before = Rom();
+    for (const QStringList& how : { QStringList { "--auto" }, QStringList { "--at", "98000", "--force" } }) {
+        const CliRun run = Cli(QStringList { "resize", RomPath(), "12" } + how + QStringList { "--json" });
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_TRUE(run.Err.contains("Pokémon Fire Red (BPRE), revision 1, English: the door table pointer at "
+                                     "0x5B2AC holds 0xD0012800"))
+            << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains("Nothing was written.")) << run.Err.toStdString();
+        EXPECT_EQ(Rom(), before);
+    }
+    EXPECT_TRUE(Backups().isEmpty());
+}
+
 TEST_F(CliResize, ForceOverwritesAsTheWindowDoesAfterYes)
 {
     const RomBuilder rom = DoorRom("BPRE", 10);
@@ -147,8 +169,8 @@ TEST_F(CliResize, ForceOverwritesAsTheWindowDoesAfterYes)
     const CliRun run
         = Cli({ "resize", Path("cli.gba"), "12", "--at", "0x91000", "--force", "--no-backup", "--json" });
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_EQ(run.Json()["nonFreeBytes"].toInt(), 144);
-    EXPECT_TRUE(run.Err.contains("would overwrite 144 bytes")) << run.Err.toStdString();
+    EXPECT_EQ(run.Json()["nonFreeBytes"].toInt(), 156);
+    EXPECT_TRUE(run.Err.contains("would overwrite 156 bytes")) << run.Err.toStdString();
 
     rom.WriteTo(RomPath());
     ResizeInWindow(12, 0x91000);

@@ -36,7 +36,7 @@ TEST_F(RememberedPlaces, RecentRomsSurviveARestartNewestFirst)
     OpenRomPath(first);
     OpenRomPath(second);
     const QString refused = dir.filePath("refused.gba");
-    RomBuilder(0x1000).GameCode("AXPE").WriteTo(refused);
+    RomBuilder(0x1000).GameCode("AGBE").WriteTo(refused);
     OpenRomPath(refused); // an unsupported game is not offered again
     Restart();
 

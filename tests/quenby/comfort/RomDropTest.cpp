@@ -58,8 +58,8 @@ TEST_F(RomDrop, ADroppedRomOpensAsOpenRomWould)
 TEST_F(RomDrop, AnUnsupportedRomIsRefusedAsOpenRomRefusesIt)
 {
     OpenRom(DoorRom("BPRE", 2));
-    const QString path = dir.filePath("ruby-jp.gba");
-    RomBuilder(0x1000).GameCode("AXVJ").WriteTo(path);
+    const QString path = dir.filePath("other-game.gba");
+    RomBuilder(0x1000).GameCode("AGBJ").WriteTo(path);
     ASSERT_TRUE(Drop(&Window(), { QUrl::fromLocalFile(path) }));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].Text, "Error - Your ROM is unsupported");

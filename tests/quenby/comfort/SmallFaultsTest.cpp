@@ -3,6 +3,7 @@
 #include "ui/PictureBox.h"
 
 #include <QScreen>
+#include <functional>
 
 using namespace quenby_test;
 
@@ -37,32 +38,57 @@ TEST_F(SmallFaults, ASavedPaintedTileShowsInThePreviewAtOnce)
     EXPECT_EQ(saved.pixel(1, 1), before.pixel(1, 1));
 }
 
-struct MissingTableCase {
+struct ReadOnlyTableCase {
     const char* name;
-    qint32 pointer; // the word at the game's first pointer site
+    std::function<void(RomBuilder&)> change;
     const char* says;
+    int doorsListed;
 };
 
-TEST_F(SmallFaults, ASupportedRomWithoutADoorTableSaysSo)
+// Pointer sites that do not check out: the ROM opens, says why, lists what it
+// can read and refuses every write that depends on the table.
+TEST_F(SmallFaults, ASupportedRomWhoseTableIsNotConfirmedOpensReadOnly)
 {
-    const MissingTableCase cases[] = {
-        { "no entry there", 0x08090000, "pointer at 0x5B298 leads to 0x90000, where no door entry begins" },
-        { "beyond the file", 0x09000000,
-            "pointer at 0x5B298 holds 0x09000000, which leads outside the file" },
-        { "not a pointer", 0, "pointer at 0x5B298 holds 0x00000000, which leads outside the file" },
+    const ReadOnlyTableCase cases[] = {
+        { "no door there", [](RomBuilder& rom) { rom.Fill(TableOffset, 12, char(0xFF)); },
+            "pointer at 0x5B298 holds 0x08090000, which leads to no door table (no door entry and no end "
+            "entry begin there)",
+            0 },
+        { "beyond the file", [](RomBuilder& rom) { rom.Word(0x5B298, 0x09000000); },
+            "the word at 0x5B2CC, where this version keeps the door table pointer, holds 0x08090000, but the "
+            "one at 0x5B298 holds 0x09000000",
+            0 },
+        { "not a pointer", [](RomBuilder& rom) { rom.Word(0x5B298, 0); }, "0x5B298 holds 0x00000000", 0 },
+        { "a door points outside", [](RomBuilder& rom) { rom.Word(EntryOffset(1) + 4, 0x08F00000); },
+            "door #02 there points outside the ROM file", 2 },
     };
-    for (const MissingTableCase& c : cases) {
+    for (const ReadOnlyTableCase& c : cases) {
         boxes.clear();
-        RomBuilder rom = DoorRom("BPRE", 0);
-        rom.Word(0x5B298, quint32(c.pointer));
+        RomBuilder rom = DoorRom("BPRE", 2);
+        c.change(rom);
         OpenRom(rom);
         ASSERT_EQ(boxes.size(), 1) << c.name;
         EXPECT_EQ(boxes[0].Icon, MessageBoxIcon::Exclamation);
-        EXPECT_TRUE(boxes[0].Text.startsWith("No door table could be read in this ROM")) << c.name;
+        EXPECT_TRUE(boxes[0].Text.startsWith("This ROM's door table is read-only: Pokémon Fire Red (BPRE), "
+                                             "revision 0, English: "))
+            << c.name << ": " << boxes[0].Text.toStdString();
         EXPECT_TRUE(boxes[0].Text.contains(c.says)) << c.name << ": " << boxes[0].Text.toStdString();
-        EXPECT_EQ(Window().StatusText(), "rom.gba opened: Pokémon Fire Red, no door table found");
-        // The ROM stays open, so that "Edit Door Amount" can make a table.
-        EXPECT_TRUE(Action("mnuEditDoorAmount")->isEnabled()) << c.name;
+        EXPECT_EQ(Window().StatusText(), "rom.gba opened: Pokémon Fire Red, door table read-only");
+        EXPECT_EQ(Doors()->count(), c.doorsListed) << c.name;
+
+        const QByteArray before = Rom();
+        for (const char* command : { "mnuEditDoorAmount", "mnuSave", "mnuImport" }) {
+            boxes.clear();
+            if (c.doorsListed > 0)
+                SelectDoor(0);
+            Trigger(command);
+            if (c.doorsListed == 0 && command != std::string("mnuEditDoorAmount"))
+                continue; // no door to save or import into
+            ASSERT_EQ(boxes.size(), 1) << c.name << " " << command;
+            EXPECT_TRUE(boxes[0].Text.contains(c.says)) << boxes[0].Text.toStdString();
+            EXPECT_TRUE(boxes[0].Text.endsWith("Nothing was written.")) << boxes[0].Text.toStdString();
+        }
+        EXPECT_EQ(Rom(), before) << c.name;
     }
     boxes.clear();
     OpenRom(DoorRom("BPRE", 1));

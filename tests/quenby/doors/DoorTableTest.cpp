@@ -32,7 +32,8 @@ TEST_P(GameRecognition, AcceptsOnlyTheExactCodesWithTheirSitesAndLastFrame)
 INSTANTIATE_TEST_SUITE_P(Codes, GameRecognition,
     testing::Values(RecognitionCase { "AXVE", true, 0x586B0, 23 },
         RecognitionCase { "BPRE", true, 0x5B298, 11 }, RecognitionCase { "BPEE", true, 0x8A850, 23 },
-        RecognitionCase { "AXPE", false, 0, 0 }, RecognitionCase { "BPGE", false, 0, 0 },
+        RecognitionCase { "AXPE", true, 0x586B4, 23 }, RecognitionCase { "BPGE", true, 0x5B298, 11 },
+        RecognitionCase { "BPRD", false, 0, 0 }, RecognitionCase { "AXVJ", false, 0, 0 },
         RecognitionCase { "bpre", false, 0, 0 }, RecognitionCase { "BPR", false, 0, 0 },
         RecognitionCase { "BPREX", false, 0, 0 }));
 
@@ -41,6 +42,8 @@ TEST(GameInfoTable, NamesAndSiteCountsPerGame)
     EXPECT_EQ(FindGame("AXVE")->Name, QStringLiteral("Pokémon Ruby"));
     EXPECT_EQ(FindGame("BPRE")->Name, QStringLiteral("Pokémon Fire Red"));
     EXPECT_EQ(FindGame("BPEE")->Name, QStringLiteral("Pokémon Emerald"));
+    EXPECT_EQ(FindGame("AXPE")->Name, QStringLiteral("Pokémon Sapphire"));
+    EXPECT_EQ(FindGame("BPGE")->Name, QStringLiteral("Pokémon Leaf Green"));
     EXPECT_EQ(FindGame("AXVE")->PointerSites.size(), 6);
     EXPECT_EQ(FindGame("BPRE")->PointerSites.size(), 5);
     EXPECT_EQ(FindGame("BPEE")->PointerSites.size(), 6);
@@ -270,16 +273,16 @@ TEST(DoorTableMoveCheck, RefusesTheHeaderAndEveryPointerSiteOfTheGame)
         { "BPEE", 0xFF, false },
         { "BPEE", 0x100, true },
         { "BPRE", 0x5B290, false }, // the first site falls inside door 0
-        { "BPRE", 0x5B37F - 143, false }, // the last byte of the table is the last site's first
+        { "BPRE", 0x5B37F - 155, false }, // the end entry's last byte is the last site's first
         { "BPRE", 0x5B380, true },
         { "AXVE", 0x587A8 + 4, true },
-        { "AXVE", 0x587A8 - 143, false },
+        { "AXVE", 0x587A8 - 155, false },
     };
     for (const Case& c : cases) {
         const GameInfo& game = *FindGame(QString::fromLatin1(c.game));
         const RomFile rom = RomFile::FromBytes(QByteArray(0xA0000, char(0xFF)));
         const DoorTableMove move { 0x90000, 10, c.offset, 12 };
-        const QString problem = CheckDoorTableMove(rom, game, move);
+        const QString problem = CheckDoorTablePlacement(rom, game, move);
         EXPECT_EQ(problem.isEmpty(), c.allowed)
             << c.game << " " << std::hex << c.offset << " " << problem.toStdString();
     }
@@ -294,6 +297,6 @@ TEST(DoorTableMoveCheck, CountsNonFreeBytesOutsideTheOldTable)
     EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x800, 11 }), 1);
     EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x80C, 10 }), 1);
     EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x800, 8 }), 0);
-    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 0, 0x800, 2 }), 24);
+    EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 0, 0x800, 2 }), 36); // two doors and the end entry
     EXPECT_EQ(NonFreeBytesForMove(rom, { 0x800, 10, 0x900, 12 }), 0);
 }

@@ -48,8 +48,9 @@ TEST(FreePlaceSearch, StartsOnAMultipleOf4PastTheHeaderAndSkipsTakenBytes)
 
 TEST(FreePlaceSearch, ARunEndingAtTheLastByteIsFoundOneLongerIsNot)
 {
-    const RomFile rom = Rom([](RomBuilder& b) { b.Fill(0x1100, Size - 0x1100 - 24, '\0'); });
-    EXPECT_EQ(FindFreePlaceForMove(rom, SmallGame(), { Table, 0, 0, 2 }, 0x1100), Size - 24);
+    // Two doors and their end entry: 36 bytes.
+    const RomFile rom = Rom([](RomBuilder& b) { b.Fill(0x1100, Size - 0x1100 - 36, '\0'); });
+    EXPECT_EQ(FindFreePlaceForMove(rom, SmallGame(), { Table, 0, 0, 2 }, 0x1100), Size - 36);
     EXPECT_EQ(FindFreePlaceForMove(rom, SmallGame(), { Table, 0, 0, 3 }, 0x1100), -1);
     EXPECT_EQ(FindFreePlaceForMove(rom, SmallGame(), { Table, 0, 0, 2 }, Size), -1);
 }

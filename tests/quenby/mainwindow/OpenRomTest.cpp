@@ -2,6 +2,9 @@
 #include "doors/RomFile.h"
 #include "tileeditor/GBATileEditor.h"
 #include "ui/PictureBox.h"
+#include "ui/frmRepoint.h"
+
+#include <QTest>
 
 #include <QMenu>
 
@@ -126,12 +129,45 @@ TEST_F(QuenbyWindowTest, RightClickOnThePreviewMovesTheCursorThenShowsThePalette
     EXPECT_EQ(Find<QComboBox>("cmbPal")->currentIndex(), 2);
 }
 
+// LeafGreen revision 1 keeps its table pointer where FireRed revision 1 does,
+// 0x14 bytes after revision 0's sites; Edit Door Amount writes exactly there.
+TEST_F(QuenbyWindowTest, LeafGreenRevision1ShowsItsVersionAndMovesItsTableAtItsOwnSites)
+{
+    const QList<qint32> sites { 0x5B2AC, 0x5B2E0, 0x5B314, 0x5B354, 0x5B390 };
+    RomBuilder rom = DoorRom("BPRE", 3);
+    rom.GameCode("BPGE", "POKEMON LEAF", 1);
+    for (qint32 site : Game("BPRE").PointerSites)
+        rom.Word(site, 0xD0012800); // revision 1's code at revision 0's sites
+    for (qint32 site : sites)
+        rom.Pointer(site, TableOffset);
+    OpenRom(rom);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Caption("lblName"), QStringLiteral("Pokémon Leaf Green"));
+    EXPECT_EQ(Caption("lblVersion"), "Revision 1, English");
+    EXPECT_EQ(Caption("lblHeader"), "BPGE");
+    ASSERT_EQ(Doors()->count(), 3);
+
+    const QByteArray before = Rom();
+    frmRepoint dialog(&Window());
+    dialog.show();
+    dialog.findChild<QLineEdit*>("txtNewAmount")->setText("4");
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("txtNewOffset"), "98000");
+    dialog.findChild<QPushButton*>("cmdOK")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const QByteArray after = Rom();
+    for (qint32 site : Game("BPRE").PointerSites)
+        EXPECT_EQ(after.mid(site, 4), before.mid(site, 4)) << site;
+    for (qint32 site : sites)
+        EXPECT_EQ(after.mid(site, 4), QByteArray::fromHex("00800908")) << site;
+    EXPECT_EQ(Doors()->count(), 4);
+}
+
 TEST_F(QuenbyWindowTest, UnsupportedRomAfterASupportedOneIsRefused)
 {
     OpenRom(DoorRom("BPRE", 4));
     ASSERT_EQ(Doors()->count(), 4);
 
-    for (const QByteArray code : { "AXPE", "BPGE", "bpre" }) {
+    for (const QByteArray code : { "AGBE", "BPXE", "bpre" }) {
         boxes.clear();
         OpenRom(RomBuilder(0x1000).GameCode(code));
         ASSERT_EQ(boxes.size(), 1) << code.constData();
@@ -197,9 +233,8 @@ TEST_F(QuenbyWindowTest, TableWithoutDoorsOpensWithAnEmptyList)
     EXPECT_EQ(Text("txtTileNumber"), "");
     EXPECT_EQ(
         Find<PictureBox>("picDoor")->Image().pixel(0, 0), Find<PictureBox>("picDoor")->Background().rgb());
-    // The user is told that no table was found (the message has tests of its own).
-    ASSERT_EQ(boxes.size(), 1);
-    boxes.clear();
+    // The all-zero end entry right at the table: a table of no doors, nothing to report.
+    EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Doors()->count(), 0);
     EXPECT_EQ(Window().iDoorAmount(), 0);
     const QByteArray before = Rom();

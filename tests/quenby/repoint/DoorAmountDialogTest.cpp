@@ -9,32 +9,30 @@ using namespace quenby_test;
 namespace {
 const QByteArray BlankEntry = QByteArray::fromHex("000000000000000800000008");
 
-// The relocation as the door amount dialog describes it, step by step, for comparison.
+// The relocation step by step, for comparison: the old entries at the new
+// place, blank entries for new doors, the all-zero end entry, 0xFF over the
+// dropped entries and over the space the old table (and its end entry) gave up.
 QByteArray Relocated(
     QByteArray rom, const GameFixture& game, qint32 t, int oldAmount, qint32 n, int newAmount)
 {
     const qint32 l = 12 * oldAmount;
     const QByteArray old = rom.mid(t, l);
+    const qint32 oldSpan = rom.mid(t + l, 12) == QByteArray(12, '\0') ? l + 12 : l;
     auto put = [&rom](qint32 at, const QByteArray& bytes) { rom.replace(at, bytes.size(), bytes); };
+    QByteArray table = old.left(12 * newAmount);
+    for (int j = oldAmount; j < newAmount; ++j)
+        table += BlankEntry;
+    table += QByteArray(12, '\0');
+    table += QByteArray(12 * qMax(oldAmount, newAmount + 1) - table.size(), char(0xFF));
+    if (t != n || oldAmount > newAmount)
+        put(t, QByteArray(oldSpan, char(0xFF)));
+    put(n, table);
     const quint32 pointer = 0x08000000u + quint32(n);
     QByteArray word;
     for (int i = 0; i < 4; ++i)
         word.append(char((pointer >> (8 * i)) & 0xFF));
     for (qint32 site : game.PointerSites)
         put(site, word);
-    put(n, old);
-    if (oldAmount > newAmount) {
-        put(t, QByteArray(l, char(0xFF)));
-        put(n, old);
-        put(n + 12 * newAmount, QByteArray(12 * (oldAmount - newAmount), char(0xFF)));
-    } else {
-        if (t != n) {
-            put(t, QByteArray(l, char(0xFF)));
-            put(n, old);
-        }
-        for (int j = 1; j <= newAmount - oldAmount; ++j)
-            put(n + l + 12 * (j - 1), BlankEntry);
-    }
     return rom;
 }
 } // namespace
@@ -184,11 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoorTableMoves,
         MoveCase { "InPlaceTo12", "BPEE", TableOffset, 12, 1 },
         MoveCase { "InPlaceSame", "AXVE", TableOffset, 10, 0 },
         MoveCase { "Overlap12BytesLaterTo11", "BPEE", TableOffset + 12, 11, 1 },
-        MoveCase { "Overlap12BytesLaterTo8", "AXVE", TableOffset + 12, 8, 2 },
+        // The 12 bytes past the old doors are its end entry, which the move gives up too.
+        MoveCase { "Overlap12BytesLaterTo8", "AXVE", TableOffset + 12, 8, 1 },
         MoveCase { "Overlap12BytesEarlierTo12", "BPRE", TableOffset - 12, 12, 1 },
         MoveCase { "MovedTo3", "BPEE", FreeSpaceOffset + 0x100, 3, 1 },
         MoveCase { "MovedToNone", "AXVE", FreeSpaceOffset, 0, 1 },
-        MoveCase { "EndsAtTheLastByte", "AXVE", RomSize - 12 * 20, 20, 0 }),
+        MoveCase { "EndsAtTheLastByte", "AXVE", RomSize - 12 * 21, 20, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoorAmountDialog, TenToTwelveMovedByteByByte)
@@ -204,7 +203,9 @@ TEST_F(DoorAmountDialog, TenToTwelveMovedByteByByte)
     EXPECT_EQ(after.mid(0x98000, 120), before.mid(TableOffset, 120));
     EXPECT_EQ(after.mid(0x98000 + 120, 24), BlankEntry + BlankEntry);
     EXPECT_EQ(after.mid(TableOffset, 120), QByteArray(120, char(0xFF)));
-    EXPECT_EQ(after.mid(0x98000 + 144, 12), QByteArray(12, char(0xFF)));
+    // The game's door lookup stops at the all-zero entry after the last door.
+    EXPECT_EQ(after.mid(0x98000 + 144, 12), QByteArray(12, '\0'));
+    EXPECT_EQ(after.mid(0x98000 + 156, 12), QByteArray(12, char(0xFF)));
     EXPECT_EQ(Doors()->item(11)->text(), "Door #12");
 }
 
@@ -274,7 +275,7 @@ TEST_F(DoorAmountDialog, EmptyOffsetDoesNothing)
     EXPECT_TRUE(Dialog().isVisible());
 }
 
-TEST_F(DoorAmountDialog, PointerSitesOutsideAShortRomAreRefusedBeforeAnyWrite)
+TEST_F(DoorAmountDialog, PointerSitesOutsideAShortRomLeaveTheTableReadOnly)
 {
     // A FireRed image that ends between its first and its last pointer site.
     RomBuilder rom(0x5B300);
@@ -283,10 +284,17 @@ TEST_F(DoorAmountDialog, PointerSitesOutsideAShortRomAreRefusedBeforeAnyWrite)
         rom.Byte(0x50000 + 12 * i + 11, 0x08).Byte(0x50000 + 12 * i + 7, 0x08);
     rom.Fill(0x58000, 0x1000, char(0xFF));
     OpenRom(rom);
-    ASSERT_EQ(Doors()->count(), 3);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.contains("the door table pointer at 0x5B300 lies outside the ROM file"))
+        << boxes[0].Text.toStdString();
+    EXPECT_EQ(Doors()->count(), 0);
     const QByteArray before = Rom();
+    boxes.clear();
+    Trigger("mnuEditDoorAmount");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.endsWith("Nothing was written.")) << boxes[0].Text.toStdString();
     Relocate("4", "58000");
-    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.size(), 2);
     EXPECT_EQ(Rom(), before);
 }
 
@@ -351,7 +359,7 @@ TEST_F(DoorAmountDialog, RefusesTheCartridgeHeaderAndThePointerSites)
         ASSERT_EQ(boxes.size(), 1) << r.game << " " << r.offset;
         const QString text = boxes[0].Text;
         EXPECT_TRUE(text.contains(QString::fromUtf8(r.named))) << text.toStdString();
-        EXPECT_TRUE(text.contains("The new table (144 bytes at 0x")) << text.toStdString();
+        EXPECT_TRUE(text.contains("The new table (156 bytes at 0x")) << text.toStdString();
         EXPECT_TRUE(text.contains("Nothing was written")) << text.toStdString();
         EXPECT_TRUE(questions.isEmpty());
         EXPECT_EQ(Rom(), before) << r.offset;
@@ -375,7 +383,7 @@ TEST_F(DoorAmountDialog, OverwritingDataIsConfirmedWithTheCountAndNoAsDefault)
     Relocate("12", "91000"); // door 0's graphics; the default answer is No
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(
-        questions[0].Text.contains("The new table (144 bytes at 0x91000–0x9108F) would overwrite 144 bytes "
+        questions[0].Text.contains("The new table (156 bytes at 0x91000–0x9109B) would overwrite 156 bytes "
                                    "that are not free space (0xFF)"))
         << questions[0].Text.toStdString();
     EXPECT_EQ(Rom(), before);
@@ -392,10 +400,10 @@ TEST_F(DoorAmountDialog, OverwritingDataIsConfirmedWithTheCountAndNoAsDefault)
 TEST_F(DoorAmountDialog, TheOldTableCountsAsFreeSpace)
 {
     RomBuilder rom = DoorRom("AXVE", 10);
-    rom.Fill(TableOffset + 120, 12, char(0xFF));
+    rom.Fill(TableOffset + 120, 24, char(0xFF));
     OpenRom(rom);
 
-    // 108 of the 120 bytes are the old table, the other 12 are free.
+    // 108 of the 132 bytes (10 doors and the end entry) are the old table, the other 24 are free.
     Relocate("10", "9000C");
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(Window().DoorTable(), TableOffset + 12);

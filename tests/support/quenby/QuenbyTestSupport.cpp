@@ -5,12 +5,12 @@
 
 #include <QFile>
 
-DoorRomBuilder::DoorRomBuilder(const QByteArray& gameCode, qint32 tableOffset, qint32 size)
+DoorRomBuilder::DoorRomBuilder(const QByteArray& gameCode, qint32 tableOffset, qint32 size, int revision)
     : RomBuilder(size)
     , table(tableOffset)
 {
-    GameCode(gameCode);
-    if (const GameInfo* game = FindGame(QString::fromLatin1(gameCode)))
+    GameCode(gameCode, "POKEMON TEST", quint8(revision));
+    if (const GameInfo* game = FindGame(QString::fromLatin1(gameCode), revision))
         for (qint32 site : game->PointerSites)
             Pointer(site, tableOffset);
 }

@@ -9,15 +9,15 @@
 #include <optional>
 
 // A ROM image of one game with its door table pointer at every site the game
-// keeps it (for codes Quenby knows), and entries written where asked. Other
-// codes get only the header, as a refused game would have.
+// keeps it (for the versions Quenby lists: code and revision), and entries
+// written where asked. Other codes get only the header, as a refused game would have.
 class DoorRomBuilder : public RomBuilder {
 public:
     static constexpr qint32 DefaultTable = 0x90000;
     static constexpr qint32 DefaultSize = 0xA0000;
 
-    explicit DoorRomBuilder(
-        const QByteArray& gameCode, qint32 tableOffset = DefaultTable, qint32 size = DefaultSize);
+    explicit DoorRomBuilder(const QByteArray& gameCode, qint32 tableOffset = DefaultTable,
+        qint32 size = DefaultSize, int revision = 0);
 
     qint32 Table() const { return table; }
     DoorRomBuilder& Door(int index, const DoorRecord& door);
