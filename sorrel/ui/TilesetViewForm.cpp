@@ -114,6 +114,10 @@ void TTilesetCanvas::keyPressEvent(QKeyEvent* event)
         return MoveCurrent(-TMetatileSheet::Columns);
     case Qt::Key_Down:
         return MoveCurrent(TMetatileSheet::Columns);
+    case Qt::Key_Home:
+        return MoveCurrent(-current);
+    case Qt::Key_End:
+        return MoveCurrent(playback ? playback->Sheet().Count() : 0);
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
