@@ -138,6 +138,17 @@ TEST_F(DemoTilesetView, TheViewPlaysWaterAndFlowersAndSelectsTheAnimationOfAClic
     view->Canvas()->update();
     view->resize(view->width(), 520);
     SaveSnapshot(view, QStringLiteral("tileset-view-0"));
+
+    // Playing, it runs by itself at the game's speed; hidden, it stops.
+    const qint64 shownFrame = playback->Frame();
+    view->SetPlaying(true);
+    QTest::qWait(400);
+    EXPECT_GT(playback->Frame(), shownFrame + 4);
+    window.findChild<QAction*>(QStringLiteral("Act_TilesetView"))->trigger();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(view->Playing());
+    SelectAnimation(1);
+    SaveSnapshot(&window, QStringLiteral("main-window-water"));
     rom.CloseFile();
 }
 
