@@ -17,7 +17,8 @@ TMetatileSheet::TMetatileSheet(QList<TMetatile> primary, QList<TMetatile> second
     const int secondaryRows = (Count() - primaryCount + Columns - 1) / Columns;
     image = QImage(Columns * MetatilePixels, std::max(1, primaryRows + secondaryRows) * MetatilePixels,
         QImage::Format_RGB32);
-    image.fill(Qt::black);
+    // Places without a metatile stay apart from any metatile's colours.
+    image.fill(QColor(96, 96, 96));
 }
 
 QPoint TMetatileSheet::PlaceOf(int index) const

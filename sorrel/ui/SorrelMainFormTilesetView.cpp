@@ -99,6 +99,8 @@ void TSorrelMainForm::ReadGameView()
 
 void TSorrelMainForm::FillPairedTilesetMenu()
 {
+    if (!Mnu_PairedTileset)
+        return;
     Mnu_PairedTileset->clear();
     if (loadedPairs.isEmpty()) {
         Mnu_PairedTileset->addAction(QStringLiteral("No map pairs the loaded tileset"))->setEnabled(false);

@@ -204,6 +204,7 @@ void TTilesetViewForm::SetPlaying(bool on)
         timer->start();
     } else {
         timer->stop();
+        UpdateFrameLabel();
     }
 }
 
@@ -219,6 +220,14 @@ void TTilesetViewForm::Tick()
     // The frame number in whole seconds only: a label that changes every frame costs a relayout each time.
     if (before / 60 != frame / 60)
         UpdateFrameLabel();
+}
+
+void TTilesetViewForm::ShowFrame(qint64 frame)
+{
+    if (!playback)
+        return;
+    canvas->Changed(playback->AdvanceTo(frame));
+    UpdateFrameLabel();
 }
 
 void TTilesetViewForm::UpdateFrameLabel()

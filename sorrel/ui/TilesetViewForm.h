@@ -68,6 +68,8 @@ public:
     void SetPlaying(bool on);
     // Runs the game's frames up to the time that has passed (the timer's work).
     void Tick();
+    // Runs the game's frames up to frame and shows it.
+    void ShowFrame(qint64 frame);
 
 signals:
     void MetatileChosen(int index);

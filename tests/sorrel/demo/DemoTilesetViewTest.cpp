@@ -133,7 +133,7 @@ TEST_F(DemoTilesetView, TheViewPlaysWaterAndFlowersAndSelectsTheAnimationOfAClic
     // The picture changes where the water runs (every 16 frames on phase 1).
     view->SetPlaying(false);
     const QImage before = sheet.Image().copy(water);
-    const_cast<TTilesetPlayback*>(playback)->AdvanceTo(17);
+    view->ShowFrame(17);
     EXPECT_NE(sheet.Image().copy(water), before);
     view->Canvas()->update();
     view->resize(view->width(), 520);
@@ -168,7 +168,7 @@ TEST_F(DemoTilesetView, TheSecondaryWithItsPrimaryAndTheChoiceOfPairing)
     pairs->actions().at(1)->trigger();
     EXPECT_EQ(window.PairedTileset(), 2);
     view->SetPlaying(false);
-    const_cast<TTilesetPlayback*>(view->Playback())->AdvanceTo(40);
+    view->ShowFrame(40);
     view->resize(view->width(), 520);
     view->Canvas()->update();
     SaveSnapshot(view, QStringLiteral("tileset-view-1"));
