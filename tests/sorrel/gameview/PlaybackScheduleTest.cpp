@@ -1,5 +1,6 @@
 // The copies the installed routine makes frame by frame, and the tileset
 // view's picture following them.
+#include "gameview/RecordedSchedule.h"
 #include "gameview/TableRoutineSchedule.h"
 #include "gameview/TilesetPlayback.h"
 
@@ -160,5 +161,40 @@ TEST_F(RoutineSchedule, AJumpAheadRunsTheFramesBetween)
         TMetatileSheet(p, {}), vram, std::make_shared<TTableRoutineSchedule>(primary, TSideTable {}, false));
     playback.AdvanceTo(50); // the last copy to tile 10 was at 48: step 3
     EXPECT_EQ(playback.Sheet().Image().pixel(0, 0) & 0xFFFFFF, 4u);
+}
+} // namespace
+
+namespace {
+// A schedule recorded from the game's own code drives the same picture.
+TEST(RecordedSchedule, PlaysTheRecordedCopiesAndRepeatsThem)
+{
+    QByteArray rom(0x400, '\0');
+    rom.replace(0x100, 32, QByteArray(32, char(0x33)));
+    rom.replace(0x120, 32, QByteArray(32, char(0x55)));
+    const TRecordedCopy step0 { 0x08000100, 0x06000000 + 10 * 32, 32 };
+    const TRecordedCopy step1 { 0x08000120, 0x06000000 + 10 * 32, 32 };
+    const TRecordedCopy outside { 0x08000400, 0x06000000, 32 }; // past the ROM's end
+    const TRecordedCopy sprites { 0x08000100, 0x06010000, 32 }; // not the BG tiles
+    auto source = std::make_shared<TRecordedSchedule>(
+        QByteArrayView(rom), QList<QList<TRecordedCopy>> { { step0, outside, sprites }, {}, { step1 }, {} });
+    ASSERT_EQ(source->CopiesAt(1).size(), 1);
+    EXPECT_EQ(source->CopiesAt(1).first().Destination, 10);
+    EXPECT_EQ(*source->CopiesAt(3).first().Source, QByteArray(32, char(0x55)));
+    EXPECT_EQ(source->CopiesAt(5).size(), 1) << "the recording repeats";
+    EXPECT_TRUE(source->CopiesAt(0).isEmpty());
+
+    QList<TMetatile> p(1);
+    for (auto& e : p[0].Entries)
+        e.Raw = 10;
+    TGameVram vram;
+    for (int c = 0; c < 16; ++c)
+        vram.Palette.Colors[0][size_t(c)] = TRgb32(c);
+    TTilesetPlayback playback(TMetatileSheet(p, {}), vram, source);
+    playback.AdvanceTo(1);
+    EXPECT_EQ(playback.Sheet().Image().pixel(0, 0) & 0xFFFFFF, 3u);
+    playback.AdvanceTo(4);
+    EXPECT_EQ(playback.Sheet().Image().pixel(0, 0) & 0xFFFFFF, 5u);
+    playback.AdvanceTo(5);
+    EXPECT_EQ(playback.Sheet().Image().pixel(0, 0) & 0xFFFFFF, 3u);
 }
 } // namespace
