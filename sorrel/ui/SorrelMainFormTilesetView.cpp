@@ -92,8 +92,9 @@ void TSorrelMainForm::ReadGameView()
         return;
     try {
         LoadPrimaryPalettesOfPair(configuration, PairedTileset(), state.Palette);
-    } catch (const ENotAPointer&) {
-        // A primary whose header holds no pointers has no palettes to lend.
+    } catch (const EVarkoError& e) {
+        // A primary whose palettes cannot be read lends none; the tileset itself is loaded.
+        ShowStatus(QStringLiteral("The palettes of tileset %1 cannot be read: %2").arg(PairedTileset()).arg(e.Message()));
     }
 }
 
@@ -161,8 +162,15 @@ void TSorrelMainForm::RefreshTilesetView()
                                      : QStringLiteral(" with %1 tileset %2")
                                            .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
                                            .arg(partner);
-    tilesetView->SetPlayback(BuildTilesetPlayback(configuration, state, partner, timing),
-        QStringLiteral("Tileset %1%2").arg(state.Tileset.Number).arg(with));
+    try {
+        tilesetView->SetPlayback(BuildTilesetPlayback(configuration, state, partner, timing),
+            QStringLiteral("Tileset %1%2").arg(state.Tileset.Number).arg(with));
+    } catch (const EVarkoError& e) {
+        // The view tells what it cannot show; the command that refreshed it goes on.
+        tilesetView->SetPlayback(nullptr,
+            QStringLiteral("Tileset %1 cannot be shown%2: %3").arg(state.Tileset.Number).arg(with, e.Message()));
+        return;
+    }
     UpdateTilesetViewMarks();
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,6 +102,7 @@ void TTilesetCanvas::MoveCurrent(int by)
     current = std::clamp(current + by, 0, playback->Sheet().Count() - 1);
     update(before);
     update(OnScreen(playback->Sheet().RectOf(current)));
+    emit CurrentMoved(OnScreen(playback->Sheet().RectOf(current)));
 }
 
 void TTilesetCanvas::keyPressEvent(QKeyEvent* event)
@@ -169,6 +171,15 @@ TTilesetViewForm::TTilesetViewForm(QWidget* parent)
     connect(Spin_Zoom, &QSpinBox::valueChanged, this, [this](int z) { canvas->SetZoom(z); });
     connect(Cmd_Play, &QPushButton::clicked, this, [this] { SetPlaying(!wantPlaying); });
     connect(canvas, &TTilesetCanvas::MetatileChosen, this, &TTilesetViewForm::MetatileChosen);
+    connect(canvas, &TTilesetCanvas::CurrentMoved, this, [this](const QRect& r) {
+        ScrBox->ensureVisible(r.center().x(), r.center().y(), r.width(), r.height());
+    });
+    // Zoom keys as in the main window's preview.
+    const auto stepZoom = [this](int by) { Spin_Zoom->setValue(Spin_Zoom->value() + by); };
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomIn))
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [stepZoom] { stepZoom(1); });
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomOut))
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [stepZoom] { stepZoom(-1); });
 }
 
 void TTilesetViewForm::SetPlayback(std::unique_ptr<TTilesetPlayback> p, const QString& description)

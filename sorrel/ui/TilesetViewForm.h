@@ -32,6 +32,8 @@ public:
 
 signals:
     void MetatileChosen(int index);
+    // The keyboard's metatile moved to rect (in the canvas's pixels).
+    void CurrentMoved(const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
