@@ -138,13 +138,23 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     // A cancelled dialog leaves the open ROM open, with its history and edits.
     const QString before = rom.FileName;
     bool opened = false;
+    bool dialogReturned = false;
     const auto leftBehind = qScopeGuard([&] {
         if (!opened && (!rom.Opened || rom.FileName != before))
             ForgetClosedRom();
+        // A chosen file that did not open (or failed while opening) closed the ROM before it.
+        if (!opened && (!dialogReturned || !rom.Opened) && !rom.FileName.isEmpty()) {
+            try {
+                CloseFailedRom(rom.FileName);
+            } catch (...) {
+                // The error that stopped Load Rom is the one to show.
+            }
+        }
         // Also when the ROM is opened at start-up, outside a guarded command.
         UpdateWindowTitle();
     });
     opened = rom.OpenWithDialog(chooser, places.StartFolder(TRememberedPlaces::TDialog::Rom, QString()));
+    dialogReturned = true;
     if (!opened)
         return;
     ForgetClosedRom();

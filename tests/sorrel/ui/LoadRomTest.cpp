@@ -100,7 +100,7 @@ TEST_F(LoadRomButtons, CancelChangesNothing)
     EXPECT_EQ(Current(), (Buttons { true, false }));
 }
 
-TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndKeepsTheButtons)
+TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndLeavesNoRomOpen)
 {
     LoadRom(Game("installed.gba", InstalledSignature));
     const QString other = TestGame(InstalledSignature, "AGBE").WriteTo(programDir.Dir() + "other.gba");
@@ -111,7 +111,9 @@ TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndKeepsTheButtons)
     EXPECT_EQ(ErrorBoxes.first(),
         QStringLiteral("BrindleError(12): Unknown Rom Type! This Rom cannot be edited with Brindle."));
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons { false, true }));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("No ROM is open: other.gba could not be loaded."));
+    EXPECT_EQ(window->windowTitle(), QLatin1String(TSorrelMainForm::Caption) + QLatin1String("[*]"));
     EXPECT_EQ(ReadWholeFile(other), before);
 }
 
@@ -208,7 +210,7 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
         else
             EXPECT_FALSE(ErrorBoxes.first().isEmpty());
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
-        EXPECT_EQ(Current(), (Buttons { false, true }));
+        EXPECT_EQ(Current(), (Buttons { false, false })) << "no ROM is open";
     }
 
     ErrorBoxes.clear();
@@ -218,7 +220,7 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_TRUE(ErrorBoxes.first().contains(QLatin1String("folder.gba"))) << ErrorBoxes.first().toStdString();
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons { false, true }));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
 }
 
 TEST_F(LoadRomButtons, ReadOnlyRomGivesTheInputOutputError)
