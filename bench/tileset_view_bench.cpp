@@ -56,7 +56,8 @@ TTilesetPlayback MakePlayback(double animatedShare)
         for (int m = 0; m < count; ++m)
             for (int e = 0; e < 8; ++e) {
                 const bool usesAnimated = (m * 37 + seed) % 1000 < int(animatedShare * 1000) && e == 0;
-                const int tile = usesAnimated ? animated[(m + seed) % animated.size()] : base + (m * 8 + e) % 300;
+                const int tile
+                    = usesAnimated ? animated[(m + seed) % animated.size()] : base + (m * 8 + e) % 300;
                 list[m].Entries[size_t(e)].Raw = quint16(tile | ((m % 6) << 12));
             }
         return list;
@@ -94,7 +95,8 @@ void Measure(const char* name, double animatedShare)
         bestPerFrame = std::min(bestPerFrame, (CpuSeconds() - start) / Frames);
         rectsPerFrame = int(rects / Frames);
     });
-    std::printf("%-44s %8.1f us/frame  %5.2f %% of a core at 60 fps  (%d metatiles redrawn a frame on average)\n",
+    std::printf(
+        "%-44s %8.1f us/frame  %5.2f %% of a core at 60 fps  (%d metatiles redrawn a frame on average)\n",
         name, bestPerFrame * 1e6, bestPerFrame * 60 * 100, rectsPerFrame);
 }
 } // namespace

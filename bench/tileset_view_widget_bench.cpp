@@ -53,7 +53,8 @@ std::unique_ptr<TTilesetPlayback> MakePlayback()
         for (int m = 0; m < count; ++m)
             for (int e = 0; e < 8; ++e) {
                 const bool usesAnimated = (m * 37 + seed) % 5 == 0 && e == 0;
-                const int tile = usesAnimated ? animated[(m + seed) % animated.size()] : base + (m * 8 + e) % 300;
+                const int tile
+                    = usesAnimated ? animated[(m + seed) % animated.size()] : base + (m * 8 + e) % 300;
                 list[m].Entries[size_t(e)].Raw = quint16(tile | ((m % 6) << 12));
             }
         return list;
@@ -62,8 +63,8 @@ std::unique_ptr<TTilesetPlayback> MakePlayback()
     for (int s = 0; s < 16; ++s)
         for (int c = 0; c < 16; ++c)
             vram.Palette.Colors[size_t(s)][size_t(c)] = TRgb32(s * 0x100000 + c * 0x0F0F);
-    return std::make_unique<TTilesetPlayback>(TMetatileSheet(metatiles(640, 1, 0), metatiles(384, 641, 5)), vram,
-        std::make_shared<TTableRoutineSchedule>(primary, secondary, false));
+    return std::make_unique<TTilesetPlayback>(TMetatileSheet(metatiles(640, 1, 0), metatiles(384, 641, 5)),
+        vram, std::make_shared<TTableRoutineSchedule>(primary, secondary, false));
 }
 } // namespace
 
@@ -83,8 +84,9 @@ int main(int argc, char** argv)
     app.exec();
     const double cpu = double(std::clock()) / CLOCKS_PER_SEC - cpuStart;
     const double elapsed = wall.elapsed() / 1000.0;
-    std::printf("Tileset view window playing %.1f s (zoom 2, 640 + 384 metatiles, %lld game frames): %.2f %% of a "
-                "core\n",
+    std::printf(
+        "Tileset view window playing %.1f s (zoom 2, 640 + 384 metatiles, %lld game frames): %.2f %% of a "
+        "core\n",
         elapsed, static_cast<long long>(view.Playback()->Frame()), 100.0 * cpu / elapsed);
     return 0;
 }

@@ -54,7 +54,8 @@ QJsonArray PaletteSlotsObject(const QList<TPaletteSlotUse>& uses)
 {
     QJsonArray slotUses;
     for (const TPaletteSlotUse& use : uses)
-        slotUses.append(QJsonObject { { QStringLiteral("slot"), use.Slot }, { QStringLiteral("uses"), use.Uses } });
+        slotUses.append(
+            QJsonObject { { QStringLiteral("slot"), use.Slot }, { QStringLiteral("uses"), use.Uses } });
     return slotUses;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gameview/PaletteSlotUse.h"
 #include <QJsonArray>
 #include <QJsonObject>
-#include "gameview/PaletteSlotUse.h"
 #include <QString>
 
 class TCliContext;

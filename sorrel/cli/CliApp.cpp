@@ -91,7 +91,9 @@ void AddOptions(QCommandLineParser& parser)
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
         { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1)."),
             QStringLiteral("N") },
-        { QStringLiteral("palette"), QStringLiteral("Palette 0 to 15 to draw with (default: the slot the tileset's metatiles use most for the animation, else 0)."),
+        { QStringLiteral("palette"),
+            QStringLiteral("Palette 0 to 15 to draw with (default: the slot the tileset's metatiles use most "
+                           "for the animation, else 0)."),
             QStringLiteral("N") },
     });
 }

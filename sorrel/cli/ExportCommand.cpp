@@ -72,8 +72,8 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
     const auto state = std::make_unique<TTilesetAnimData>();
     LoadAnimations(c, args.Tileset, *state, args.Anim);
     const TAnimData& d = state->Anims.at(args.Anim);
-    const int palette = args.Palette.value_or(
-        DefaultPaletteSlot(PaletteSlotsOf(MetatilesOf(*c.Config, state->Tileset), state->Headers.at(args.Anim))));
+    const int palette = args.Palette.value_or(DefaultPaletteSlot(
+        PaletteSlotsOf(MetatilesOf(*c.Config, state->Tileset), state->Headers.at(args.Anim))));
     const auto& colors = state->Palette.Colors[size_t(palette)];
 
     QString paletteFile;

@@ -23,13 +23,15 @@ std::pair<int, int> TGameVram::Apply(const TTileCopy& copy, bool& paletteChanged
             for (int c = 0; c < TPalette::ColorCount; ++c) {
                 const qsizetype at = qsizetype(p - copy.Destination) * 32 + c * 2;
                 if (at + 2 <= bytes.size())
-                    Palette.Colors[size_t(p)][size_t(c)] = GbaToRgb(qFromLittleEndian<quint16>(bytes.constData() + at));
+                    Palette.Colors[size_t(p)][size_t(c)]
+                        = GbaToRgb(qFromLittleEndian<quint16>(bytes.constData() + at));
             }
         paletteChanged = paletteChanged || last > copy.Destination;
         return { 0, 0 };
     }
     const int first = std::clamp(copy.Destination, 0, TileCount);
-    const int end = std::min({ TileCount, copy.Destination + copy.Amount, first + int(bytes.size() / TileBytes) });
+    const int end
+        = std::min({ TileCount, copy.Destination + copy.Amount, first + int(bytes.size() / TileBytes) });
     if (end <= first)
         return { 0, 0 };
     std::copy_n(bytes.constData(), qsizetype(end - first) * TileBytes,

@@ -39,8 +39,8 @@ int TMetatileSheet::IndexAt(QPoint pixel) const
         return -1;
     const int column = pixel.x() / MetatilePixels;
     const int row = pixel.y() / MetatilePixels;
-    const int index = row < primaryRows ? row * Columns + column
-                                        : primaryCount + (row - primaryRows) * Columns + column;
+    const int index
+        = row < primaryRows ? row * Columns + column : primaryCount + (row - primaryRows) * Columns + column;
     const bool inPrimary = row < primaryRows && index < primaryCount;
     const bool inSecondary = row >= primaryRows && index < Count();
     return inPrimary || inSecondary ? index : -1;

@@ -76,7 +76,8 @@ QList<TTilesetPair> TilesetPairsOf(const TRomView& rom, const TMapTables& tables
     QList<TTilesetPair> pairs;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         pairs.append({ it.key().first, it.key().second, it.value() });
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.Maps > b.Maps; });
+    std::stable_sort(
+        pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.Maps > b.Maps; });
     return pairs;
 }
 

@@ -20,5 +20,5 @@ struct TRoutineTiming {
 // palettes and playing both sides' animations as the installed routine runs
 // them (no animation before the routine is installed). Raises the ROM errors
 // of loading the partner.
-std::unique_ptr<TTilesetPlayback> BuildTilesetPlayback(
-    const TConfiguration& config, const TTilesetAnimData& state, qint32 partner, const TRoutineTiming& timing);
+std::unique_ptr<TTilesetPlayback> BuildTilesetPlayback(const TConfiguration& config,
+    const TTilesetAnimData& state, qint32 partner, const TRoutineTiming& timing);

@@ -204,11 +204,12 @@ void TFrame_Palette::MarkUsedPalettes(const QList<TPaletteSlotUse>& uses)
         QFont font = Cbo_Palette->font();
         font.setBold(used);
         Cbo_Palette->setItemData(p, used ? QVariant(font) : QVariant(), Qt::FontRole);
-        const QString tip = used ? QStringLiteral("The tileset's metatiles draw this animation with palette %1 (%2 "
-                                                  "tile entries)")
-                                       .arg(p)
-                                       .arg(use->Uses)
-                                 : QString();
+        const QString tip = used
+            ? QStringLiteral("The tileset's metatiles draw this animation with palette %1 (%2 "
+                             "tile entries)")
+                  .arg(p)
+                  .arg(use->Uses)
+            : QString();
         Cbo_Palette->setItemData(p, used ? QVariant(tip) : QVariant(), Qt::ToolTipRole);
         Cbo_Palette->setItemData(p, used ? QVariant(tip) : QVariant(), Qt::AccessibleDescriptionRole);
     }

@@ -7,6 +7,7 @@
 #include "anim/TimingNotes.h"
 #include "gameview/Metatiles.h"
 #include "gameview/TilesetPairing.h"
+#include "gameview/TilesetScene.h"
 #include "gfx/Colors.h"
 
 #include <QPointer>
@@ -447,6 +448,8 @@ private:
     // Selects the palette slot the metatiles use most for animation n and marks the used ones.
     void ChooseGamePalette(int n);
     void RefreshTilesetView();
+    // What runs the animations of the open ROM, with the loaded side's counter length as edited.
+    TRoutineTiming InstalledTiming() const;
     void UpdateTilesetViewMarks();
     void TilesetViewMetatileChosen(int index);
     // A Load Rom that failed after the file was opened leaves no ROM open.

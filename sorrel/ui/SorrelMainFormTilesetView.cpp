@@ -87,14 +87,17 @@ void TSorrelMainForm::ChoosePairedTileset(qint32 n)
 void TSorrelMainForm::ReadGameView()
 {
     loadedMetatiles = MetatilesOf(configuration, state.Tileset);
-    loadedPairs = state.Tileset.Number < 0 ? QList<TTilesetPair>() : PairsOfTileset(configuration, state.Tileset.Number);
+    loadedPairs = state.Tileset.Number < 0 ? QList<TTilesetPair>()
+                                           : PairsOfTileset(configuration, state.Tileset.Number);
     if (state.Tileset.Header.Secondary == 0)
         return;
     try {
         LoadPrimaryPalettesOfPair(configuration, PairedTileset(), state.Palette);
     } catch (const EVarkoError& e) {
         // A primary whose palettes cannot be read lends none; the tileset itself is loaded.
-        ShowStatus(QStringLiteral("The palettes of tileset %1 cannot be read: %2").arg(PairedTileset()).arg(e.Message()));
+        ShowStatus(QStringLiteral("The palettes of tileset %1 cannot be read: %2")
+                       .arg(PairedTileset())
+                       .arg(e.Message()));
     }
 }
 
@@ -122,7 +125,8 @@ void TSorrelMainForm::FillPairedTilesetMenu()
         a->setCheckable(true);
         a->setChecked(partner == shown);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, partner] { RunGuarded(this, [&] { ChoosePairedTileset(partner); }); });
+        connect(a, &QAction::triggered, this,
+            [this, partner] { RunGuarded(this, [&] { ChoosePairedTileset(partner); }); });
     }
 }
 
@@ -137,14 +141,8 @@ void TSorrelMainForm::ChooseGamePalette(int n)
     }
 }
 
-void TSorrelMainForm::RefreshTilesetView()
+TRoutineTiming TSorrelMainForm::InstalledTiming() const
 {
-    if (!tilesetView || !tilesetView->isVisible())
-        return;
-    if (state.Tileset.Number < 0 || !rom.Opened) {
-        tilesetView->SetPlayback(nullptr, QStringLiteral("No tileset loaded: Load Animations shows it here"));
-        return;
-    }
     const TInstalledRoutine routine = RecognizeRoutine(rom, configuration.animate_tiles);
     TRoutineTiming timing;
     timing.Installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
@@ -153,22 +151,38 @@ void TSorrelMainForm::RefreshTilesetView()
         timing.PrimaryLength = exact->Lengths.Primary;
         timing.SecondaryLength = exact->Lengths.Secondary;
         // The loaded side's length as edited.
-        (state.Tileset.Header.Secondary ? timing.SecondaryLength : timing.PrimaryLength) = state.CounterLength;
+        (state.Tileset.Header.Secondary ? timing.SecondaryLength : timing.PrimaryLength)
+            = state.CounterLength;
     }
+    return timing;
+}
+
+void TSorrelMainForm::RefreshTilesetView()
+{
+    if (!tilesetView || !tilesetView->isVisible())
+        return;
+    if (state.Tileset.Number < 0 || !rom.Opened) {
+        tilesetView->SetPlayback(nullptr, QStringLiteral("No tileset loaded: Load Animations shows it here"));
+        return;
+    }
+    const TRoutineTiming timing = InstalledTiming();
     const qint32 partner = PairedTileset();
     const bool secondary = state.Tileset.Header.Secondary != 0;
-    const QString with = partner < 0 ? QStringLiteral(" (no map pairs it with a %1 tileset)")
-                                           .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
-                                     : QStringLiteral(" with %1 tileset %2")
-                                           .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
-                                           .arg(partner);
+    const QString with = partner < 0
+        ? QStringLiteral(" (no map pairs it with a %1 tileset)")
+              .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
+        : QStringLiteral(" with %1 tileset %2")
+              .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
+              .arg(partner);
     try {
         tilesetView->SetPlayback(BuildTilesetPlayback(configuration, state, partner, timing),
             QStringLiteral("Tileset %1%2").arg(state.Tileset.Number).arg(with));
     } catch (const EVarkoError& e) {
         // The view tells what it cannot show; the command that refreshed it goes on.
         tilesetView->SetPlayback(nullptr,
-            QStringLiteral("Tileset %1 cannot be shown%2: %3").arg(state.Tileset.Number).arg(with, e.Message()));
+            QStringLiteral("Tileset %1 cannot be shown%2: %3")
+                .arg(state.Tileset.Number)
+                .arg(with, e.Message()));
         return;
     }
     UpdateTilesetViewMarks();
@@ -183,7 +197,8 @@ void TSorrelMainForm::UpdateTilesetViewMarks()
         tilesetView->SetMarked({});
         return;
     }
-    tilesetView->SetMarked(tilesetView->Playback()->Sheet().MetatilesShowing(h->StartTile, h->StartTile + h->TileAmount));
+    tilesetView->SetMarked(
+        tilesetView->Playback()->Sheet().MetatilesShowing(h->StartTile, h->StartTile + h->TileAmount));
 }
 
 // A metatile may show several animations: each click on it selects the next.
@@ -204,7 +219,8 @@ void TSorrelMainForm::TilesetViewMetatileChosen(int index)
             }
     }
     if (shown.isEmpty()) {
-        ShowStatus(QStringLiteral("That metatile shows no animation of tileset %1").arg(state.Tileset.Number));
+        ShowStatus(
+            QStringLiteral("That metatile shows no animation of tileset %1").arg(state.Tileset.Number));
         return;
     }
     const auto next = std::upper_bound(shown.cbegin(), shown.cend(), int(state.Selected));

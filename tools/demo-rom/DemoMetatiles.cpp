@@ -59,7 +59,8 @@ QByteArray DemoPrimaryMetatiles()
         Add(out, Block(DEMO_WATER_TILE + 2 * k, 8, DemoWaterSlot));
     for (int k = 0; k < 4; ++k) // water above the shore strip
         Add(out,
-            { Entry(DEMO_WATER_TILE + 2 * k, DemoWaterSlot), Entry(DEMO_WATER_TILE + 2 * k + 1, DemoWaterSlot),
+            { Entry(DEMO_WATER_TILE + 2 * k, DemoWaterSlot),
+                Entry(DEMO_WATER_TILE + 2 * k + 1, DemoWaterSlot),
                 Entry(DEMO_SHORE_TILE + 2 * k, k == 3 ? DemoSandSlot : DemoWaterSlot),
                 Entry(DEMO_SHORE_TILE + 2 * k + 1, k == 3 ? DemoSandSlot : DemoWaterSlot) });
     const TQuarters flower = Block(DEMO_FLOWER_TILE, 2, DemoFlowerSlot);

@@ -112,8 +112,8 @@ void WriteTilesets(TDemoRomImage& rom, TDemoRomImage::TArea& area)
 {
     const TTilesetData primary
         = PlaceTilesetData(rom, area, DemoPrimaryTiles(), DemoPrimaryPalettes(), DemoPrimaryMetatiles());
-    const TTilesetData secondary
-        = PlaceTilesetData(rom, area, DemoSecondaryTiles(), DemoSecondaryPalettes(), DemoSecondaryMetatiles());
+    const TTilesetData secondary = PlaceTilesetData(
+        rom, area, DemoSecondaryTiles(), DemoSecondaryPalettes(), DemoSecondaryMetatiles());
     WriteTilesetHeader(rom, 0, primary, false, DEMO_INIT_ANIM_PRIMARY | ThumbBit);
     WriteTilesetHeader(rom, 1, secondary, true, DEMO_INIT_ANIM_SECONDARY | ThumbBit);
     // The other tilesets share the graphics and have no animations.

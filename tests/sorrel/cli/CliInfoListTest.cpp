@@ -1,7 +1,7 @@
 // info and list on the demo ROM, read with --json and compared with what the
 // core libraries read from the same ROM.
-#include "DemoMetatiles.h"
 #include "CliDemoFixture.h"
+#include "DemoMetatiles.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
 #include "anim/TilesetLoading.h"
@@ -127,7 +127,8 @@ TEST_F(CliDemoTest, ListShowsThePaletteSlotsAndExportDrawsWithTheFirst)
     ASSERT_EQ(animations.size(), 3);
     const auto slotsOf = [&](int i) { return animations[i]["paletteSlots"].toArray(); };
     const auto use = [](int slot, int uses) { return QJsonObject { { "slot", slot }, { "uses", uses } }; };
-    EXPECT_EQ(slotsOf(0), (QJsonArray { use(DemoFlowerSlot, 12) })) << "three flower metatiles, flipped or not";
+    EXPECT_EQ(slotsOf(0), (QJsonArray { use(DemoFlowerSlot, 12) }))
+        << "three flower metatiles, flipped or not";
     EXPECT_EQ(slotsOf(1), (QJsonArray { use(DemoWaterSlot, 24) })) << "four water and four shore metatiles";
     EXPECT_EQ(slotsOf(2), (QJsonArray { use(DemoWaterSlot, 6), use(DemoSandSlot, 2) }));
     const CliRun text = Run({ "list", rom, "0" });

@@ -51,7 +51,10 @@ protected:
         window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(n);
         Button("Cmd_LoadAnimations")->click();
     }
-    void SelectAnimation(int n) { window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimationNumber"))->setValue(n); }
+    void SelectAnimation(int n)
+    {
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimationNumber"))->setValue(n);
+    }
     int ShownPalette() { return window.findChild<TFrame_Palette*>()->PaletteNr(); }
 
     QTemporaryDir tmp;

@@ -64,8 +64,9 @@ TEST_F(MetatileComposition, BothLayersFlipsAndASecondaryTileOverAPrimaryOne)
     TMetatile m;
     // Bottom: plain, H-flipped, V-flipped, both flipped, each with its own slot.
     // Top: the secondary tile (colour 0 transparent) over the first two quarters; the others empty.
-    const std::array<quint16, 8> entries { MapEntry(1, 2), MapEntry(1, 3, true), MapEntry(1, 4, false, true), MapEntry(1, 5, true, true),
-        MapEntry(700, 9), MapEntry(700, 10, true), MapEntry(0, 0), MapEntry(0, 0) };
+    const std::array<quint16, 8> entries { MapEntry(1, 2), MapEntry(1, 3, true), MapEntry(1, 4, false, true),
+        MapEntry(1, 5, true, true), MapEntry(700, 9), MapEntry(700, 10, true), MapEntry(0, 0),
+        MapEntry(0, 0) };
     for (int i = 0; i < 8; ++i)
         m.Entries[size_t(i)].Raw = entries[size_t(i)];
 

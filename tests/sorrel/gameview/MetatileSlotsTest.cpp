@@ -35,8 +35,8 @@ TEST(PaletteSlotsUsed, CountsEveryEntryThatNamesAnAnimatedTileMostUsedFirst)
 {
     // Tile 100 is drawn with palette 3 and with palette 5: both count.
     QList<TMetatile> metatiles(3);
-    metatiles[0].Entries = { { { E(100, 3) }, { E(101, 3) }, { E(102, 3) }, { E(103, 3) }, { E(1, 0) }, { E(0, 0) },
-        { E(0, 0) }, { E(0, 0) } } };
+    metatiles[0].Entries = { { { E(100, 3) }, { E(101, 3) }, { E(102, 3) }, { E(103, 3) }, { E(1, 0) },
+        { E(0, 0) }, { E(0, 0) }, { E(0, 0) } } };
     metatiles[1].Entries = { { { E(100, 5) }, { E(100, 5, true) }, { E(2, 0) }, { E(2, 0) }, { E(0, 0) },
         { E(0, 0) }, { E(0, 0) }, { E(104, 1) } } };
     metatiles[2].Entries = { { { E(99, 4) }, { E(104, 4) }, { E(2, 0) }, { E(2, 0) }, {}, {}, {}, {} } };
@@ -76,8 +76,13 @@ protected:
         const qint32 blocks = fixture.Place(metatiles);
         const qint32 attributes = fixture.Place(QByteArray(metatiles.size() / 4, '\0'));
         fixture.TilesetHeader(Header(n),
-            { .compressed = 0, .secondary = quint8(secondary ? 1 : 0), .tiles = fixture.Place(QByteArray(0x40, 1)),
-                .palettes = fixture.PaletteBlock(paletteSeed), .blocks = blocks, .anim = 0, .attr = attributes });
+            { .compressed = 0,
+                .secondary = quint8(secondary ? 1 : 0),
+                .tiles = fixture.Place(QByteArray(0x40, 1)),
+                .palettes = fixture.PaletteBlock(paletteSeed),
+                .blocks = blocks,
+                .anim = 0,
+                .attr = attributes });
     }
 
     // Map bank table at 0x1000 with the banks' map lists; each map header
@@ -135,7 +140,8 @@ TEST_F(GameViewRom, MetatilesOfPrimaryAndSecondaryGiveTheSlotsTheirEntriesUse)
         MetatileBytes({ { E(416, 4), E(417, 4), E(418, 4), E(419, 4), 0, 0, 0, 0 },
             { E(1, 0), E(1, 0), E(416, 2), E(417, 4), 0, 0, 0, 0 } }),
         1);
-    Tileset(1, true, MetatileBytes({ { E(1, 0), E(1, 0), E(1, 0), E(1, 0), E(700, 9), E(700, 9, true), 0, 0 } }), 2);
+    Tileset(1, true,
+        MetatileBytes({ { E(1, 0), E(1, 0), E(1, 0), E(1, 0), E(700, 9), E(700, 9, true), 0, 0 } }), 2);
     Open();
 
     const QList<TMetatile> primary = MetatilesOf(*config, Slot(0));

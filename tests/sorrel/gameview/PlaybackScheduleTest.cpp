@@ -13,7 +13,8 @@ TFrame SolidFrame(int tiles, int colour)
     return std::make_shared<QByteArray>(tiles * 32, char(colour | colour << 4));
 }
 
-TAnimHeader Header(quint8 speed, quint8 mask, quint8 slot, quint16 startTile, quint16 steps, bool modular = false)
+TAnimHeader Header(
+    quint8 speed, quint8 mask, quint8 slot, quint16 startTile, quint16 steps, bool modular = false)
 {
     TAnimHeader h;
     h.Speed = speed;
@@ -144,7 +145,8 @@ TEST_F(RoutineSchedule, ThePictureFollowsTheScheduleFrameByFrame)
             EXPECT_EQ(shown(0), 0x100u * (1 + ((timer >> 4) & 3))) << "frame " << frame;
         if (secondaryRan)
             EXPECT_EQ(shown(1), 0x100u * (1 + ((timer >> 3) & 1))) << "frame " << frame;
-        EXPECT_EQ(changed.size(), int(primaryRan) + int(secondaryRan)) << "only what changes is redrawn; frame " << frame;
+        EXPECT_EQ(changed.size(), int(primaryRan) + int(secondaryRan))
+            << "only what changes is redrawn; frame " << frame;
     }
     EXPECT_EQ(playback.Frame(), 70);
 }

@@ -6,13 +6,13 @@
 #include "anim/InstalledRoutine.h"
 #include "ui/SorrelMainForm.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QtEndian>
@@ -188,15 +188,17 @@ TEST_F(ExactPanel, NoCaptionIsClipped)
                 continue;
             auto* label = qobject_cast<QLabel*>(w);
             auto* button = qobject_cast<QAbstractButton*>(w);
-            const bool captioned = (label && !label->text().isEmpty() && !label->wordWrap()
-                                       && label->pixmap().isNull() && !label->text().contains(QLatin1Char('<')))
+            const bool captioned
+                = (label && !label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull()
+                      && !label->text().contains(QLatin1Char('<')))
                 || (button && !button->text().isEmpty());
             if (!captioned)
                 continue;
             // A push button's text needs its width and a small margin; its size hint adds a style minimum.
             auto* push = qobject_cast<QPushButton*>(w);
-            const int needed = push ? push->fontMetrics().horizontalAdvance(push->text().remove(QLatin1Char('&'))) + 4
-                                    : w->sizeHint().width();
+            const int needed = push
+                ? push->fontMetrics().horizontalAdvance(push->text().remove(QLatin1Char('&'))) + 4
+                : w->sizeHint().width();
             if (needed > w->width())
                 clipped << QStringLiteral("%1 \"%2\" (%3 > %4)")
                                .arg(w->objectName(), label ? label->text() : button->text())

@@ -66,7 +66,10 @@ AnimatedTestGame::AnimatedTestGame()
     const qint32 table2 = PlaceAnims(f, threeAnimations, { { 0, 1, 0 }, { 0, 1, 2, 3 }, { 0 } });
 
     f.TilesetHeader(TilesetHeaderAt(chain, NoAnimations),
-        { .tiles = f.Tiles(PatternBytes(0x4000, 20), false), .palettes = paletteBlock[0], .blocks = blocks, .attr = attributes });
+        { .tiles = f.Tiles(PatternBytes(0x4000, 20), false),
+            .palettes = paletteBlock[0],
+            .blocks = blocks,
+            .attr = attributes });
     f.TilesetHeader(TilesetHeaderAt(chain, OneAnimation),
         { .secondary = 1,
             .tiles = f.Tiles(PatternBytes(0x4000, 21), false),
