@@ -448,6 +448,9 @@ private:
     // Selects the palette slot the metatiles use most for animation n and marks the used ones.
     void ChooseGamePalette(int n);
     void RefreshTilesetView();
+    // Shows shown and its partner in the view; false (the view says why) when they cannot be read.
+    bool ShowInTilesetView(
+        const TTilesetAnimData& shown, qint32 partner, const TRoutineTiming& timing, const QString& note);
     // What runs the animations of the open ROM, with the loaded side's counter length as edited.
     TRoutineTiming InstalledTiming() const;
     void UpdateTilesetViewMarks();

@@ -6,6 +6,7 @@
 #include "TilesetViewForm.h"
 
 #include "anim/InstalledRoutine.h"
+#include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
 #include "gameview/GamePalettes.h"
 #include "gameview/TilesetScene.h"
@@ -43,6 +44,11 @@ void TSorrelMainForm::ShowTilesetView(bool shown)
         tilesetView = new TTilesetViewForm(this);
         connect(tilesetView, &TTilesetViewForm::MetatileChosen, this,
             [this](int index) { RunGuarded(this, [&] { TilesetViewMetatileChosen(index); }); });
+        // Before Load Animations the view shows the tileset typed in the main window.
+        connect(Spin_TilesetNumber, &QSpinBox::valueChanged, tilesetView, [this] {
+            if (state.Tileset.Number < 0)
+                RunGuarded(this, [this] { RefreshTilesetView(); });
+        });
         // Closed by its own title bar: the menu's check follows.
         connect(tilesetView, &TTilesetViewForm::Hidden, this, [this] {
             const QSignalBlocker block(Act_TilesetView);
@@ -161,31 +167,52 @@ void TSorrelMainForm::RefreshTilesetView()
 {
     if (!tilesetView || !tilesetView->isVisible())
         return;
-    if (state.Tileset.Number < 0 || !rom.Opened) {
-        tilesetView->SetPlayback(nullptr, QStringLiteral("No tileset loaded: Load Animations shows it here"));
+    if (!rom.Opened) {
+        tilesetView->SetPlayback(nullptr, QStringLiteral("No ROM is open"));
         return;
     }
-    const TRoutineTiming timing = InstalledTiming();
-    const qint32 partner = PairedTileset();
-    const bool secondary = state.Tileset.Header.Secondary != 0;
-    const QString with = partner < 0
-        ? QStringLiteral(" (no map pairs it with a %1 tileset)")
-              .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
-        : QStringLiteral(" with %1 tileset %2")
-              .arg(secondary ? QStringLiteral("primary") : QStringLiteral("secondary"))
-              .arg(partner);
+    if (state.Tileset.Number >= 0) {
+        if (ShowInTilesetView(state, PairedTileset(), InstalledTiming(), QString()))
+            UpdateTilesetViewMarks();
+        return;
+    }
+    // Before Load Animations: the tileset of the spin box as it stands, without animations.
+    const auto shown = std::make_unique<TTilesetAnimData>();
+    const qint32 n = Spin_TilesetNumber->value();
     try {
-        tilesetView->SetPlayback(BuildTilesetPlayback(configuration, state, partner, timing),
-            QStringLiteral("Tileset %1%2").arg(state.Tileset.Number).arg(with));
+        LoadTileset(configuration, n, shown->Tileset, shown->Palette);
+    } catch (const EVarkoError& e) {
+        tilesetView->SetPlayback(
+            nullptr, QStringLiteral("Tileset %1 cannot be shown: %2").arg(n).arg(e.Message()));
+        return;
+    }
+    const QList<TTilesetPair> pairs = PairsOfTileset(configuration, n);
+    const qint32 partner = pairs.isEmpty() ? -1
+        : pairs.first().Primary == n       ? pairs.first().Secondary
+                                           : pairs.first().Primary;
+    ShowInTilesetView(
+        *shown, partner, TRoutineTiming {}, QStringLiteral("; Load Animations plays its animations"));
+}
+
+bool TSorrelMainForm::ShowInTilesetView(
+    const TTilesetAnimData& shown, qint32 partner, const TRoutineTiming& timing, const QString& note)
+{
+    const bool secondary = shown.Tileset.Header.Secondary != 0;
+    const QString kind = secondary ? QStringLiteral("primary") : QStringLiteral("secondary");
+    const QString with = partner < 0 ? QStringLiteral(" (no map pairs it with a %1 tileset)").arg(kind)
+                                     : QStringLiteral(" with %1 tileset %2").arg(kind).arg(partner);
+    try {
+        tilesetView->SetPlayback(BuildTilesetPlayback(configuration, shown, partner, timing),
+            QStringLiteral("Tileset %1%2%3").arg(shown.Tileset.Number).arg(with, note));
+        return true;
     } catch (const EVarkoError& e) {
         // The view tells what it cannot show; the command that refreshed it goes on.
         tilesetView->SetPlayback(nullptr,
             QStringLiteral("Tileset %1 cannot be shown%2: %3")
-                .arg(state.Tileset.Number)
+                .arg(shown.Tileset.Number)
                 .arg(with, e.Message()));
-        return;
+        return false;
     }
-    UpdateTilesetViewMarks();
 }
 
 void TSorrelMainForm::UpdateTilesetViewMarks()

@@ -38,8 +38,8 @@ protected:
         window.SetFreeOffsetAsker(asker);
         chooser.Answers << path;
         Button("Cmd_LoadRom")->click();
-        Button("Cmd_InsertRoutine")->click();
     }
+    void InsertRoutine() { Button("Cmd_InsertRoutine")->click(); }
     void TearDown() override
     {
         EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
@@ -80,6 +80,7 @@ void SaveSnapshot(QWidget* widget, const QString& name)
 
 TEST_F(DemoTilesetView, EachAnimationOpensWithThePaletteSlotItsMetatilesUse)
 {
+    InsertRoutine();
     LoadTileset(0);
     ASSERT_EQ(state->Count, 3);
     EXPECT_EQ(ShownPalette(), DemoFlowerSlot);
@@ -100,6 +101,7 @@ TEST_F(DemoTilesetView, EachAnimationOpensWithThePaletteSlotItsMetatilesUse)
 
 TEST_F(DemoTilesetView, TheViewPlaysWaterAndFlowersAndSelectsTheAnimationOfAClickedMetatile)
 {
+    InsertRoutine();
     window.show();
     LoadTileset(0);
     window.findChild<QAction*>(QStringLiteral("Act_TilesetView"))->trigger();
@@ -157,6 +159,7 @@ TEST_F(DemoTilesetView, TheViewPlaysWaterAndFlowersAndSelectsTheAnimationOfAClic
 
 TEST_F(DemoTilesetView, TheSecondaryWithItsPrimaryAndTheChoiceOfPairing)
 {
+    InsertRoutine();
     window.show();
     LoadTileset(1);
     window.ShowTilesetView(true);
@@ -175,6 +178,24 @@ TEST_F(DemoTilesetView, TheSecondaryWithItsPrimaryAndTheChoiceOfPairing)
     view->resize(view->width(), 520);
     view->Canvas()->update();
     SaveSnapshot(view, QStringLiteral("tileset-view-1"));
+    rom.CloseFile();
+}
+TEST_F(DemoTilesetView, BeforeInsertRoutineTheViewShowsTheTypedTilesetStill)
+{
+    window.show();
+    window.ShowTilesetView(true);
+    TTilesetViewForm* view = window.TilesetView();
+    ASSERT_NE(view->Playback(), nullptr);
+    EXPECT_EQ(view->Playback()->Sheet().PrimaryCount(), 26);
+    EXPECT_EQ(view->Playback()->Sheet().Count(), 26 + 24);
+    const QImage still = view->Playback()->Sheet().Image();
+    view->ShowFrame(100);
+    EXPECT_EQ(view->Playback()->Sheet().Image(), still) << "no animation before the routine is installed";
+    window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(1);
+    EXPECT_EQ(view->Playback()->Sheet().PrimaryCount(), 26) << "tileset 1 with its primary, tileset 0";
+    window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(1000);
+    EXPECT_EQ(view->Playback(), nullptr) << "no such tileset: the view says why";
+    EXPECT_TRUE(errorBoxes.isEmpty());
     rom.CloseFile();
 }
 } // namespace
