@@ -8,6 +8,7 @@
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
+#include "gameview/GamePalettes.h"
 #include "rom/Errors.h"
 #include "rom/Messages.h"
 
@@ -36,6 +37,38 @@ QStringList FlagNames(quint8 flags)
 }
 } // namespace
 
+// A secondary tileset is drawn with the palettes of the primary the maps
+// pair it with most, as the game shows it.
+void LoadGamePalettes(const TConfiguration& config, TTilesetAnimData& state)
+{
+    if (state.Tileset.Header.Secondary == 0)
+        return;
+    try {
+        LoadPrimaryPalettesOfPair(config, MostUsedPrimaryOf(config, state.Tileset.Number), state.Palette);
+    } catch (const ENotAPointer&) {
+        // A primary whose header holds no pointers has no palettes to lend.
+    }
+}
+
+QJsonArray PaletteSlotsObject(const QList<TPaletteSlotUse>& uses)
+{
+    QJsonArray slotUses;
+    for (const TPaletteSlotUse& use : uses)
+        slotUses.append(
+            QJsonObject { { QStringLiteral("slot"), use.Slot }, { QStringLiteral("uses"), use.Uses } });
+    return slotUses;
+}
+
+QString PaletteSlotsText(const QList<TPaletteSlotUse>& uses)
+{
+    if (uses.isEmpty())
+        return QStringLiteral("  palette slots: none (no metatile shows its tiles)");
+    QStringList parts;
+    for (const TPaletteSlotUse& use : uses)
+        parts << QStringLiteral("%1 (%2 use%3)").arg(use.Slot).arg(use.Uses).arg(use.Uses == 1 ? "" : "s");
+    return QStringLiteral("  palette slots: ") + parts.join(QStringLiteral(", "));
+}
+
 [[noreturn]] void Refuse(const QString& text)
 {
     ShowError(text);
@@ -63,6 +96,7 @@ void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qin
                    .arg(tileset)
                    .arg(c.Config->AnzTilesets + 1));
     }
+    LoadGamePalettes(*c.Config, state);
     state.Count = ReadAnimHeaders(c.Rom, state.Headers, state.Tileset);
     LoadAnimData(c.Rom, state);
     if (anim >= state.Count)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameview/PaletteSlotUse.h"
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -19,6 +21,15 @@ bool RoutineInstalled(TRom& rom, const TConfiguration& config);
 // a tileset header that holds no pointers, and for an animation number
 // past the tileset's animations (anim -1: none asked for).
 void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim = -1);
+
+// For a secondary tileset, the low palette slots of the primary the maps
+// pair it with most (the game's palettes).
+void LoadGamePalettes(const TConfiguration& config, TTilesetAnimData& state);
+
+// The palette slots the tileset's metatiles use for an animation, as JSON
+// ({slot, uses}, most used first) and as a line of text.
+QJsonArray PaletteSlotsObject(const QList<TPaletteSlotUse>& uses);
+QString PaletteSlotsText(const QList<TPaletteSlotUse>& uses);
 
 // Shows text as an error and raises ECommandRefused with it.
 [[noreturn]] void Refuse(const QString& text);

@@ -91,7 +91,9 @@ void AddOptions(QCommandLineParser& parser)
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
         { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1)."),
             QStringLiteral("N") },
-        { QStringLiteral("palette"), QStringLiteral("Palette 0 to 15 to draw with (default 0)."),
+        { QStringLiteral("palette"),
+            QStringLiteral("Palette 0 to 15 to draw with (default: the slot the tileset's metatiles use most "
+                           "for the animation, else 0)."),
             QStringLiteral("N") },
     });
 }
@@ -197,7 +199,7 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
         args.Step = step;
         args.Sheet = sheet;
         args.Gif = p.isSet(QStringLiteral("gif"));
-        args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15).value_or(0);
+        args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15);
         args.Zoom = OptionalNumber(p, "zoom", QStringLiteral("--zoom"), 1, 8).value_or(1);
         if (args.Zoom == 5 || args.Zoom == 7)
             throw EUsageError(QStringLiteral("--zoom must be 1, 2, 3, 4, 6 or 8."));

@@ -19,7 +19,8 @@ struct TExportArgs {
     std::optional<qint32> Step;
     bool Sheet = false;
     bool Gif = false;
-    int Palette = 0; // the window's palette choice starts at 0 too
+    // Unset: the slot the tileset's metatiles draw the animation with most, as the window starts with.
+    std::optional<int> Palette;
     int Zoom = 1;
     QString Out;
 };

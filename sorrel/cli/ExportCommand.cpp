@@ -8,6 +8,7 @@
 #include "anim/AnimDrawing.h"
 #include "anim/AnimModel.h"
 #include "anim/AnimPictures.h"
+#include "gameview/GamePalettes.h"
 #include "gfx/Gfx.h"
 #include "gfx/LanguageText.h"
 #include "gfx/PictureFormats.h"
@@ -71,7 +72,9 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
     const auto state = std::make_unique<TTilesetAnimData>();
     LoadAnimations(c, args.Tileset, *state, args.Anim);
     const TAnimData& d = state->Anims.at(args.Anim);
-    const auto& colors = state->Palette.Colors[args.Palette];
+    const int palette = args.Palette.value_or(DefaultPaletteSlot(
+        PaletteSlotsOf(MetatilesOf(*c.Config, state->Tileset), state->Headers.at(args.Anim))));
+    const auto& colors = state->Palette.Colors[size_t(palette)];
 
     QString paletteFile;
     const qint32 step = args.Step.value_or(0);
@@ -83,9 +86,9 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
                        .arg(step));
         CopyStepToFrameGfx(*state, args.Anim, step);
         if (format == TExportFormat::IndexedPng) {
-            SaveIndexedFramePicture(*state, args.Anim, args.Palette, args.Out);
+            SaveIndexedFramePicture(*state, args.Anim, palette, args.Out);
         } else {
-            if (!SaveFramePicture(*state, args.Anim, args.Palette, args.Out, LanguageTextOf(*c.Config)))
+            if (!SaveFramePicture(*state, args.Anim, palette, args.Out, LanguageTextOf(*c.Config)))
                 throw ECommandRefused(QString::fromUtf8(DuplicateColorMessage));
             paletteFile = TGFX::PaletteFileOf(args.Out);
         }
@@ -105,7 +108,7 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
     c.Result[QStringLiteral("anim")] = args.Anim;
     c.Result[QStringLiteral("step")] = oneStep ? QJsonValue(step) : QJsonValue();
     c.Result[QStringLiteral("steps")] = qint32(d.Frames.size());
-    c.Result[QStringLiteral("palette")] = args.Palette;
+    c.Result[QStringLiteral("palette")] = palette;
     c.Result[QStringLiteral("paletteFile")] = paletteFile.isEmpty() ? QJsonValue() : QJsonValue(paletteFile);
     c.Result[QStringLiteral("widthInTiles")] = d.Width;
     c.Result[QStringLiteral("heightInTiles")] = d.Height;
@@ -115,7 +118,7 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
                 .arg(args.Anim)
                 .arg(oneStep ? QStringLiteral(", step %1").arg(step)
                              : QStringLiteral(" (%1 steps)").arg(d.Frames.size()))
-                .arg(args.Palette)
+                .arg(palette)
                 .arg(args.Out));
     if (!paletteFile.isEmpty())
         c.Print(QStringLiteral("palette file: %1").arg(paletteFile));

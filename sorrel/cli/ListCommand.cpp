@@ -6,6 +6,7 @@
 #include "anim/AnimModel.h"
 #include "anim/TilesetHeader.h"
 #include "config/Configuration.h"
+#include "gameview/GamePalettes.h"
 
 #include <QJsonArray>
 #include <memory>
@@ -30,10 +31,15 @@ void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
                 .arg(state->Count == 1 ? QString() : QStringLiteral("s"))
                 .arg(table == 0 ? QStringLiteral(", no table")
                                 : QStringLiteral(", table at %1").arg(Hex(table))));
+    const QList<TMetatile> metatiles = MetatilesOf(*c.Config, state->Tileset);
     QJsonArray animations;
     for (qint32 i = 0; i < state->Count; ++i) {
-        animations.append(AnimationObject(i, state->Headers.at(i), state->Anims.at(i)));
-        c.Print(AnimationText(i, state->Headers.at(i), state->Anims.at(i)));
+        const QList<TPaletteSlotUse> slotUses = PaletteSlotsOf(metatiles, state->Headers.at(i));
+        QJsonObject animation = AnimationObject(i, state->Headers.at(i), state->Anims.at(i));
+        animation[QStringLiteral("paletteSlots")] = PaletteSlotsObject(slotUses);
+        animations.append(animation);
+        c.Print(AnimationText(i, state->Headers.at(i), state->Anims.at(i)) + QLatin1Char('\n')
+            + PaletteSlotsText(slotUses));
     }
     c.Result[QStringLiteral("animations")] = animations;
 }

@@ -195,3 +195,22 @@ void TFrame_Palette::ShowPaletteColors()
     for (int n = 0; n < ColorCount; ++n)
         Shp_Color[n]->SetBrushColor(QColor::fromRgb(ToQRgb(Palette->Colors[paletteNr][n])));
 }
+
+void TFrame_Palette::MarkUsedPalettes(const QList<TPaletteSlotUse>& uses)
+{
+    for (int p = 0; p < Cbo_Palette->count(); ++p) {
+        const auto use = std::find_if(uses.cbegin(), uses.cend(), [p](const auto& u) { return u.Slot == p; });
+        const bool used = use != uses.cend();
+        QFont font = Cbo_Palette->font();
+        font.setBold(used);
+        Cbo_Palette->setItemData(p, used ? QVariant(font) : QVariant(), Qt::FontRole);
+        const QString tip = used
+            ? QStringLiteral("The tileset's metatiles draw this animation with palette %1 (%2 "
+                             "tile entries)")
+                  .arg(p)
+                  .arg(use->Uses)
+            : QString();
+        Cbo_Palette->setItemData(p, used ? QVariant(tip) : QVariant(), Qt::ToolTipRole);
+        Cbo_Palette->setItemData(p, used ? QVariant(tip) : QVariant(), Qt::AccessibleDescriptionRole);
+    }
+}

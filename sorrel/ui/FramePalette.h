@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameview/PaletteSlotUse.h"
 #include "gfx/Colors.h"
 
 #include <QColor>
@@ -67,6 +68,10 @@ public:
     TRgb32 GetColor() const;
     // Shows the bound palette's colours again and reports palette and colour.
     void UpdateColors();
+
+    // Marks the palettes the tileset's metatiles draw the animation with: bold
+    // in the drop-down, with the number of uses as the item's tooltip.
+    void MarkUsedPalettes(const QList<TPaletteSlotUse>& uses);
 
     void ColorClick(QObject* sender);
     void Cbo_PaletteChange(QObject* sender);

@@ -138,13 +138,23 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     // A cancelled dialog leaves the open ROM open, with its history and edits.
     const QString before = rom.FileName;
     bool opened = false;
+    bool dialogReturned = false;
     const auto leftBehind = qScopeGuard([&] {
         if (!opened && (!rom.Opened || rom.FileName != before))
             ForgetClosedRom();
+        // A chosen file that did not open (or failed while opening) closed the ROM before it.
+        if (!opened && (!dialogReturned || !rom.Opened) && !rom.FileName.isEmpty()) {
+            try {
+                CloseFailedRom(rom.FileName);
+            } catch (...) {
+                // The error that stopped Load Rom is the one to show.
+            }
+        }
         // Also when the ROM is opened at start-up, outside a guarded command.
         UpdateWindowTitle();
     });
     opened = rom.OpenWithDialog(chooser, places.StartFolder(TRememberedPlaces::TDialog::Rom, QString()));
+    dialogReturned = true;
     if (!opened)
         return;
     ForgetClosedRom();
@@ -153,6 +163,15 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     ShowStatus(
         QStringLiteral("Opened %1 (%2)").arg(QFileInfo(rom.FileName).fileName(), rom.Header.mid(12, 4)));
 
+    // Reading what the settings name may fail on a damaged image.
+    const QString opening = rom.FileName;
+    auto failed = qScopeGuard([&] {
+        try {
+            CloseFailedRom(opening);
+        } catch (...) {
+            // The error that stopped Load Rom is the one to show.
+        }
+    });
     configuration.LoadConfiguration();
     ForgetLoadedTileset();
 
@@ -161,10 +180,26 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     Cmd_Remove->setEnabled(false);
     SetAmountOfAnimations(0);
     UpdateRoutineButtons();
+    failed.dismiss();
+    RefreshTilesetView();
     ShowStatus(statusText
         + (Cmd_LoadAnimations->isEnabled()
                 ? QStringLiteral(": the routine is installed, Load Animations is next")
                 : QStringLiteral(": Insert Routine is next")));
+}
+
+// The error box follows; behind it the window says what is true: no ROM is
+// open, and nothing that needs one can be started.
+void TSorrelMainForm::CloseFailedRom(const QString& fileName)
+{
+    rom.CloseFile();
+    ForgetClosedRom();
+    Cmd_InsertRoutine->setEnabled(false);
+    Cmd_LoadAnimations->setEnabled(false);
+    Cmd_Add->setEnabled(false);
+    Act_SwitchToExact->setEnabled(false);
+    SetAmountOfAnimations(0);
+    ShowStatus(QString::fromLatin1(NoRomOpenStatus).arg(QFileInfo(fileName).fileName()));
 }
 
 // Exactly one of Insert Routine and Load Animations is usable for an open ROM.
@@ -192,6 +227,12 @@ void TSorrelMainForm::ForgetLoadedTileset()
     state.Tileset.Number = -1;
     state.HasExactRoutine = false;
     state.CounterLengthChanged = false;
+    loadedMetatiles.clear();
+    loadedPairs.clear();
+    chosenPartner = -1;
+    if (Frame_Palette)
+        Frame_Palette->MarkUsedPalettes({});
+    FillPairedTilesetMenu();
 }
 
 void TSorrelMainForm::SetAmountOfAnimations(int count)
@@ -223,6 +264,7 @@ void TSorrelMainForm::SetAmountOfAnimations(int count)
     if (!any)
         ShowTimingNoteOf(-1);
     SetAnimOptionsEnabled(any);
+    RefreshTilesetView();
 }
 
 void TSorrelMainForm::SetAnimOptionsEnabled(bool enabled)

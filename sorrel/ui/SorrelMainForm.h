@@ -5,6 +5,9 @@
 #include "anim/EditorSnapshot.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TimingNotes.h"
+#include "gameview/Metatiles.h"
+#include "gameview/TilesetPairing.h"
+#include "gameview/TilesetScene.h"
 #include "gfx/Colors.h"
 
 #include <QPointer>
@@ -39,6 +42,7 @@ class TRom;
 class TRomBackup;
 class TRoutineInstallation;
 struct TTilesetAnimData;
+class TTilesetViewForm;
 
 // The editor's main window. It leads the user through one ROM: Load Rom,
 // Insert Routine or Load Animations, then the option panel, the preview and
@@ -423,4 +427,41 @@ private:
     QMenu* Mnu_RecentRoms = nullptr;
     QString statusText;
     // End of keyboard, remembered places, dropped ROMs and the status line
+
+    // The game's palettes and the tileset view
+public:
+    static constexpr const char* TilesetViewCaption = "Tileset View";
+    static constexpr const char* PairedTilesetCaption = "Paired Tileset";
+    static constexpr const char* NoRomOpenStatus = "No ROM is open: %1 could not be loaded.";
+    // The tileset view window (created when first shown).
+    TTilesetViewForm* TilesetView() const;
+    void ShowTilesetView(bool shown);
+    // The tileset paired with the loaded one whose palettes and metatiles are used; -1 for none.
+    qint32 PairedTileset() const;
+    void ChoosePairedTileset(qint32 n);
+
+private:
+    void CreateViewMenu();
+    // After Load Animations: the loaded tileset's metatiles and the game's palettes.
+    void ReadGameView();
+    void FillPairedTilesetMenu();
+    // Selects the palette slot the metatiles use most for animation n and marks the used ones.
+    void ChooseGamePalette(int n);
+    void RefreshTilesetView();
+    // Shows shown and its partner in the view; false (the view says why) when they cannot be read.
+    bool ShowInTilesetView(
+        const TTilesetAnimData& shown, qint32 partner, const TRoutineTiming& timing, const QString& note);
+    // What runs the animations of the open ROM, with the loaded side's counter length as edited.
+    TRoutineTiming InstalledTiming() const;
+    void UpdateTilesetViewMarks();
+    void TilesetViewMetatileChosen(int index);
+    // A Load Rom that failed after the file was opened leaves no ROM open.
+    void CloseFailedRom(const QString& fileName);
+    QAction* Act_TilesetView = nullptr;
+    QMenu* Mnu_PairedTileset = nullptr;
+    QPointer<TTilesetViewForm> tilesetView;
+    QList<TMetatile> loadedMetatiles;
+    QList<TTilesetPair> loadedPairs;
+    qint32 chosenPartner = -1; // -1: the pairing the maps use most
+    // End of the game's palettes and the tileset view
 };

@@ -27,8 +27,12 @@ void TSorrelMainForm::Cmd_LoadAnimationsClick()
     RecordStroke();
     Timer_Anim->stop();
     Cmd_PlayAnim->setText(QLatin1String(PlayAnimCaption));
+    if (Spin_TilesetNumber->value() != state.Tileset.Number)
+        chosenPartner = -1;
     if (!LoadAnimationsOfSpin())
         return;
+    ReadGameView();
+    FillPairedTilesetMenu();
     SetAmountOfAnimations(state.Count);
     Cmd_Add->setEnabled(true);
     Frame_Palette->UpdateColors();
@@ -87,6 +91,7 @@ void TSorrelMainForm::Spin_AnimationNumberChange(QSpinBox* sender)
     SelectedTileNr = SelectedTileX = SelectedTileY = 0;
     state.Selected = quint16(n);
     FillOptionPanel(n);
+    ChooseGamePalette(n);
 
     const TAnimHeader& h = state.Headers.at(n);
     const TAnimData& d = state.Anims.at(n);
@@ -104,6 +109,7 @@ void TSorrelMainForm::Spin_AnimationNumberChange(QSpinBox* sender)
     RedrawSelectedTile();
     // The outline moves to tile 0 with the selection.
     PlaceSelectedTileShape();
+    UpdateTilesetViewMarks();
 }
 
 // The speed goes first, so that the limits it sets are in force for the step count and slot.

@@ -218,10 +218,12 @@ void TSorrelMainForm::CreateExactTimingRow()
     Chk_ModuloPhase = CheckBox(row, "Chk_ModuloPhase", "Modulo phase, divisor:", 6, 3, 150);
     Spin_ModuloDivisor = Spin(row, "Spin_ModuloDivisor", 158, 0, 1, 255, 1, 56);
     Chk_UsesPrimaryTimer = CheckBox(row, "Chk_UsesPrimaryTimer", "Uses the primary counter", 222, 3, 164);
-    Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Primary counter:", 388, 0, 90, Qt::AlignRight);
+    // Fitted to the longer of its two captions, which it changes between.
+    Lbl_CounterLength = Label(row, "Lbl_CounterLength", "Secondary counter:", 388, 0, 90, Qt::AlignRight);
     // 0 can be typed so that Apply can say why it is refused.
     Spin_CounterLength = Spin(row, "Spin_CounterLength", 480, 0, 0, 65535, 256, 72);
     FitCaption(Lbl_CounterLength);
+    Lbl_CounterLength->setText(QStringLiteral("Primary counter:"));
     Lbl_CounterLength->setBuddy(Spin_CounterLength);
     HoldEnteredValuesToLimits(Spin_ModuloDivisor);
     Chk_ModuloPhase->setToolTip(QStringLiteral("Run when the counter divided by the divisor leaves the slot; "

@@ -50,6 +50,7 @@ void TSorrelMainForm::CreateMenus()
     Act_SwitchToExact->setEnabled(false);
     connect(Act_SwitchToExact, &QAction::triggered, this,
         [this] { Guarded(&TSorrelMainForm::Act_SwitchToExactClick); });
+    CreateViewMenu();
     UpdateEditState();
 }
 

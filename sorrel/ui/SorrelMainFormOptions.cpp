@@ -73,6 +73,7 @@ void TSorrelMainForm::Cmd_ApplyClick()
     if (!RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); }))
         return;
     ShowTimingNoteOf(state.Selected);
+    RefreshTilesetView();
     const TAnimHeader& h = *SelectedHeader();
     ShowStatus(QStringLiteral("Animation %1 changed: %2, %3, speed %4, slot %5; not saved to the ROM yet")
                    .arg(state.Selected)

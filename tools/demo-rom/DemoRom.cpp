@@ -3,6 +3,7 @@
 #include "DemoCode.h"
 #include "DemoDrawings.h"
 #include "DemoLayout.h"
+#include "DemoMetatiles.h"
 #include "DemoRomImage.h"
 #include "Lz77Compress.h"
 
@@ -81,17 +82,15 @@ struct TTilesetData {
 };
 
 TTilesetData PlaceTilesetData(TDemoRomImage& rom, TDemoRomImage::TArea& area, const QByteArray& tiles,
-    const QByteArray& palettes, int paletteOfBlocks)
+    const QByteArray& palettes, const QByteArray& metatiles)
 {
-    constexpr int BlockCount = 64;
     TTilesetData d;
     d.Tiles = rom.Place(area, Lz77Compress(tiles));
     d.Palettes = rom.Place(area, palettes);
-    // Each block: 8 tile entries (tile number, palette in the top four bits).
-    d.Blocks = rom.Place(area, Halfwords(BlockCount * 8, [&](int i) {
-        return quint16(((i / 8) * 4 + i % 4) % 512 | (paletteOfBlocks << 12));
-    }));
-    d.Attributes = rom.Place(area, QByteArray(BlockCount * 4, '\0'));
+    d.Blocks = rom.Place(area, metatiles);
+    // As in the games, the attributes (4 bytes a metatile in FireRed) follow
+    // the metatiles, and their count is the metatiles' count.
+    d.Attributes = rom.Place(area, QByteArray(metatiles.size() / 16 * 4, '\0'));
     return d;
 }
 
@@ -111,9 +110,10 @@ void WriteTilesetHeader(TDemoRomImage& rom, int number, const TTilesetData& d, b
 
 void WriteTilesets(TDemoRomImage& rom, TDemoRomImage::TArea& area)
 {
-    const TTilesetData primary = PlaceTilesetData(rom, area, DemoPrimaryTiles(), DemoPrimaryPalettes(), 0);
-    const TTilesetData secondary
-        = PlaceTilesetData(rom, area, DemoSecondaryTiles(), DemoSecondaryPalettes(), 7);
+    const TTilesetData primary
+        = PlaceTilesetData(rom, area, DemoPrimaryTiles(), DemoPrimaryPalettes(), DemoPrimaryMetatiles());
+    const TTilesetData secondary = PlaceTilesetData(
+        rom, area, DemoSecondaryTiles(), DemoSecondaryPalettes(), DemoSecondaryMetatiles());
     WriteTilesetHeader(rom, 0, primary, false, DEMO_INIT_ANIM_PRIMARY | ThumbBit);
     WriteTilesetHeader(rom, 1, secondary, true, DEMO_INIT_ANIM_SECONDARY | ThumbBit);
     // The other tilesets share the graphics and have no animations.
@@ -150,7 +150,9 @@ void WriteMaps(TDemoRomImage& rom, TDemoRomImage::TArea& area)
 {
     const quint32 bank0
         = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 0), PlaceMap(rom, area, 2, 3, 5) }));
-    const quint32 bank1 = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 9) }));
+    // Tileset 1 is used with two primaries, with tileset 0 on more maps.
+    const quint32 bank1
+        = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 9), PlaceMap(rom, area, 2, 1, 3) }));
     rom.Bytes(DEMO_MAP_GROUPS, Words({ bank0, bank1 }));
 }
 

@@ -1,6 +1,7 @@
 // info and list on the demo ROM, read with --json and compared with what the
 // core libraries read from the same ROM.
 #include "CliDemoFixture.h"
+#include "DemoMetatiles.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
 #include "anim/TilesetLoading.h"
@@ -113,6 +114,33 @@ TEST_F(CliDemoTest, ListShowsEveryHeaderFieldAndFramePointerOfTheTileset)
     // Its header would lie past the end of the file.
     const CliRun missing = Run({ "list", rom, "1700000" });
     EXPECT_EQ(missing.Status, 1);
+}
+
+// Per animation, the palette slots the tileset's metatiles draw its tiles
+// with, and export's palette when none is asked for.
+TEST_F(CliDemoTest, ListShowsThePaletteSlotsAndExportDrawsWithTheFirst)
+{
+    Install(rom);
+    const CliRun run = Run({ "list", rom, "0", "--json" });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QJsonArray animations = run.Json["animations"].toArray();
+    ASSERT_EQ(animations.size(), 3);
+    const auto slotsOf = [&](int i) { return animations[i]["paletteSlots"].toArray(); };
+    const auto use = [](int slot, int uses) { return QJsonObject { { "slot", slot }, { "uses", uses } }; };
+    EXPECT_EQ(slotsOf(0), (QJsonArray { use(DemoFlowerSlot, 12) }))
+        << "three flower metatiles, flipped or not";
+    EXPECT_EQ(slotsOf(1), (QJsonArray { use(DemoWaterSlot, 24) })) << "four water and four shore metatiles";
+    EXPECT_EQ(slotsOf(2), (QJsonArray { use(DemoWaterSlot, 6), use(DemoSandSlot, 2) }));
+    const CliRun text = Run({ "list", rom, "0" });
+    EXPECT_TRUE(text.Out.contains("palette slots: 2 (6 uses), 4 (2 uses)")) << text.Out.toStdString();
+
+    const CliRun byDefault = Run({ "export", rom, "0", "2", Path("shore.png"), "--json" });
+    ASSERT_EQ(byDefault.Status, 0) << byDefault.Err.toStdString();
+    EXPECT_EQ(byDefault.Json["palette"].toInt(), DemoWaterSlot);
+    const CliRun chosen = Run({ "export", rom, "0", "2", Path("shore4.png"), "--palette", "4", "--json" });
+    EXPECT_EQ(chosen.Json["palette"].toInt(), 4);
+    const CliRun secondary = Run({ "export", rom, "1", "0", Path("fountain.png"), "--json" });
+    EXPECT_EQ(secondary.Json["palette"].toInt(), DemoFountainSlot);
 }
 
 } // namespace

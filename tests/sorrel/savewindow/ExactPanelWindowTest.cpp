@@ -6,11 +6,13 @@
 #include "anim/InstalledRoutine.h"
 #include "ui/SorrelMainForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QtEndian>
@@ -171,6 +173,40 @@ TEST_F(ExactPanel, ASecondaryTilesetsHeaderCanReadThePrimaryTimer)
     EXPECT_TRUE(StoredHeaders().at(0).Has(AnimFlag::usesPrimaryTimer));
     EXPECT_FALSE(StoredHeaders().at(0).Has(AnimFlag::hasModuloPhase));
     EXPECT_EQ(Lengths(), (TCounterLengths { 256, 768 }));
+}
+
+// Every caption of the window fits its control, the longer "Secondary
+// counter:" included (run with QT_SCALE_FACTOR=2 for the 2x check).
+TEST_F(ExactPanel, NoCaptionIsClipped)
+{
+    SwitchToExact();
+    for (int tileset : { int(Game::OneAnimation), 0 }) {
+        Load(tileset);
+        QStringList clipped;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->objectName() == QLatin1String("Lbl_Status"))
+                continue;
+            auto* label = qobject_cast<QLabel*>(w);
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            const bool captioned
+                = (label && !label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull()
+                      && !label->text().contains(QLatin1Char('<')))
+                || (button && !button->text().isEmpty());
+            if (!captioned)
+                continue;
+            // A push button's text needs its width and a small margin; its size hint adds a style minimum.
+            auto* push = qobject_cast<QPushButton*>(w);
+            const int needed = push
+                ? push->fontMetrics().horizontalAdvance(push->text().remove(QLatin1Char('&'))) + 4
+                : w->sizeHint().width();
+            if (needed > w->width())
+                clipped << QStringLiteral("%1 \"%2\" (%3 > %4)")
+                               .arg(w->objectName(), label ? label->text() : button->text())
+                               .arg(needed)
+                               .arg(w->width());
+        }
+        EXPECT_TRUE(clipped.isEmpty()) << "tileset " << tileset << ": " << clipped.join(", ").toStdString();
+    }
 }
 
 // A length of 0 stops the side's counter: refused, nothing changes.

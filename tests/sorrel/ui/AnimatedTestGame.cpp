@@ -32,7 +32,10 @@ AnimatedTestGame::AnimatedTestGame()
 {
     AnimFixtureBuilder f(image, 2);
     const MapChainLayout chain;
-    const qint32 blocks = f.Place(PatternBytes(64, 99));
+    // Four metatiles that show tile 0 with palette 0 (none of the animations'
+    // tiles), their attributes right behind as in the games.
+    const qint32 blocks = f.Place(QByteArray(64, '\0'));
+    const qint32 attributes = f.Place(QByteArray(16, '\0'));
 
     oneAnimation
         = { { { .speed = 3, .slot = 5, .startTile = 300, .steps = 1, .tileAmount = 4, .flags = Rotation },
@@ -63,19 +66,24 @@ AnimatedTestGame::AnimatedTestGame()
     const qint32 table2 = PlaceAnims(f, threeAnimations, { { 0, 1, 0 }, { 0, 1, 2, 3 }, { 0 } });
 
     f.TilesetHeader(TilesetHeaderAt(chain, NoAnimations),
-        { .tiles = f.Tiles(PatternBytes(0x4000, 20), false), .palettes = paletteBlock[0], .blocks = blocks });
+        { .tiles = f.Tiles(PatternBytes(0x4000, 20), false),
+            .palettes = paletteBlock[0],
+            .blocks = blocks,
+            .attr = attributes });
     f.TilesetHeader(TilesetHeaderAt(chain, OneAnimation),
         { .secondary = 1,
             .tiles = f.Tiles(PatternBytes(0x4000, 21), false),
             .palettes = paletteBlock[1],
             .blocks = blocks,
-            .anim = table1 });
+            .anim = table1,
+            .attr = attributes });
     f.TilesetHeader(TilesetHeaderAt(chain, ThreeAnimations),
         { .compressed = 1,
             .tiles = f.Tiles(PatternBytes(0x4000, 22), true),
             .palettes = paletteBlock[2],
             .blocks = blocks,
-            .anim = table2 });
+            .anim = table2,
+            .attr = attributes });
 }
 
 QImage ExpectedFrame(const QByteArray& frame, int width, int height, int palette, int seed)

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "ui/StartupRomChooser.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ TEST_F(LoadRomButtons, CancelChangesNothing)
     EXPECT_EQ(Current(), (Buttons { true, false }));
 }
 
-TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndKeepsTheButtons)
+TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndLeavesNoRomOpen)
 {
     LoadRom(Game("installed.gba", InstalledSignature));
     const QString other = TestGame(InstalledSignature, "AGBE").WriteTo(programDir.Dir() + "other.gba");
@@ -110,7 +111,9 @@ TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndKeepsTheButtons)
     EXPECT_EQ(ErrorBoxes.first(),
         QStringLiteral("BrindleError(12): Unknown Rom Type! This Rom cannot be edited with Brindle."));
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons { false, true }));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("No ROM is open: other.gba could not be loaded."));
+    EXPECT_EQ(window->windowTitle(), QLatin1String(TSorrelMainForm::Caption) + QLatin1String("[*]"));
     EXPECT_EQ(ReadWholeFile(other), before);
 }
 
@@ -127,10 +130,38 @@ TEST_F(LoadRomButtons, GameWithoutSettingsEntriesStopsAtTheFirstRead)
     EXPECT_EQ(messages.Errors().first(), NoEntryForMapBankHeader);
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_EQ(ErrorBoxes.first(), QStringLiteral("BrindleError(1): Try to read at pos 0!"));
-    EXPECT_EQ(Current(), (Buttons { true, false }));
+    EXPECT_EQ(Current(), (Buttons { false, false })) << "no ROM is open after the failure";
+    EXPECT_FALSE(rom.Opened);
     EXPECT_EQ(Control<QSpinBox>("Spin_TilesetNumber")->value(), 4)
         << "the command stopped before resetting it";
     EXPECT_EQ(ReadWholeFile(emerald), before);
+}
+
+// A file that opens but ends before what the settings name: the window then
+// says that no ROM is open, in its title, status line and buttons.
+TEST_F(LoadRomButtons, AFailedLoadLeavesNoRomOpen)
+{
+    LoadRom(Game("installed.gba", InstalledSignature));
+    ASSERT_EQ(Current(), (Buttons { false, true }));
+    ASSERT_TRUE(window->windowTitle().contains(QLatin1String("installed.gba")));
+    RomBuilder truncated = TestGame(InstalledSignature);
+    truncated.Image().truncate(0x8000); // before the map bank header's site
+    const QString path = truncated.WriteTo(programDir.Dir() + QStringLiteral("trunc.gba"));
+
+    LoadRom(path);
+    ASSERT_EQ(ErrorBoxes.size(), 1);
+    EXPECT_FALSE(rom.Opened);
+    EXPECT_EQ(window->windowTitle(), QLatin1String(TSorrelMainForm::Caption) + QLatin1String("[*]"));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("No ROM is open: trunc.gba could not be loaded."));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
+    EXPECT_FALSE(Enabled("Cmd_Add"));
+    EXPECT_FALSE(Enabled("Cmd_SaveAnimations"));
+    EXPECT_FALSE(window->findChild<QAction*>(QStringLiteral("Act_SwitchToExact"))->isEnabled());
+
+    // A good ROM opens as before.
+    LoadRom(programDir.Dir() + QStringLiteral("installed.gba"));
+    EXPECT_TRUE(rom.Opened);
+    EXPECT_EQ(Current(), (Buttons { false, true }));
 }
 
 class LoadRomWithEmptySettings : public LoadRomButtons {
@@ -179,7 +210,7 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
         else
             EXPECT_FALSE(ErrorBoxes.first().isEmpty());
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
-        EXPECT_EQ(Current(), (Buttons { false, true }));
+        EXPECT_EQ(Current(), (Buttons { false, false })) << "no ROM is open";
     }
 
     ErrorBoxes.clear();
@@ -189,7 +220,7 @@ TEST_F(LoadRomButtons, BadRomFilesGiveAClearErrorAndStayUnchanged)
     ASSERT_EQ(ErrorBoxes.size(), 1);
     EXPECT_TRUE(ErrorBoxes.first().contains(QLatin1String("folder.gba"))) << ErrorBoxes.first().toStdString();
     EXPECT_FALSE(rom.Opened);
-    EXPECT_EQ(Current(), (Buttons { false, true }));
+    EXPECT_EQ(Current(), (Buttons { false, false }));
 }
 
 TEST_F(LoadRomButtons, ReadOnlyRomGivesTheInputOutputError)

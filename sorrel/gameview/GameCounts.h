@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// How many tiles, metatiles and palette slots the game gives the primary and
+// the secondary tileset of a map. Tile and metatile numbers of the secondary
+// start at the primary's count; its palettes fill the slots after the primary's.
+struct TGameCounts {
+    int PrimaryTiles = 512;
+    int AllTiles = 1024;
+    int PrimaryMetatiles = 512;
+    int AllMetatiles = 1024;
+    int PrimaryPalettes = 6;
+    int AllPaletteSlots = 12;
+};
+
+// romType as TRom::RomType.
+TGameCounts GameCountsOf(qint32 romType);

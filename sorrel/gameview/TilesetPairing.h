@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+class TRomView;
+
+// A primary and a secondary tileset that map layouts use together, and on
+// how many maps.
+struct TTilesetPair {
+    qint32 Primary = -1;
+    qint32 Secondary = -1;
+    int Maps = 0;
+    bool operator==(const TTilesetPair&) const = default;
+};
+
+// Where the game's tables are and how many tileset headers there are.
+struct TMapTables {
+    qint32 MapBankTable = 0;
+    qint32 FirstTilesetHeader = 0;
+    qint32 RomType = 0;
+    qint32 TilesetCount = 0;
+};
+
+// Every pairing the maps use (map bank table -> map headers -> layouts), the
+// most used first (equal counts: by tileset numbers). A map whose layout does
+// not lead to two tileset headers of the table is left out; a bank ends at a
+// word that is no pointer, at another bank's list, or after 1024 maps.
+QList<TTilesetPair> TilesetPairsOf(const TRomView& rom, const TMapTables& tables);
+
+// The pairings that have tileset n on either side, in the same order.
+QList<TTilesetPair> PairsWith(const QList<TTilesetPair>& pairs, qint32 n);
