@@ -4,19 +4,17 @@
 #include "cli/CliRom.h"
 #include "cli/Commands.h"
 #include "cli/WritingCommand.h"
+#include "doors/AutomaticTablePlace.h"
 #include "doors/DoorTableRelocation.h"
 #include "doors/RomFile.h"
 
 namespace {
-// --auto: the first free place from the game's free space (or --from).
+// --auto: the place the door amount dialog's "Find free space" gives too.
 qint64 AutomaticPlace(const RomFile& rom, const GameInfo& game, const DoorTableMove& move, qint64 from)
 {
-    const qint64 place = FindFreePlaceForMove(rom, game, move, from);
+    const qint64 place = AutomaticTablePlace(rom, game, move, from);
     if (place < 0)
-        throw ERefused(QStringLiteral("No free place of %1 bytes (0xFF) for the door table was found from %2 "
-                                      "to the end of the ROM file. Nothing was written.")
-                           .arg(DoorTableMoveBytes(move))
-                           .arg(HexOffset(from)));
+        throw ERefused(NoAutomaticTablePlaceText(move, from) + QStringLiteral(" Nothing was written."));
     return place;
 }
 
@@ -42,7 +40,7 @@ void RunResize(const CliRequest& request, CliOutput& out)
         game = view.Game;
         move = { view.DoorTable, view.DoorCount, 0, request.Amount };
         if (request.Auto) {
-            const qint64 from = request.From.value_or(game.FreeSpaceStart);
+            const qint64 from = AutomaticTablePlaceStart(game, request.From);
             out.Set(QStringLiteral("searchFrom"), from);
             move.NewOffset = AutomaticPlace(rom, game, move, from);
         } else {
