@@ -7,6 +7,7 @@
 #include "GbaMachine.h"
 #include "InstallFixture.h"
 #include "anim/InstalledRoutine.h"
+#include "anim/TilesetSchedule.h"
 #include "anim/TilesetHeader.h"
 
 #include <iostream>
@@ -221,5 +222,38 @@ TEST_F(GameSetTimingTest, RubyRunsAsTheGameInEveryFrame)
     std::cout << "[figures] Ruby set, extended routine: " << differing << " differing frames over " << Frames
               << " frames of each of 13 pairs\n";
     EXPECT_EQ(differing, 0);
+}
+// Each counter form of the start-up routines: a small constant, a shifted
+// constant, a copy of the primary's maximum, and of its counter.
+TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
+{
+    const struct {
+        const TGame* game;
+        qint32 tileset;
+        quint32 length;
+        bool followsPrimary;
+        bool animated;
+    } cases[] = {
+        { &FireRed, 0, 640, false, true }, { &FireRed, 1, 120, false, true }, { &FireRed, 3, 256, false, true },
+        { &FireRed, 4, 160, false, true }, { &FireRed, 6, 0, false, false }, { &Ruby, 0, 256, false, true },
+        { &Ruby, 2, 256, false, true }, { &Ruby, 3, 256, true, true }, { &Ruby, 6, 256, true, true },
+        { &Ruby, 9, 128, false, true }, { &Ruby, 10, 240, false, true }, { &Ruby, 13, 256, false, false },
+    };
+    const TGame* prepared = nullptr;
+    QList<TTilesetSchedule> schedules;
+    for (const auto& c : cases) {
+        if (prepared != c.game) {
+            Prepare(*c.game);
+            schedules = RecordSchedules(rom, *config);
+            prepared = c.game;
+        }
+        SCOPED_TRACE(std::string(c.game->name) + " tileset " + std::to_string(c.tileset));
+        const TTilesetSchedule& s = schedules[c.tileset];
+        EXPECT_TRUE(s.Recorded) << s.Problem.toStdString();
+        EXPECT_EQ(s.Length, c.length);
+        EXPECT_EQ(s.FollowsPrimaryCounter, c.followsPrimary);
+        EXPECT_EQ(s.Frames.isEmpty(), !c.animated);
+    }
+    EXPECT_EQ(FileBytes(), gameRom) << "running the code leaves the ROM as it was";
 }
 } // namespace GameSetTiming
