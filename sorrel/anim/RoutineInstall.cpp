@@ -69,7 +69,7 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
         return InsertExact(state, count, tilesetCounts, conversion.Counters())
             ? TInsertRoutineResult::Installed
             : TInsertRoutineResult::Aborted;
-    notes = ::TimingNotes(state.Headers.mid(0, count), shapes);
+    notes = ::TimingNotes(state.Headers.mid(0, count), shapes) + MeasuredTableNotes(state.Headers, tilesetCounts);
     return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                               : TInsertRoutineResult::Aborted;
 }
@@ -216,6 +216,25 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(
     if (!ts.FromSchedule && measured.isEmpty() && !ts.Headers.isEmpty())
         measured << TTimingNote { schedule.Tileset, {}, cause,
             QStringLiteral("It keeps the table timing, so it can run differently from the game.") };
+    return measured;
+}
+
+// The game's code run against the table headers: every animation whose
+// copies differ from the game's, with the frames they differ in.
+QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(
+    const TAnimHeaderArray& headers, const QList<qint32>& tilesetCounts) const
+{
+    QList<TTimingNote> measured;
+    const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
+    for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
+        if (t >= schedules.size() || tilesetCounts[t] == 0)
+            continue;
+        const TAnimHeaderArray table = headers.mid(first, tilesetCounts[t]);
+        QList<QList<quint32>> frames;
+        for (const TAnimHeader& h : table)
+            frames << ReadFrameTable(h);
+        measured << MeasuredNotes(schedules[t], table, frames, { false, ExactRoutine::TableLength }, {});
+    }
     return measured;
 }
 

@@ -223,6 +223,28 @@ TEST_F(GameSetTimingTest, RubyRunsAsTheGameInEveryFrame)
               << " frames of each of 13 pairs\n";
     EXPECT_EQ(differing, 0);
 }
+// The table routine's notes are measured against the game's code: General's
+// flowers (a 5-step cycle under a 640-frame counter) drift too, not only the
+// remainder phases.
+TEST_F(GameSetTimingTest, TheTableRoutinesNotesNameEveryAnimationThatDiffers)
+{
+    Prepare(FireRed);
+    const QByteArray table = Install(TGameTiming::Table);
+    QStringList measured;
+    for (const TTimingNote& note : notes)
+        if (note.Reason.startsWith(QLatin1String("Run against the game's own code")))
+            measured << QStringLiteral("%1:%2").arg(note.Tileset).arg(note.Reason.section(QLatin1Char(' '), 15, 17));
+    EXPECT_TRUE(measured.contains(QStringLiteral("0:tile 508 differ"))) << measured.join(" | ").toStdString();
+    EXPECT_TRUE(measured.contains(QStringLiteral("1:tile 744 differ"))) << measured.join(" | ").toStdString();
+    EXPECT_TRUE(measured.contains(QStringLiteral("4:tile 976 differ"))) << measured.join(" | ").toStdString();
+    EXPECT_FALSE(measured.contains(QStringLiteral("0:tile 464 differ"))) << "sand runs as the game's";
+    int copies = 0;
+    const int differing = DifferingFrames(table, copies);
+    std::cout << "[figures] FireRed set, table routine: " << differing << " differing frames over " << Frames
+              << " frames of each of 6 pairs\n";
+    EXPECT_GT(differing, 0);
+}
+
 // Each counter form of the start-up routines: a small constant, a shifted
 // constant, a copy of the primary's maximum, and of its counter.
 TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)

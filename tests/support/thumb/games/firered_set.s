@@ -22,15 +22,15 @@
     when_mask 15, 1, 4, fr_q_water
     when_mask 15, 2, 4, fr_q_flower
     frame_end
-    queue fr_q_sand, fr_sand, 0x06003A00, 0x240, 7
-    queue fr_q_water, fr_water, 0x06003400, 0x600, 7
+    queue fr_q_sand, fr_sand, 0x06003A00, 0x90, 7, 0, 0, 2
+    queue fr_q_water, fr_water, 0x06003400, 0xC0, 7, 0, 0, 3
     queue fr_q_flower, fr_flower, 0x06003F80, 0x80, 0, 5
 
     startup_small fr_init_celadon, C2, M2, CB2, fr_celadon, 120
     frame_begin fr_celadon
     when_mod 12, 0, fr_q_fountain
     frame_end
-    queue fr_q_fountain, fr_fountain, 0x06005D00, 0x100, 0, 5
+    queue fr_q_fountain, fr_fountain, 0x06005D00, 0x80, 0, 5, 0, 1
 
     startup_small fr_init_vermilion_gym, C2, M2, CB2, fr_vermilion_gym, 240
     frame_begin fr_vermilion_gym
@@ -48,13 +48,13 @@
     frame_begin fr_silph
     when_mod 10, 0, fr_q_silph
     frame_end
-    queue fr_q_silph, fr_silph_fountain, 0x06007A00, 0x100, 3
+    queue fr_q_silph, fr_silph_fountain, 0x06007A00, 0x80, 3, 0, 0, 1
 
     startup_shifted fr_init_mt_ember, C2, M2, CB2, fr_mt_ember, 0x80, 1
     frame_begin fr_mt_ember
     when_mask 15, 0, 4, fr_q_steam
     frame_end
-    queue fr_q_steam, fr_steam, 0x06007000, 0x100, 3
+    queue fr_q_steam, fr_steam, 0x06007000, 0x80, 3, 0, 0, 1
 
     frames fr_sand, 0x00, 0, 1, 2, 3, 4, 5, 6, 7
     frames fr_water, 0x10, 0, 1, 2, 3, 4, 5, 6, 7

@@ -28,10 +28,10 @@
     when_mask 15, 4, 4, rs_q_land
     frame_end
     queue rs_q_flower, rs_flower, 0x06003F80, 0x80, 3
-    queue rs_q_water, rs_water, 0x06003600, 0x3C0, 7
-    queue rs_q_sand, rs_sand, 0x06003A00, 0x140, 7
+    queue rs_q_water, rs_water, 0x06003600, 0xF0, 7, 0, 0, 2
+    queue rs_q_sand, rs_sand, 0x06003A00, 0xA0, 7, 0, 0, 1
     queue rs_q_waterfall, rs_waterfall, 0x06003E00, 0xC0, 3
-    queue rs_q_land, rs_land, 0x06003C00, 0x140, 3
+    queue rs_q_land, rs_land, 0x06003C00, 0xA0, 3, 0, 0, 1
 
     startup_shifted rs_init_building, C1, M1, CB1, rs_building, 0x80, 1
     frame_begin rs_building
@@ -205,8 +205,8 @@ rs_q_steam:
     when_mask 15, 0, 4, rs_q_bridges
     when_mask 15, 1, 4, rs_q_currents
     frame_end
-    queue rs_q_bridges, rs_bridges, 0x06007A00, 0x3C0, 3
-    queue rs_q_currents, rs_currents, 0x06007E00, 0x100, 7
+    queue rs_q_bridges, rs_bridges, 0x06007A00, 0xF0, 3, 0, 0, 2
+    queue rs_q_currents, rs_currents, 0x06007E00, 0x80, 7, 0, 0, 1
 
     startup_copied rs_init_cave, C2, M2, CB2, rs_cave, C1, M1, 0
     frame_begin rs_cave
@@ -218,7 +218,7 @@ rs_q_steam:
     frame_begin rs_bike_shop
     when_mask 3, 0, 2, rs_q_lights
     frame_end
-    queue rs_q_lights, rs_lights, 0x06007E00, 0x120, 1
+    queue rs_q_lights, rs_lights, 0x06007E00, 0x90, 1, 0, 0, 1
 
     startup_small rs_init_underwater, C2, M2, CB2, rs_underwater, 128
     frame_begin rs_underwater
@@ -263,7 +263,7 @@ rs_q_falls:
     frame_begin rs_mauville_gym
     when_mask 1, 0, 1, rs_q_gates
     frame_end
-    queue rs_q_gates, rs_gates, 0x06005200, 0x200, 1
+    queue rs_q_gates, rs_gates, 0x06005200, 0x80, 1, 0, 0, 2
 
     startup_small rs_init_elite_four, C2, M2, CB2, rs_elite_four, 128
     frame_begin rs_elite_four
