@@ -40,8 +40,12 @@ RomBuilder BenchRom(const TBenchGame& g)
     AnimFixtureBuilder f(image, g.romType, 0x8000);
     for (size_t n = 0; n < g.tilesets.size(); ++n)
         f.TilesetHeader(TilesetHeaderOffset(TableAt, g.romType, qint32(n)),
-            { .secondary = quint8(g.tilesets[n].second ? 1 : 0), .tiles = 0x3000, .palettes = 0x3000, .blocks = 0x3000,
-                .anim = g.tilesets[n].first ? g.tilesets[n].first + 1 : 0, .attr = 0x3100 });
+            { .secondary = quint8(g.tilesets[n].second ? 1 : 0),
+                .tiles = 0x3000,
+                .palettes = 0x3000,
+                .blocks = 0x3000,
+                .anim = g.tilesets[n].first ? g.tilesets[n].first + 1 : 0,
+                .attr = 0x3100 });
     return image;
 }
 
@@ -62,14 +66,17 @@ void Bench(const TBenchGame& g)
         QElapsedTimer timer;
         timer.start();
         const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
-        const TScheduleTables tables = MakeScheduleTables(schedules, QList<TAnimHeaderArray>(schedules.size()));
+        const TScheduleTables tables
+            = MakeScheduleTables(schedules, QList<TAnimHeaderArray>(schedules.size()));
         headers = notes = 0;
         for (qsizetype t = 0; t < tables.Tilesets.size(); ++t) {
             const TScheduledTileset& ts = tables.Tilesets[t];
             QList<QList<quint32>> frames;
             for (qint32 l : ts.ListOf)
                 frames << (l >= 0 ? tables.Lists[l] : QList<quint32> {});
-            notes += qint32(MeasuredNotes(schedules[t], ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, {}).size());
+            notes += qint32(
+                MeasuredNotes(schedules[t], ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, {})
+                    .size());
             headers += qint32(ts.Headers.size());
         }
         listBytes = tables.ListBytes();
@@ -77,8 +84,9 @@ void Bench(const TBenchGame& g)
         best = std::min(best, ms);
         total += ms;
     }
-    std::printf("%s set, 16 MiB image, %zu tilesets: best %.1f ms, mean %.1f ms over %d runs (goal < 1000 ms); "
-                "%d headers (%d bytes) and %d bytes of frame lists, %d notes\n",
+    std::printf(
+        "%s set, 16 MiB image, %zu tilesets: best %.1f ms, mean %.1f ms over %d runs (goal < 1000 ms); "
+        "%d headers (%d bytes) and %d bytes of frame lists, %d notes\n",
         g.name, g.tilesets.size(), best, total / Runs, Runs, headers, headers * 16, listBytes, notes);
 }
 } // namespace
@@ -88,7 +96,8 @@ int main()
     using namespace GameSymbol;
     Bench({ "FireRed", "BPRE", 2, { 0x03000FAE, 0x03000FB0, 0x03000FB2, 0x03000FB4, 0x03000FB8, 0x03000FBC },
         { { fr_init_general, false }, { fr_init_celadon, true }, { fr_init_vermilion_gym, true },
-            { fr_init_celadon_gym, true }, { fr_init_silph, true }, { fr_init_mt_ember, true }, { 0, true } } });
+            { fr_init_celadon_gym, true }, { fr_init_silph, true }, { fr_init_mt_ember, true },
+            { 0, true } } });
     Bench({ "Ruby", "AXVE", 0, { 0x030006C2, 0x030006C4, 0x030006C6, 0x030006C8, 0x030006CC, 0x030006D0 },
         { { rs_init_general, false }, { rs_init_building, false }, { rs_init_rustboro, true },
             { rs_init_mauville, true }, { rs_init_lavaridge, true }, { rs_init_ever_grande, true },

@@ -66,7 +66,7 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     shapes = conversion.Shapes();
     const qint32 count = state.Last + 1;
     if (timing == TGameTiming::Exact)
-        return InsertExact(state, count, tilesetCounts, conversion.Counters())
+        return InsertExact(state, count, tilesetCounts)
             ? TInsertRoutineResult::Installed
             : TInsertRoutineResult::Aborted;
     notes = ::TimingNotes(state.Headers.mid(0, count), shapes) + MeasuredTableNotes(state.Headers, tilesetCounts);
@@ -111,8 +111,7 @@ void TRoutineInstallation::CheckCounts(
 // code; a tileset whose schedule the extended routine cannot express keeps
 // its table headers. The frame lists go after the header block, in the same
 // free space, and each tileset's counter length into its tileset header.
-bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count,
-    const QList<qint32>& tilesetCounts, const QList<TTilesetCounter>&)
+bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts)
 {
     CheckCounts(state.Headers, count, tilesetCounts);
     const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);

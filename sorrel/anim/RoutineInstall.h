@@ -89,10 +89,9 @@ public:
 
 private:
     struct TPlan;
-    // The exact conversion of the converted headers, installed with the
-    // extended routine; state.Headers become the headers as installed.
-    bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts,
-        const QList<TTilesetCounter>& counters);
+    // The exact tables from each tileset's recorded schedule, installed with
+    // the extended routine; state.Headers become the headers as installed.
+    bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts);
     QList<qint32> CheckLengthFields(const TScheduleTables& tables) const;
     QList<TTimingNote> ExactNotes(
         const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists);

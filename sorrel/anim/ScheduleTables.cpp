@@ -85,7 +85,8 @@ qint32 TScheduleTables::ListBytes() const
     return n;
 }
 
-bool HeadersFromSchedule(const TTilesetSchedule& schedule, TScheduledTileset& out, QList<QList<quint32>>& lists)
+bool HeadersFromSchedule(
+    const TTilesetSchedule& schedule, TScheduledTileset& out, QList<QList<quint32>>& lists)
 {
     const quint32 length = std::max<quint32>(schedule.Length, 1);
     out.Length = quint16(schedule.Length);
@@ -115,7 +116,8 @@ bool HeadersFromSchedule(const TTilesetSchedule& schedule, TScheduledTileset& ou
                 order.push_back(place);
             }
             if (it->second.Source[t] >= 0) {
-                out.Problem = QStringLiteral("It copies to tile %1 twice in one frame.").arg((c.Destination - VramBase) / TileBytes);
+                out.Problem = QStringLiteral("It copies to tile %1 twice in one frame.")
+                                  .arg((c.Destination - VramBase) / TileBytes);
                 return false;
             }
             it->second.Source[t] = 0;
@@ -169,8 +171,9 @@ bool HeadersFromSchedule(const TTilesetSchedule& schedule, TScheduledTileset& ou
         return false;
     }
     // In the queue the game's order: a copy it queues first in a frame comes first.
-    std::stable_sort(made.begin(), made.end(),
-        [](const TMade& a, const TMade& b) { return std::tie(a.Position, a.Slot) < std::tie(b.Position, b.Slot); });
+    std::stable_sort(made.begin(), made.end(), [](const TMade& a, const TMade& b) {
+        return std::tie(a.Position, a.Slot) < std::tie(b.Position, b.Slot);
+    });
     out.Headers.clear();
     out.ListOf.clear();
     for (TMade& m : made) {
@@ -182,7 +185,8 @@ bool HeadersFromSchedule(const TTilesetSchedule& schedule, TScheduledTileset& ou
     return true;
 }
 
-TScheduleTables MakeScheduleTables(const QList<TTilesetSchedule>& schedules, const QList<TAnimHeaderArray>& tableHeaders)
+TScheduleTables MakeScheduleTables(
+    const QList<TTilesetSchedule>& schedules, const QList<TAnimHeaderArray>& tableHeaders)
 {
     TScheduleTables tables;
     tables.Tilesets.resize(tableHeaders.size());

@@ -25,10 +25,12 @@ struct TScheduleTables {
 };
 
 // tableHeaders[t]: tileset t's headers as the table conversion made them,
-// kept where its schedule cannot be expressed. primaryLength: the counter
-// length of the primary tileset the schedules were recorded under.
-TScheduleTables MakeScheduleTables(const QList<TTilesetSchedule>& schedules, const QList<TAnimHeaderArray>& tableHeaders);
+// kept (with the table routine's 256-frame counter) where its schedule was
+// not recorded or cannot be expressed.
+TScheduleTables MakeScheduleTables(
+    const QList<TTilesetSchedule>& schedules, const QList<TAnimHeaderArray>& tableHeaders);
 
 // The headers of one tileset from its schedule; false with why when the
 // extended routine cannot express it.
-bool HeadersFromSchedule(const TTilesetSchedule& schedule, TScheduledTileset& out, QList<QList<quint32>>& lists);
+bool HeadersFromSchedule(
+    const TTilesetSchedule& schedule, TScheduledTileset& out, QList<QList<quint32>>& lists);

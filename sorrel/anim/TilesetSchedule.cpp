@@ -45,7 +45,8 @@ TScheduleRecorder::TScheduleRecorder(TRom& rom, const TConfiguration& config)
             problem = QStringLiteral("The routine at animate_tiles does not name its counters in RAM.");
             return;
         }
-    const qint32 queue = config.AddAnimStack > 0 ? config.AddAnimStack : config.animate_tiles - QueueRoutineBeforeDriver;
+    const qint32 queue
+        = config.AddAnimStack > 0 ? config.AddAnimStack : config.animate_tiles - QueueRoutineBeforeDriver;
     if (queue <= 0 || queue >= rom.FileLength) {
         problem = QStringLiteral("The queue routine AddAnimStack lies outside the ROM.");
         return;
@@ -77,7 +78,8 @@ quint32 TScheduleRecorder::StartupRoutine(qint32 tileset, bool& isSecondary)
 
 // As the game's start-up of one side: its counter, maximum and callback
 // cleared, then the tileset's routine called through its address in R0.
-bool TScheduleRecorder::Startup(qint32 tileset, const TSide& side, quint32 primaryCounter, TTilesetSchedule& out)
+bool TScheduleRecorder::Startup(
+    qint32 tileset, const TSide& side, quint32 primaryCounter, TTilesetSchedule& out)
 {
     bool isSecondary = false;
     const quint32 routine = StartupRoutine(tileset, isSecondary);
@@ -142,7 +144,8 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
         emu->ReadHalfword(side.Counter, start);
         out.FollowsPrimaryCounter = probed == ProbeCounter && start == 0;
         if (!out.FollowsPrimaryCounter && probed != start) {
-            out.Problem = QStringLiteral("Its start-up routine sets its counter from something other than the primary counter.");
+            out.Problem = QStringLiteral(
+                "Its start-up routine sets its counter from something other than the primary counter.");
             return out;
         }
         emu->WriteHalfword(primary.Counter, savedPrimary);
@@ -174,7 +177,8 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
             = emu->Call(callback, t, 0, ScheduleBounds::InstructionsPerCall, ScheduleBounds::CopiesPerFrame);
         QString why = call.Problem;
         if (call.Returned && call.Writes != 0)
-            why = QStringLiteral("It writes memory itself (palette buffers or its own state), not only through the queue routine.");
+            why = QStringLiteral("It writes memory itself (palette buffers or its own state), not only "
+                                 "through the queue routine.");
         else if (call.Returned && call.Reads != 0)
             why = QStringLiteral("Its copies depend on RAM besides its counter.");
         if (!why.isEmpty()) {
@@ -199,8 +203,9 @@ QList<TTilesetSchedule> RecordSchedules(TRom& rom, const TConfiguration& config)
     QList<bool> secondary(schedules.size(), false);
     for (qint32 t = 0; t < count; ++t) {
         try {
-            secondary[t] = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t))
-                               .Secondary
+            secondary[t]
+                = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t))
+                      .Secondary
                 != 0;
         } catch (const std::exception&) {
         }

@@ -8,8 +8,8 @@ constexpr quint32 VramBase = 0x06000000;
 constexpr quint32 TileBytes = 32;
 
 // The copy one header makes when its phase has come, or false.
-bool HeaderCopy(const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, qsizetype i, quint32 step,
-    TEmulatedCopy& copy)
+bool HeaderCopy(const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, qsizetype i,
+    quint32 step, TEmulatedCopy& copy)
 {
     const TAnimHeader* h = &headers[i];
     if (h->Has(AnimFlag::hasSpezPart) && step > h->SpecialStep) {
@@ -25,8 +25,8 @@ bool HeaderCopy(const TAnimHeaderArray& headers, const QList<QList<quint32>>& fr
     else
         index = step & h->Steps;
     const QList<quint32>& list = frames[i];
-    copy = { index < quint32(list.size()) ? list[qsizetype(index)] : 0, VramBase + quint32(h->StartTile) * TileBytes,
-        quint32(h->TileAmount) * TileBytes };
+    copy = { index < quint32(list.size()) ? list[qsizetype(index)] : 0,
+        VramBase + quint32(h->StartTile) * TileBytes, quint32(h->TileAmount) * TileBytes };
     return true;
 }
 } // namespace
@@ -94,8 +94,9 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
         if (animation >= 0)
             note.Animations << animation;
         note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
-            + QStringLiteral("Run against the game's own code for %1 frames (one common cycle), its copies to tile %2 "
-                             "differ in %3 of them.")
+            + QStringLiteral(
+                "Run against the game's own code for %1 frames (one common cycle), its copies to tile %2 "
+                "differ in %3 of them.")
                   .arg(period)
                   .arg((place - VramBase) / TileBytes)
                   .arg(frameCount);

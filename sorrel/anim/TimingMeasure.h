@@ -8,7 +8,8 @@
 
 // Which routine runs a tileset's headers, and its counter there.
 struct TRoutineModel {
-    bool Extended = false; // the extended routine (else the table routine: mask tests, scan stops at a higher Slot)
+    bool Extended
+        = false; // the extended routine (else the table routine: mask tests, scan stops at a higher Slot)
     quint32 Length = 256; // where the tileset's counter wraps under it
 };
 

@@ -47,7 +47,8 @@ void OnQueue(uc_engine* uc, uint64_t, uint32_t, void*)
     auto& copies = current->Result.Copies;
     copies.push_back({ Reg(uc, UC_ARM_REG_R0), Reg(uc, UC_ARM_REG_R1), Reg(uc, UC_ARM_REG_R2) });
     if (copies.size() > current->MaxCopies) {
-        current->Result.Problem = QStringLiteral("It queues more than %1 copies in one frame.").arg(current->MaxCopies);
+        current->Result.Problem
+            = QStringLiteral("It queues more than %1 copies in one frame.").arg(current->MaxCopies);
         uc_emu_stop(uc);
     }
 }
@@ -74,7 +75,8 @@ void OnRead(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void*)
 
 TThumbEmulator::TThumbEmulator(QByteArrayView rom)
 {
-    if (rom.isEmpty() || quint64(rom.size()) > MaxRomSize || uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc) != UC_ERR_OK) {
+    if (rom.isEmpty() || quint64(rom.size()) > MaxRomSize
+        || uc_open(UC_ARCH_ARM, UC_MODE_THUMB, &uc) != UC_ERR_OK) {
         uc = nullptr;
         return;
     }
@@ -84,7 +86,9 @@ TThumbEmulator::TThumbEmulator(QByteArrayView rom)
     for (const TRegion& r : { Ewram, Iwram, PaletteRam, Vram })
         ok = ok && uc_mem_map(uc, r.Base, r.Size, UC_PROT_ALL) == UC_ERR_OK;
     uc_hook hook;
-    ok = ok && uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), nullptr, 1, 0) == UC_ERR_OK;
+    ok = ok
+        && uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), nullptr, 1, 0)
+            == UC_ERR_OK;
     ok = ok
         && uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnWrite), nullptr, Ewram.Base,
                Vram.Base + Vram.Size - 1)

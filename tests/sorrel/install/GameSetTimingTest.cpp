@@ -7,8 +7,9 @@
 #include "GbaMachine.h"
 #include "InstallFixture.h"
 #include "anim/InstalledRoutine.h"
-#include "anim/TilesetSchedule.h"
 #include "anim/TilesetHeader.h"
+#include "anim/TilesetLoading.h"
+#include "anim/TilesetSchedule.h"
 
 #include <iostream>
 #include <vector>
@@ -42,7 +43,8 @@ const TGame FireRed { "FireRed", "BPRE", { 0x03000FAE, 0x03000FB0, 0x03000FB8 },
     { 0x03000FB2, 0x03000FB4, 0x03000FBC },
     { { fr_init_general, false }, { fr_init_celadon, true }, { fr_init_vermilion_gym, true },
         { fr_init_celadon_gym, true }, { fr_init_silph, true }, { fr_init_mt_ember, true }, { 0, true } } };
-const TGame Ruby { "Ruby", "AXVE", { 0x030006C2, 0x030006C4, 0x030006CC }, { 0x030006C6, 0x030006C8, 0x030006D0 },
+const TGame Ruby { "Ruby", "AXVE", { 0x030006C2, 0x030006C4, 0x030006CC },
+    { 0x030006C6, 0x030006C8, 0x030006D0 },
     { { rs_init_general, false }, { rs_init_building, false }, { rs_init_rustboro, true },
         { rs_init_mauville, true }, { rs_init_lavaridge, true }, { rs_init_ever_grande, true },
         { rs_init_pacifidlog, true }, { rs_init_cave, true }, { rs_init_bike_shop, true },
@@ -137,7 +139,8 @@ protected:
     }
 
     // The game's start-up code still clears the counters at the same moments.
-    std::vector<TFrame> RunInstalled(const QByteArray& bytes, qint32 primary, qint32 first, qint32 second) const
+    std::vector<TFrame> RunInstalled(
+        const QByteArray& bytes, qint32 primary, qint32 first, qint32 second) const
     {
         TGbaMachine m(bytes);
         m.HookQueueRoutine(GameSymbol::AppendTilesetAnimToBuffer);
@@ -181,8 +184,8 @@ protected:
                 copies += int(expected[size_t(n)].size());
                 if (expected[size_t(n)] != actual[size_t(n)]) {
                     if (here == 0)
-                        std::cout << "  " << game->name << " tilesets " << primary << "/" << first << "->" << second
-                                  << ": first difference in frame " << n + 1 << "\n";
+                        std::cout << "  " << game->name << " tilesets " << primary << "/" << first << "->"
+                                  << second << ": first difference in frame " << n + 1 << "\n";
                     ++here;
                 }
             }
@@ -205,8 +208,8 @@ TEST_F(GameSetTimingTest, FireRedRunsAsTheGameInEveryFrame)
     int copies = 0;
     const int differing = DifferingFrames(exact, copies);
     EXPECT_GT(copies, 1000);
-    std::cout << "[figures] FireRed set, extended routine: " << differing << " differing frames over " << Frames
-              << " frames of each of 6 pairs\n";
+    std::cout << "[figures] FireRed set, extended routine: " << differing << " differing frames over "
+              << Frames << " frames of each of 6 pairs\n";
     EXPECT_EQ(differing, 0);
 }
 
@@ -223,6 +226,31 @@ TEST_F(GameSetTimingTest, RubyRunsAsTheGameInEveryFrame)
               << " frames of each of 13 pairs\n";
     EXPECT_EQ(differing, 0);
 }
+// Load Animations reads every installed table back, with the tileset's own
+// counter length.
+TEST_F(GameSetTimingTest, TheEditorLoadsEveryTilesetOfTheInstalledSet)
+{
+    Prepare(Ruby);
+    Install(TGameTiming::Exact);
+    const TAnimHeaderArray installed = state->Headers.mid(0, state->Last + 1);
+    const auto exact = FindExactRoutine(rom, *config);
+    ASSERT_TRUE(exact);
+    EXPECT_FALSE(exact->FirstVersion);
+    const quint16 lengths[] = { 256, 256, 256, 256, 256, 256, 256, 256, 256, 128, 240, 256, 128, 256, 256 };
+    qint32 first = 0;
+    for (qint32 n = 0; n < qint32(Ruby.tilesets.size()); ++n) {
+        SCOPED_TRACE(n);
+        TTilesetAnimData loaded;
+        LoadTileset(*config, n, loaded.Tileset, loaded.Palette);
+        loaded.Count = ReadAnimHeaders(rom, loaded.Headers, loaded.Tileset);
+        EXPECT_NO_THROW(LoadAnimData(rom, loaded));
+        EXPECT_EQ(loaded.Headers.mid(0, loaded.Count), installed.mid(first, loaded.Count));
+        first += loaded.Count;
+        EXPECT_EQ(TilesetCounterLength(*exact, loaded.Tileset.Header), lengths[n]);
+    }
+    EXPECT_EQ(first, installed.size());
+}
+
 // The table routine's notes are measured against the game's code: General's
 // flowers (a 5-step cycle under a 640-frame counter) drift too, not only the
 // remainder phases.
@@ -233,7 +261,9 @@ TEST_F(GameSetTimingTest, TheTableRoutinesNotesNameEveryAnimationThatDiffers)
     QStringList measured;
     for (const TTimingNote& note : notes)
         if (note.Reason.startsWith(QLatin1String("Run against the game's own code")))
-            measured << QStringLiteral("%1:%2").arg(note.Tileset).arg(note.Reason.section(QLatin1Char(' '), 15, 17));
+            measured << QStringLiteral("%1:%2")
+                            .arg(note.Tileset)
+                            .arg(note.Reason.section(QLatin1Char(' '), 15, 17));
     EXPECT_TRUE(measured.contains(QStringLiteral("0:tile 508 differ"))) << measured.join(" | ").toStdString();
     EXPECT_TRUE(measured.contains(QStringLiteral("1:tile 744 differ"))) << measured.join(" | ").toStdString();
     EXPECT_TRUE(measured.contains(QStringLiteral("4:tile 976 differ"))) << measured.join(" | ").toStdString();
@@ -256,10 +286,18 @@ TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
         bool followsPrimary;
         bool animated;
     } cases[] = {
-        { &FireRed, 0, 640, false, true }, { &FireRed, 1, 120, false, true }, { &FireRed, 3, 256, false, true },
-        { &FireRed, 4, 160, false, true }, { &FireRed, 6, 0, false, false }, { &Ruby, 0, 256, false, true },
-        { &Ruby, 2, 256, false, true }, { &Ruby, 3, 256, true, true }, { &Ruby, 6, 256, true, true },
-        { &Ruby, 9, 128, false, true }, { &Ruby, 10, 240, false, true }, { &Ruby, 13, 256, false, false },
+        { &FireRed, 0, 640, false, true },
+        { &FireRed, 1, 120, false, true },
+        { &FireRed, 3, 256, false, true },
+        { &FireRed, 4, 160, false, true },
+        { &FireRed, 6, 0, false, false },
+        { &Ruby, 0, 256, false, true },
+        { &Ruby, 2, 256, false, true },
+        { &Ruby, 3, 256, true, true },
+        { &Ruby, 6, 256, true, true },
+        { &Ruby, 9, 128, false, true },
+        { &Ruby, 10, 240, false, true },
+        { &Ruby, 13, 256, false, false },
     };
     const TGame* prepared = nullptr;
     QList<TTilesetSchedule> schedules;

@@ -31,7 +31,12 @@ protected:
         image.Fill(ZeroFilled, RomSize - ZeroFilled, '\0');
         image.Bytes(Code, code);
         data->TilesetHeader(TilesetHeaderOffset(chain.tilesetTable, romType, 1),
-            { .secondary = 1, .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = Code + 1, .attr = Graphics + 0x100 });
+            { .secondary = 1,
+                .tiles = Graphics,
+                .palettes = Graphics,
+                .blocks = Graphics,
+                .anim = Code + 1,
+                .attr = Graphics + 0x100 });
         Open();
         const QByteArray before = FileBytes();
         const QList<TTilesetSchedule> schedules = RecordSchedules(rom, *config);

@@ -4,14 +4,15 @@
 #include "anim/ScheduleTables.h"
 #include "anim/TimingMeasure.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace ScheduleTablesCases {
 constexpr quint32 VramStart = 0x06000000;
 
 // A schedule of length m where copy(t) gives the copies for counter value t.
-TTilesetSchedule Schedule(quint32 m, const std::function<std::vector<TEmulatedCopy>(quint32)>& copy, bool secondary = true)
+TTilesetSchedule Schedule(
+    quint32 m, const std::function<std::vector<TEmulatedCopy>(quint32)>& copy, bool secondary = true)
 {
     TTilesetSchedule s;
     s.Tileset = 3;
@@ -32,10 +33,12 @@ QList<QList<quint32>> FramesOf(const TScheduledTileset& ts, const QList<QList<qu
 }
 
 // The headers run as the extended routine runs them give the schedule back.
-void ExpectSameCopies(const TTilesetSchedule& s, const TScheduledTileset& ts, const QList<QList<quint32>>& lists)
+void ExpectSameCopies(
+    const TTilesetSchedule& s, const TScheduledTileset& ts, const QList<QList<quint32>>& lists)
 {
     for (quint32 t = 0; t < s.Length; ++t)
-        ASSERT_EQ(RoutineCopies(ts.Headers, FramesOf(ts, lists), t, true), s.Frames[qsizetype((t + s.Start) % s.Length)])
+        ASSERT_EQ(RoutineCopies(ts.Headers, FramesOf(ts, lists), t, true),
+            s.Frames[qsizetype((t + s.Start) % s.Length)])
             << "counter " << t;
 }
 } // namespace ScheduleTablesCases
@@ -44,7 +47,8 @@ using namespace ScheduleTablesCases;
 TEST(ScheduleTables, ARemainderPhaseGetsTheModuloTestAndTheShortestList)
 {
     const auto s = Schedule(120, [](quint32 t) {
-        return t % 12 == 0 ? std::vector<TEmulatedCopy> { { 0x08100000 + (t / 12) % 5 * 0x100, VramStart + 744 * 32, 0x100 } }
+        return t % 12 == 0 ? std::vector<TEmulatedCopy> { { 0x08100000 + (t / 12) % 5 * 0x100,
+                   VramStart + 744 * 32, 0x100 } }
                            : std::vector<TEmulatedCopy> {};
     });
     TScheduledTileset ts;
@@ -72,7 +76,8 @@ TEST(ScheduleTables, RotatedPlacesGetTheirOwnListsAndARepeatedListIsStoredOnce)
     const auto s = Schedule(256, [](quint32 t) {
         std::vector<TEmulatedCopy> copies;
         const quint32 slot = t % 8, step = t / 8;
-        copies.push_back({ 0x08100000 + ((step - slot) & 7) * 0x80, VramStart + (640 + 4 * slot) * 32, 0x80 });
+        copies.push_back(
+            { 0x08100000 + ((step - slot) & 7) * 0x80, VramStart + (640 + 4 * slot) * 32, 0x80 });
         if (slot == 0)
             copies.push_back({ 0x08100000 + (step & 7) * 0x80, VramStart + 960 * 32, 0x80 });
         return copies;
@@ -95,7 +100,8 @@ TEST(ScheduleTables, RotatedPlacesGetTheirOwnListsAndARepeatedListIsStoredOnce)
 TEST(ScheduleTables, AStartOffsetAndThePrimaryCounterAreKept)
 {
     auto s = Schedule(64, [](quint32 t) {
-        return t % 16 == 1 ? std::vector<TEmulatedCopy> { { 0x08100000 + t, VramStart + 32, 32 } } : std::vector<TEmulatedCopy> {};
+        return t % 16 == 1 ? std::vector<TEmulatedCopy> { { 0x08100000 + t, VramStart + 32, 32 } }
+                           : std::vector<TEmulatedCopy> {};
     });
     s.Start = 5;
     s.FollowsPrimaryCounter = true;
@@ -116,13 +122,23 @@ TEST(ScheduleTables, WhatNoPhaseTestOrHeaderCanExpressIsRefused)
         std::function<std::vector<TEmulatedCopy>(quint32)> copies;
     } cases[] = {
         { "copies only at 0 and 1 of a 640-frame counter", 640,
-            [](quint32 t) { return t < 2 ? std::vector<TEmulatedCopy> { { 0x08100000, VramStart, 32 } } : std::vector<TEmulatedCopy> {}; } },
+            [](quint32 t) {
+                return t < 2 ? std::vector<TEmulatedCopy> { { 0x08100000, VramStart, 32 } }
+                             : std::vector<TEmulatedCopy> {};
+            } },
         { "the same place twice in one frame", 16,
-            [](quint32) { return std::vector<TEmulatedCopy> { { 0x08100000, VramStart, 32 }, { 0x08100020, VramStart, 32 } }; } },
+            [](quint32) {
+                return std::vector<TEmulatedCopy> { { 0x08100000, VramStart, 32 },
+                    { 0x08100020, VramStart, 32 } };
+            } },
         { "a destination outside VRAM", 16,
-            [](quint32) { return std::vector<TEmulatedCopy> { { 0x08100000, 0x02000000, 32 } }; } },
+            [](quint32) {
+                return std::vector<TEmulatedCopy> { { 0x08100000, 0x02000000, 32 } };
+            } },
         { "a size that is no whole number of tiles", 16,
-            [](quint32) { return std::vector<TEmulatedCopy> { { 0x08100000, VramStart, 30 } }; } },
+            [](quint32) {
+                return std::vector<TEmulatedCopy> { { 0x08100000, VramStart, 30 } };
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +154,8 @@ TEST(ScheduleTables, AnUnrecordedTilesetKeepsItsTableHeaders)
 {
     TTilesetSchedule failed;
     failed.Tileset = 0;
-    failed.Problem = QStringLiteral("Its start-up routine was stopped: It runs longer than 10000 instructions.");
+    failed.Problem
+        = QStringLiteral("Its start-up routine was stopped: It runs longer than 10000 instructions.");
     TAnimHeader h;
     h.SpeedMask = 15;
     h.Speed = 4;
