@@ -1,13 +1,13 @@
 #include "RoutineInstall.h"
 
 #include "AnimModel.h"
-#include "ScheduleTables.h"
-#include "TimingMeasure.h"
 #include "ExactRoutine.h"
 #include "InstalledRoutine.h"
 #include "RoutineBytes.h"
 #include "RoutineConversion.h"
+#include "ScheduleTables.h"
 #include "TilesetHeader.h"
+#include "TimingMeasure.h"
 
 #include "config/Configuration.h"
 #include "freespace/FreeOffsetAsker.h"
@@ -66,10 +66,10 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     shapes = conversion.Shapes();
     const qint32 count = state.Last + 1;
     if (timing == TGameTiming::Exact)
-        return InsertExact(state, count, tilesetCounts)
-            ? TInsertRoutineResult::Installed
-            : TInsertRoutineResult::Aborted;
-    notes = ::TimingNotes(state.Headers.mid(0, count), shapes) + MeasuredTableNotes(state.Headers, tilesetCounts);
+        return InsertExact(state, count, tilesetCounts) ? TInsertRoutineResult::Installed
+                                                        : TInsertRoutineResult::Aborted;
+    notes = ::TimingNotes(state.Headers.mid(0, count), shapes)
+        + MeasuredTableNotes(state.Headers, tilesetCounts);
     return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                               : TInsertRoutineResult::Aborted;
 }
@@ -111,7 +111,8 @@ void TRoutineInstallation::CheckCounts(
 // code; a tileset whose schedule the extended routine cannot express keeps
 // its table headers. The frame lists go after the header block, in the same
 // free space, and each tileset's counter length into its tileset header.
-bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts)
+bool TRoutineInstallation::InsertExact(
+    TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts)
 {
     CheckCounts(state.Headers, count, tilesetCounts);
     const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
@@ -133,7 +134,8 @@ bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count, co
         for (qint32 k = 0; k < ts.Headers.size(); ++k) {
             headers << ts.Headers[k];
             listOf << ts.ListOf[k];
-            TAnimTimingShape shape = ts.FromSchedule || k >= tableShapes[t].size() ? TAnimTimingShape {} : tableShapes[t][k];
+            TAnimTimingShape shape
+                = ts.FromSchedule || k >= tableShapes[t].size() ? TAnimTimingShape {} : tableShapes[t][k];
             shape.Tileset = t;
             shape.Animation = k;
             shape.Secondary = t < schedules.size() && schedules[t].Secondary;
@@ -186,13 +188,15 @@ QList<qint32> TRoutineInstallation::CheckLengthFields(const TScheduleTables& tab
     QList<qint32> fields;
     for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
         const quint16 length = tables.Tilesets[t].Length;
-        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t) + ExactRoutine::TilesetLengthField;
+        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t)
+            + ExactRoutine::TilesetLengthField;
         const quint16 held = quint16(rom.ReadWord(at - ExactRoutine::TilesetLengthField) >> 16);
         if (held != 0 && held != length)
-            throw EDataError(QStringLiteral("Tileset %1's header holds $%2 in its bytes 2-3, where the extended routine "
-                                            "keeps the tileset's counter length.")
-                                 .arg(t)
-                                 .arg(HexForMessage(held)));
+            throw EDataError(
+                QStringLiteral("Tileset %1's header holds $%2 in its bytes 2-3, where the extended routine "
+                               "keeps the tileset's counter length.")
+                    .arg(t)
+                    .arg(HexForMessage(held)));
         fields << (length != 0 ? at : -1);
         if (length != 0)
             CheckWritable(at, 2);
@@ -208,11 +212,14 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(
     QList<QList<quint32>> frames;
     for (qint32 k = 0; k < ts.Headers.size(); ++k)
         frames << (ts.ListOf[k] >= 0 ? lists[ts.ListOf[k]] : ReadFrameTable(ts.Headers[k]));
-    const QString cause = ts.FromSchedule ? QString()
-                                          : QStringLiteral("Its schedule keeps the table headers: %1").arg(ts.Problem);
+    const QString cause = ts.FromSchedule
+        ? QString()
+        : QStringLiteral("Its schedule keeps the table headers: %1").arg(ts.Problem);
     QList<TTimingNote> measured
         = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause);
-    if (!ts.FromSchedule && measured.isEmpty() && !ts.Headers.isEmpty())
+    // Code that broke a bound or did what a header cannot say is named even
+    // where no table header differs (or none was made).
+    if (!ts.FromSchedule && measured.isEmpty() && (!ts.Headers.isEmpty() || !ts.Problem.isEmpty()))
         measured << TTimingNote { schedule.Tileset, {}, cause,
             QStringLiteral("It keeps the table timing, so it can run differently from the game.") };
     return measured;

@@ -30,6 +30,12 @@ protected:
         image.Word(E + 0x64, 0x03000FB4).Word(E + 0x68, 0x03000FB8).Word(E + 0x6C, 0x03000FBC);
         image.Fill(ZeroFilled, RomSize - ZeroFilled, '\0');
         image.Bytes(Code, code);
+        data->TilesetHeader(TilesetHeaderOffset(chain.tilesetTable, romType, 0),
+            { .tiles = Graphics,
+                .palettes = Graphics,
+                .blocks = Graphics,
+                .anim = 0,
+                .attr = Graphics + 0x100 });
         data->TilesetHeader(TilesetHeaderOffset(chain.tilesetTable, romType, 1),
             { .secondary = 1,
                 .tiles = Graphics,
@@ -76,5 +82,18 @@ TEST_F(HostileRoutine, APerFrameRoutineThatWritesRamIsNotRecorded)
         "03490448086004491020088070470000bc0f000321900008b40f0003000000000121490609607047");
     const QString why = Record(code);
     EXPECT_TRUE(why.contains(QStringLiteral("writes memory"))) << why.toStdString();
+}
+// Insert Routine with exact timing still installs; the tileset is named in a
+// note with the reason.
+TEST_F(HostileRoutine, InsertRoutineNotesATilesetWhoseCodeWasStopped)
+{
+    Record(QByteArray::fromHex("FEE7"));
+    asker.Answers << FreeSpace;
+    TRoutineInstallation installation(rom, *config, asker);
+    ASSERT_EQ(installation.InsertRoutineCommand(*state, TGameTiming::Exact), TInsertRoutineResult::Installed);
+    const QList<TTimingNote> notes = installation.TimingNotes();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].Tileset, 1);
+    EXPECT_TRUE(notes[0].Reason.contains(QStringLiteral("longer than"))) << notes[0].Reason.toStdString();
 }
 } // namespace HostileRoutines
