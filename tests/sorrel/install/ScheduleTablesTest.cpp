@@ -41,8 +41,6 @@ void ExpectSameCopies(
             s.Frames[qsizetype((t + s.Start) % s.Length)])
             << "counter " << t;
 }
-} // namespace ScheduleTablesCases
-using namespace ScheduleTablesCases;
 
 TEST(ScheduleTables, ARemainderPhaseGetsTheModuloTestAndTheShortestList)
 {
@@ -168,3 +166,4 @@ TEST(ScheduleTables, AnUnrecordedTilesetKeepsItsTableHeaders)
     EXPECT_EQ(tables.Tilesets[0].Length, 256);
     EXPECT_EQ(tables.Tilesets[0].Problem, failed.Problem);
 }
+} // namespace ScheduleTablesCases
