@@ -225,6 +225,9 @@ TEST_F(GameSetTimingTest, RubyRunsAsTheGameInEveryFrame)
     std::cout << "[figures] Ruby set, extended routine: " << differing << " differing frames over " << Frames
               << " frames of each of 13 pairs\n";
     EXPECT_EQ(differing, 0);
+    const int table = DifferingFrames(Install(TGameTiming::Table), copies);
+    std::cout << "[figures] Ruby set, table routine: " << table << " differing frames\n";
+    EXPECT_GT(table, 0) << "rotations and the 240-frame counter differ under the table routine";
 }
 // Load Animations reads every installed table back, with the tileset's own
 // counter length.
