@@ -171,11 +171,16 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
     }
     emu->AllowReads(side.Counter, side.Counter + 2);
     out.Frames.reserve(out.Length);
+    quint64 instructions = 0;
     for (quint32 t = 0; t < out.Length; ++t) {
         emu->WriteHalfword(side.Counter, quint16(t));
         TEmulatedCall call
             = emu->Call(callback, t, 0, ScheduleBounds::InstructionsPerCall, ScheduleBounds::CopiesPerFrame);
+        instructions += call.Instructions;
         QString why = call.Problem;
+        if (why.isEmpty() && instructions > ScheduleBounds::InstructionsPerTileset)
+            why = QStringLiteral("Over its cycle it runs more than %1 instructions.")
+                      .arg(ScheduleBounds::InstructionsPerTileset);
         if (call.Returned && call.Writes != 0)
             why = QStringLiteral("It writes memory itself (palette buffers or its own state), not only "
                                  "through the queue routine.");

@@ -14,6 +14,8 @@ namespace ScheduleBounds {
 constexpr quint64 InstructionsPerCall = 10000;
 constexpr quint32 CopiesPerFrame = 32;
 constexpr quint32 MaxCounterLength = 65535;
+// For a tileset's whole cycle: the games' own use well under 1/100 of it.
+constexpr quint64 InstructionsPerTileset = 20'000'000;
 } // namespace ScheduleBounds
 
 // What a tileset's own animation code does, learnt by running it: the

@@ -53,6 +53,12 @@ void OnQueue(uc_engine* uc, uint64_t, uint32_t, void*)
     }
 }
 
+void OnBlock(uc_engine*, uint64_t, uint32_t size, void*)
+{
+    if (current)
+        current->Result.Instructions += size / 2;
+}
+
 void OnInterrupt(uc_engine* uc, uint32_t, void*)
 {
     if (current)
@@ -88,6 +94,9 @@ TThumbEmulator::TThumbEmulator(QByteArrayView rom)
     uc_hook hook;
     ok = ok
         && uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), nullptr, 1, 0)
+            == UC_ERR_OK;
+    ok = ok
+        && uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), nullptr, 1, 0)
             == UC_ERR_OK;
     ok = ok
         && uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnWrite), nullptr, Ewram.Base,

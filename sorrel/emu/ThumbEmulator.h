@@ -22,6 +22,7 @@ struct TEmulatedCall {
     std::vector<TEmulatedCopy> Copies; // queue routine calls, in order
     quint32 Writes = 0; // stores to RAM, palette memory or VRAM outside the stack
     quint32 Reads = 0; // loads from RAM outside the stack and the allowed range
+    quint64 Instructions = 0; // about as many as ran (counted by the halfwords of each block entered)
 };
 
 // The GBA's memory on Unicorn's ARM7TDMI emulation: the ROM read-only at

@@ -83,6 +83,17 @@ TEST_F(HostileRoutine, APerFrameRoutineThatWritesRamIsNotRecorded)
     const QString why = Record(code);
     EXPECT_TRUE(why.contains(QStringLiteral("writes memory"))) << why.toStdString();
 }
+// Each call within its bound, but the longest counter times thousands of
+// instructions: the tileset's budget stops it.
+TEST_F(HostileRoutine, ALongCycleOfLongCallsIsStoppedByTheTilesetsBudget)
+{
+    // Start-up: callback = Code + 0x20, maximum 65535. Per frame: a loop of 4352 rounds.
+    const QByteArray code = QByteArray::fromHex(
+        "03490448086004490448088070470000bc0f000321900008b40f0003ffff0000112000020138fdd17047c046");
+    const QString why = Record(code);
+    EXPECT_TRUE(why.contains(QStringLiteral("over its cycle"), Qt::CaseInsensitive)) << why.toStdString();
+}
+
 // Insert Routine with exact timing still installs; the tileset is named in a
 // note with the reason.
 TEST_F(HostileRoutine, InsertRoutineNotesATilesetWhoseCodeWasStopped)
