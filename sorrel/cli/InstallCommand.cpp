@@ -15,6 +15,7 @@
 #include "config/Configuration.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -73,7 +74,8 @@ void ReportCounterLengths(TCliContext& c)
 }
 
 // Where everything went, read back from the ROM as the installation left it.
-void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
+// asked: the free space Insert Routine asked for (the exact tables' frame lists included).
+void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count, qint32 asked)
 {
     const TConfiguration& config = *c.Config;
     const TInstalledParts parts = PartsOf(timing, chosen, count);
@@ -84,7 +86,7 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
     QJsonObject headers = Place(parts.HeaderBlock, count * TAnimHeader::Size);
     headers[QStringLiteral("count")] = count;
     c.Result[QStringLiteral("headers")] = headers;
-    c.Result[QStringLiteral("neededSpace")] = parts.NeededSpace;
+    c.Result[QStringLiteral("neededSpace")] = std::max(parts.NeededSpace, asked);
     c.Result[QStringLiteral("startupCallsDisabled")]
         = QJsonArray { config.AnimationsRoutine_Tileset_Part1, config.AnimationsRoutine_Tileset_Part2 };
     c.Print(QStringLiteral("%1 routine")
@@ -169,7 +171,7 @@ void InstallCommand(
         result = installation.InsertRoutineCommand(*state, timing);
         if (result != TInsertRoutineResult::Installed)
             return false;
-        Report(c, timing, asker.Placed().constLast().Offset, state->Last + 1);
+        Report(c, timing, asker.Placed().constLast().Offset, state->Last + 1, asker.Placed().constLast().Size);
         ReportTimingNotes(c, installation.TimingNotes());
         return true;
     });
