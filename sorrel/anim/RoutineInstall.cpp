@@ -322,6 +322,21 @@ bool TRoutineInstallation::SwitchToExact(TCounterLengths lengths)
         ShowError(QString::fromLatin1(NotTableRoutineMessage));
         return false;
     }
+    // The routine would read an animated tileset's bytes 2-3 as its counter length.
+    const qint32 field = AnimPtrPosition(rom.RomType);
+    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
+        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t);
+        if (at < 0 || qint64(at) + TTilesetHeader::Size > rom.FileLength)
+            break;
+        if (rom.ReadWordRaw(at + field) == 0)
+            continue;
+        if (const quint16 held = rom.ReadHalfwordRaw(at + ExactRoutine::TilesetLengthField); held != 0)
+            throw EDataError(
+                QStringLiteral("Tileset %1's header holds $%2 in its bytes 2-3, where the extended "
+                               "routine keeps the tileset's counter length.")
+                    .arg(t)
+                    .arg(HexForMessage(held)));
+    }
     TPlacementGuard guard(rom, config.SuchByte, asker);
     guard.Protect(
         config.animate_tiles, ExactRoutine::Part1Size, QStringLiteral("the routine at animate_tiles"));

@@ -171,7 +171,8 @@ void InstallCommand(
         result = installation.InsertRoutineCommand(*state, timing);
         if (result != TInsertRoutineResult::Installed)
             return false;
-        Report(c, timing, asker.Placed().constLast().Offset, state->Last + 1, asker.Placed().constLast().Size);
+        Report(
+            c, timing, asker.Placed().constLast().Offset, state->Last + 1, asker.Placed().constLast().Size);
         ReportTimingNotes(c, installation.TimingNotes());
         return true;
     });

@@ -5,6 +5,7 @@
 #include "anim/InstalledRoutine.h"
 #include "anim/RoutineBytes.h"
 #include "anim/TilesetHeader.h"
+#include "rom/Errors.h"
 
 #include <QtEndian>
 
@@ -139,6 +140,18 @@ TEST_F(ExactInstall, SwitchingNeedsTheTableRoutineAndCanBeCancelled)
     ASSERT_TRUE(TRoutineInstallation(rom, *config, asker).SwitchToExact());
     EXPECT_EQ(FindExactRoutine(rom, *config)->Part2, FreeSpace + 0x800);
 }
+// A tileset header with something in its bytes 2-3 would give the routine
+// a counter length nobody chose: the switch is refused before any write.
+TEST_F(ExactInstall, SwitchingIsRefusedWhereATilesetHeaderUsesItsBytes2And3)
+{
+    asker.Answers << FreeSpace << FreeSpace + 0x800;
+    ASSERT_TRUE(InsertRoutine(headers, { 0, 1, 0, 1 }));
+    rom.WriteHalfword(TilesetHeaderOffset(chain.tilesetTable, romType, 3) + 2, 0x1234); // an animated one
+    const QByteArray table = FileBytes();
+    EXPECT_THROW(TRoutineInstallation(rom, *config, asker).SwitchToExact(), EDataError);
+    EXPECT_EQ(FileBytes(), table);
+}
+
 // A ROM installed with the routine's first version (one counter length per
 // side; a branch where this version has a MOV) is recognised and keeps its
 // lengths; converting it writes this version with those lengths as the sides'.
@@ -157,7 +170,8 @@ TEST_F(ExactInstall, TheFirstVersionIsRecognisedAndConverted)
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->FirstVersion);
     EXPECT_EQ(found->Lengths, (TCounterLengths { 640, 120 }));
-    EXPECT_FALSE(WriteTilesetCounterLength(rom, *config, 1, 64)) << "the first version has no tileset lengths";
+    EXPECT_FALSE(WriteTilesetCounterLength(rom, *config, 1, 64))
+        << "the first version has no tileset lengths";
 
     asker.Answers << FreeSpace + 0xC00;
     ASSERT_TRUE(TRoutineInstallation(rom, *config, asker).SwitchToExact());
