@@ -205,17 +205,31 @@ void TAnimSaving::GuardWrittenPlaces(const TTilesetAnimData& state)
         guard.Protect(state.Tileset.AnimOffset, TAnimHeader::Size * state.Count,
             QStringLiteral("the animation headers of tileset %1").arg(tileset));
     if (state.CounterLengthChanged)
-        if (const auto exact = FindExactRoutine(rom, config))
-            guard.Protect(exact->Part2 + ExactRoutine::PrimaryLengthHalfword, 4,
-                QStringLiteral("the counter lengths of the animation routine"));
+        if (const auto exact = FindExactRoutine(rom, config)) {
+            if (exact->FirstVersion)
+                guard.Protect(exact->Part2 + ExactRoutine::FirstVersionPart2Size - 4, 4,
+                    QStringLiteral("the counter lengths of the animation routine"));
+            else
+                guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset)
+                        + ExactRoutine::TilesetLengthField,
+                    2, QStringLiteral("the counter length of tileset %1").arg(tileset));
+        }
 }
 
-// Only the loaded tileset's side changes; the other keeps its length.
+// The loaded tileset's own length; under the routine's first version, which
+// has one per side, its side's (the other side keeps its length).
 void TAnimSaving::WriteCounterLength(TTilesetAnimData& state)
 {
     const auto exact = FindExactRoutine(rom, config);
     if (!exact || !state.HasExactRoutine)
         throw EDataError(QString::fromLatin1(NoExactRoutineMessage));
+    if (!exact->FirstVersion) {
+        if (!WriteTilesetCounterLength(rom, config, state.Tileset.Number, state.CounterLength))
+            throw EDataError(QString::fromLatin1(NoExactRoutineMessage));
+        state.Tileset.Header.Reserved = state.CounterLength; // a header written later keeps it
+        state.CounterLengthChanged = false;
+        return;
+    }
     TCounterLengths lengths = exact->Lengths;
     (state.Tileset.Header.Secondary != 0 ? lengths.Secondary : lengths.Primary) = state.CounterLength;
     WriteCounterLengths(rom, config, lengths);

@@ -29,9 +29,14 @@ constexpr qint32 Part2Size = qint32(sizeof(Part2Bytes));
 inline constexpr std::span<const quint8, Part2Size> Part2 { Part2Bytes, Part2Size };
 
 // The six bytes at animate_tiles + 16 once part 1 is written: SUBS R0, #1;
-// STRH R0, [R2]; B to the next instruction (part 1 keeps the game's first 16 bytes before them).
+// STRH R0, [R2]; MOV R8, R8 (part 1 keeps the game's first 16 bytes before them).
 constexpr qint32 SignatureOffset = EXACT_SIGNATURE_OFFSET;
-constexpr const char* InstalledRoutineSignature = "01381080FFE7";
+constexpr const char* InstalledRoutineSignature = "01381080C046";
+// The first version of the routine (one counter length per side, its scan
+// stopping at a Slot above the phase) had a branch to the next instruction
+// there. Its part 2 was this long; its words sit at the same places from the end.
+constexpr const char* FirstVersionSignature = "01381080FFE7";
+constexpr qint32 FirstVersionPart2Size = 372;
 
 // In part 1: the THUMB entry of part 2 (the table routine's place too).
 constexpr qint32 Part2EntryWord = EXACT_PART2_ENTRY_WORD;
@@ -43,6 +48,10 @@ constexpr qint32 QueueRoutineWord = Part2Size - 12;
 constexpr qint32 AnimPtrFieldWord = Part2Size - 8;
 constexpr qint32 PrimaryLengthHalfword = Part2Size - 4;
 constexpr qint32 SecondaryLengthHalfword = Part2Size - 2;
+
+// Each tileset's own counter length: the halfword at its tileset header + 2,
+// which the games leave 0 (0 = the side's length above).
+constexpr qint32 TilesetLengthField = 2;
 
 // The counter lengths a ROM switched from the table routine starts with: the
 // table routine's own wrap.

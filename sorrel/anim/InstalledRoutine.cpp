@@ -2,6 +2,7 @@
 
 #include "ExactRoutine.h"
 #include "RoutineBytes.h"
+#include "TilesetHeader.h"
 
 #include "config/Configuration.h"
 #include "rom/Rom.h"
@@ -13,7 +14,8 @@ TInstalledRoutine RecognizeRoutine(TRom& rom, qint32 animateTiles)
         return TInstalledRoutine::GameOwn;
     if (signature == QLatin1String(TableRoutine::InstalledRoutineSignature))
         return TInstalledRoutine::Table;
-    if (signature == QLatin1String(ExactRoutine::InstalledRoutineSignature))
+    if (signature == QLatin1String(ExactRoutine::InstalledRoutineSignature)
+        || signature == QLatin1String(ExactRoutine::FirstVersionSignature))
         return TInstalledRoutine::Exact;
     return TInstalledRoutine::Unknown;
 }
@@ -26,14 +28,17 @@ std::optional<TExactRoutinePlace> FindExactRoutine(TRom& rom, const TConfigurati
     const quint32 entry = rom.ReadWord(config.animate_tiles + ExactRoutine::Part2EntryWord);
     if ((entry & 1) == 0 || entry < 0x08000000u || entry > 0x09FFFFFFu)
         return std::nullopt;
+    const bool first = ReadRoutineSignature(rom, config.animate_tiles)
+        == QLatin1String(ExactRoutine::FirstVersionSignature);
+    const qint32 size = first ? ExactRoutine::FirstVersionPart2Size : ExactRoutine::Part2Size;
     const qint64 part2 = qint64(entry & 0x01FFFFFEu);
-    if (part2 + ExactRoutine::Part2Size > rom.FileLength)
+    if (part2 + size > rom.FileLength)
         return std::nullopt;
     TExactRoutinePlace place;
     place.Part2 = qint32(part2);
-    place.Lengths.Primary = quint16(rom.ReadHalfwordRaw(place.Part2 + ExactRoutine::PrimaryLengthHalfword));
-    place.Lengths.Secondary
-        = quint16(rom.ReadHalfwordRaw(place.Part2 + ExactRoutine::SecondaryLengthHalfword));
+    place.FirstVersion = first;
+    place.Lengths.Primary = quint16(rom.ReadHalfwordRaw(place.Part2 + size - 4));
+    place.Lengths.Secondary = quint16(rom.ReadHalfwordRaw(place.Part2 + size - 2));
     return place;
 }
 
@@ -42,7 +47,26 @@ bool WriteCounterLengths(TRom& rom, const TConfiguration& config, TCounterLength
     const auto place = FindExactRoutine(rom, config);
     if (!place)
         return false;
-    rom.WriteHalfword(place->Part2 + ExactRoutine::PrimaryLengthHalfword, lengths.Primary);
-    rom.WriteHalfword(place->Part2 + ExactRoutine::SecondaryLengthHalfword, lengths.Secondary);
+    const qint32 size = place->FirstVersion ? ExactRoutine::FirstVersionPart2Size : ExactRoutine::Part2Size;
+    rom.WriteHalfword(place->Part2 + size - 4, lengths.Primary);
+    rom.WriteHalfword(place->Part2 + size - 2, lengths.Secondary);
+    return true;
+}
+
+quint16 TilesetCounterLength(const TExactRoutinePlace& place, const TTilesetHeader& header)
+{
+    if (!place.FirstVersion && header.Reserved != 0)
+        return header.Reserved;
+    return header.Secondary != 0 ? place.Lengths.Secondary : place.Lengths.Primary;
+}
+
+bool WriteTilesetCounterLength(TRom& rom, const TConfiguration& config, qint32 tileset, quint16 length)
+{
+    const auto place = FindExactRoutine(rom, config);
+    if (!place || place->FirstVersion || tileset < 0 || tileset > config.AnzTilesets)
+        return false;
+    const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset);
+    ReadTilesetHeader(rom, at); // a header that does not read as one is not written into
+    rom.WriteHalfword(at + ExactRoutine::TilesetLengthField, length);
     return true;
 }

@@ -1,12 +1,13 @@
 #include "RoutineInstall.h"
 
 #include "AnimModel.h"
-#include "ExactConversion.h"
 #include "ExactRoutine.h"
 #include "InstalledRoutine.h"
 #include "RoutineBytes.h"
 #include "RoutineConversion.h"
+#include "ScheduleTables.h"
 #include "TilesetHeader.h"
+#include "TimingMeasure.h"
 
 #include "config/Configuration.h"
 #include "freespace/FreeOffsetAsker.h"
@@ -65,10 +66,10 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     shapes = conversion.Shapes();
     const qint32 count = state.Last + 1;
     if (timing == TGameTiming::Exact)
-        return InsertExact(state, count, tilesetCounts, conversion.Counters())
-            ? TInsertRoutineResult::Installed
-            : TInsertRoutineResult::Aborted;
-    notes = ::TimingNotes(state.Headers.mid(0, count), shapes);
+        return InsertExact(state, count, tilesetCounts) ? TInsertRoutineResult::Installed
+                                                        : TInsertRoutineResult::Aborted;
+    notes = ::TimingNotes(state.Headers.mid(0, count), shapes)
+        + MeasuredTableNotes(state.Headers, tilesetCounts);
     return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                               : TInsertRoutineResult::Aborted;
 }
@@ -106,32 +107,56 @@ void TRoutineInstallation::CheckCounts(
         throw std::invalid_argument("InsertRoutine: the tileset counts do not match the headers");
 }
 
-// The frame lists the exact conversion makes go after the header block, in
-// the same free space.
-bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count,
-    const QList<qint32>& tilesetCounts, const QList<TTilesetCounter>& counters)
+// The exact tables come from each tileset's schedule, learnt by running its
+// code; a tileset whose schedule the extended routine cannot express keeps
+// its table headers. The frame lists go after the header block, in the same
+// free space, and each tileset's counter length into its tileset header.
+bool TRoutineInstallation::InsertExact(
+    TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts)
 {
     CheckCounts(state.Headers, count, tilesetCounts);
-    TExactTables exact = MakeExactTables(rom, state.Headers, count, shapes, counters);
-    notes = exact.Notes;
-    // The shapes follow their headers to their installed places.
-    const QList<TAnimTimingShape> converted = shapes;
-    for (qint32 k = 0; k < count && k < converted.size(); ++k)
-        if (const qint32 i = exact.Order[k]; i < converted.size()) {
-            shapes[k] = converted[i];
-            if (shapes[k].Animation >= 0)
-                shapes[k].Animation += k - i;
+    const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
+    QList<TAnimHeaderArray> tableHeaders;
+    QList<QList<TAnimTimingShape>> tableShapes;
+    for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
+        tableHeaders << state.Headers.mid(first, tilesetCounts[t]);
+        tableShapes << shapes.mid(first, tilesetCounts[t]);
+    }
+    TScheduleTables tables = MakeScheduleTables(schedules, tableHeaders);
+
+    TAnimHeaderArray headers;
+    QList<qint32> listOf, counts;
+    QList<TAnimTimingShape> installedShapes;
+    notes.clear();
+    for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
+        const TScheduledTileset& ts = tables.Tilesets[t];
+        counts << qint32(ts.Headers.size());
+        for (qint32 k = 0; k < ts.Headers.size(); ++k) {
+            headers << ts.Headers[k];
+            listOf << ts.ListOf[k];
+            TAnimTimingShape shape
+                = ts.FromSchedule || k >= tableShapes[t].size() ? TAnimTimingShape {} : tableShapes[t][k];
+            shape.Tileset = t;
+            shape.Animation = k;
+            shape.Secondary = t < schedules.size() && schedules[t].Secondary;
+            installedShapes << shape;
         }
-    const qint32 chosen = AskPlace(ExactRoutine::NeededSpace(count) + exact.ListBytes(), tilesetCounts);
+        notes << ExactNotes(t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists);
+    }
+    shapes = installedShapes;
+    const qint32 installedCount = qint32(headers.size());
+    const QList<qint32> lengthFields = CheckLengthFields(tables);
+
+    const qint32 chosen = AskPlace(ExactRoutine::NeededSpace(installedCount) + tables.ListBytes(), counts);
     if (chosen == -1) {
         ShowInfo(QString::fromLatin1(AbortedMessage));
         return false;
     }
-    const TPlan plan = Plan(chosen, count, tilesetCounts, TGameTiming::Exact);
-    const qint32 listsAt = plan.HeaderBlock + count * TAnimHeader::Size;
+    const TPlan plan = Plan(chosen, installedCount, counts, TGameTiming::Exact);
+    const qint32 listsAt = plan.HeaderBlock + installedCount * TAnimHeader::Size;
     QByteArray lists;
     QList<qint32> listPositions;
-    for (const QList<quint32>& list : exact.Lists) {
+    for (const QList<quint32>& list : tables.Lists) {
         listPositions << listsAt + qint32(lists.size());
         for (quint32 frame : list)
             for (int b = 0; b < 4; ++b)
@@ -139,16 +164,99 @@ bool TRoutineInstallation::InsertExact(TTilesetAnimData& state, qint32 count,
     }
     if (!lists.isEmpty())
         CheckWritable(listsAt, qint32(lists.size()));
-    for (qint32 i = 0; i < count; ++i)
-        if (exact.ListOf[i] >= 0)
-            exact.Headers[i].FramesPtr = TRom::OffsetToPointer(listPositions[exact.ListOf[i]], false);
+    for (qint32 i = 0; i < installedCount; ++i)
+        if (listOf[i] >= 0)
+            headers[i].FramesPtr = TRom::OffsetToPointer(listPositions[listOf[i]], false);
 
-    WriteExact(plan, exact.Headers, count, tilesetCounts, exact.Lengths);
+    WriteExact(plan, headers, installedCount, counts, TCounterLengths {});
     if (!lists.isEmpty())
         rom.WriteBlock(listsAt, lists);
-    for (qint32 i = 0; i < count; ++i)
-        state.Headers[i] = exact.Headers[i];
+    for (qint32 t = 0; t < tables.Tilesets.size(); ++t)
+        if (lengthFields[t] >= 0)
+            rom.WriteHalfword(lengthFields[t], tables.Tilesets[t].Length);
+    state.Headers = headers;
+    state.Capacity = installedCount;
+    state.Last = installedCount - 1;
     return true;
+}
+
+// Where each tileset's counter length goes (-1: none to write). The games
+// leave those two bytes 0; a tileset header that holds something else there
+// stops the installation before anything is written.
+QList<qint32> TRoutineInstallation::CheckLengthFields(const TScheduleTables& tables) const
+{
+    QList<qint32> fields;
+    for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
+        const quint16 length = tables.Tilesets[t].Length;
+        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t)
+            + ExactRoutine::TilesetLengthField;
+        const quint16 held = quint16(rom.ReadWord(at - ExactRoutine::TilesetLengthField) >> 16);
+        if (held != 0 && held != length)
+            throw EDataError(
+                QStringLiteral("Tileset %1's header holds $%2 in its bytes 2-3, where the extended routine "
+                               "keeps the tileset's counter length.")
+                    .arg(t)
+                    .arg(HexForMessage(held)));
+        fields << (length != 0 ? at : -1);
+        if (length != 0)
+            CheckWritable(at, 2);
+    }
+    return fields;
+}
+
+// What runs differently from the game, measured: the schedule against the
+// headers the extended routine will run.
+QList<TTimingNote> TRoutineInstallation::ExactNotes(
+    const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists)
+{
+    QList<QList<quint32>> frames;
+    for (qint32 k = 0; k < ts.Headers.size(); ++k)
+        frames << (ts.ListOf[k] >= 0 ? lists[ts.ListOf[k]] : ReadFrameTable(ts.Headers[k]));
+    const QString cause = ts.FromSchedule
+        ? QString()
+        : QStringLiteral("Its schedule keeps the table headers: %1").arg(ts.Problem);
+    QList<TTimingNote> measured
+        = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause);
+    // Code that broke a bound or did what a header cannot say is named even
+    // where no table header differs (or none was made).
+    if (!ts.FromSchedule && measured.isEmpty() && (!ts.Headers.isEmpty() || !ts.Problem.isEmpty()))
+        measured << TTimingNote { schedule.Tileset, {}, cause,
+            QStringLiteral("It keeps the table timing, so it can run differently from the game.") };
+    return measured;
+}
+
+// The game's code run against the table headers: every animation whose
+// copies differ from the game's, with the frames they differ in.
+QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(
+    const TAnimHeaderArray& headers, const QList<qint32>& tilesetCounts) const
+{
+    QList<TTimingNote> measured;
+    const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
+    for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
+        if (t >= schedules.size() || tilesetCounts[t] == 0)
+            continue;
+        const TAnimHeaderArray table = headers.mid(first, tilesetCounts[t]);
+        QList<QList<quint32>> frames;
+        for (const TAnimHeader& h : table)
+            frames << ReadFrameTable(h);
+        measured << MeasuredNotes(schedules[t], table, frames, { false, ExactRoutine::TableLength }, {});
+    }
+    return measured;
+}
+
+// A table header's frame pointers as the ROM holds them (empty where they cannot be read).
+QList<quint32> TRoutineInstallation::ReadFrameTable(const TAnimHeader& h) const
+{
+    QList<quint32> frames;
+    const qint64 count = h.Has(AnimFlag::isModular) ? h.Steps : qint64(h.Steps) + 1;
+    if (h.FramesPtr < 0x08000000u || h.FramesPtr > 0x09FFFFFFu)
+        return frames;
+    const qint64 at = h.FramesPtr & 0x01FFFFFFu;
+    if (at + 4 * count > rom.FileLength)
+        return frames;
+    for (qint64 i = 0; i < count; ++i)
+        frames << rom.ReadWordRaw(qint32(at + 4 * i));
+    return frames;
 }
 
 // Part 2 and the header tables must stay off everything else the
@@ -205,9 +313,29 @@ void TRoutineInstallation::ReadRoutineEntries(TPlan& plan) const
 
 bool TRoutineInstallation::SwitchToExact(TCounterLengths lengths)
 {
-    if (RecognizeRoutine(rom, config.animate_tiles) != TInstalledRoutine::Table) {
+    // The first version of the extended routine is brought up to this one
+    // with its side lengths; its tilesets have no lengths of their own yet.
+    const auto firstVersion = FindExactRoutine(rom, config);
+    if (firstVersion && firstVersion->FirstVersion)
+        lengths = firstVersion->Lengths;
+    else if (RecognizeRoutine(rom, config.animate_tiles) != TInstalledRoutine::Table) {
         ShowError(QString::fromLatin1(NotTableRoutineMessage));
         return false;
+    }
+    // The routine would read an animated tileset's bytes 2-3 as its counter length.
+    const qint32 field = AnimPtrPosition(rom.RomType);
+    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
+        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t);
+        if (at < 0 || qint64(at) + TTilesetHeader::Size > rom.FileLength)
+            break;
+        if (rom.ReadWordRaw(at + field) == 0)
+            continue;
+        if (const quint16 held = rom.ReadHalfwordRaw(at + ExactRoutine::TilesetLengthField); held != 0)
+            throw EDataError(
+                QStringLiteral("Tileset %1's header holds $%2 in its bytes 2-3, where the extended "
+                               "routine keeps the tileset's counter length.")
+                    .arg(t)
+                    .arg(HexForMessage(held)));
     }
     TPlacementGuard guard(rom, config.SuchByte, asker);
     guard.Protect(

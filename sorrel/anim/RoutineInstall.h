@@ -8,6 +8,9 @@
 #include <QString>
 
 class IFreeOffsetAsker;
+struct TScheduleTables;
+struct TScheduledTileset;
+struct TTilesetSchedule;
 class TConfiguration;
 class TRom;
 struct TTilesetAnimData;
@@ -75,7 +78,9 @@ public:
 
     // A ROM with the table routine gets the extended routine instead: part 1
     // is rewritten and a new part 2 with the given counter lengths goes where
-    // the user chooses; the header tables stay where they are. Shows
+    // the user chooses; the header tables stay where they are. A ROM with the
+    // first version of the extended routine is converted the same way and
+    // keeps its two side lengths. Shows
     // NotTableRoutineMessage (nothing written) on a ROM without the table
     // routine, AbortedMessage when the user gives up choosing the place.
     static constexpr const char* NotTableRoutineMessage
@@ -84,10 +89,14 @@ public:
 
 private:
     struct TPlan;
-    // The exact conversion of the converted headers, installed with the
-    // extended routine; state.Headers become the headers as installed.
-    bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts,
-        const QList<TTilesetCounter>& counters);
+    // The exact tables from each tileset's recorded schedule, installed with
+    // the extended routine; state.Headers become the headers as installed.
+    bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts);
+    QList<qint32> CheckLengthFields(const TScheduleTables& tables) const;
+    QList<TTimingNote> ExactNotes(
+        const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists);
+    QList<quint32> ReadFrameTable(const TAnimHeader& h) const;
+    QList<TTimingNote> MeasuredTableNotes(const TAnimHeaderArray& headers, const QList<qint32>& tilesetCounts) const;
     static void CheckCounts(
         const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
     QByteArray ExactPart2(const TPlan& plan, TCounterLengths lengths) const;

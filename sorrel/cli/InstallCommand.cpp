@@ -15,6 +15,7 @@
 #include "config/Configuration.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -73,7 +74,8 @@ void ReportCounterLengths(TCliContext& c)
 }
 
 // Where everything went, read back from the ROM as the installation left it.
-void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
+// asked: the free space Insert Routine asked for (the exact tables' frame lists included).
+void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count, qint32 asked)
 {
     const TConfiguration& config = *c.Config;
     const TInstalledParts parts = PartsOf(timing, chosen, count);
@@ -84,7 +86,7 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
     QJsonObject headers = Place(parts.HeaderBlock, count * TAnimHeader::Size);
     headers[QStringLiteral("count")] = count;
     c.Result[QStringLiteral("headers")] = headers;
-    c.Result[QStringLiteral("neededSpace")] = parts.NeededSpace;
+    c.Result[QStringLiteral("neededSpace")] = std::max(parts.NeededSpace, asked);
     c.Result[QStringLiteral("startupCallsDisabled")]
         = QJsonArray { config.AnimationsRoutine_Tileset_Part1, config.AnimationsRoutine_Tileset_Part2 };
     c.Print(QStringLiteral("%1 routine")
@@ -106,17 +108,27 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count)
 
     QJsonArray tilesets;
     const qint32 field = AnimPtrPosition(c.Rom.RomType);
+    const std::optional<TExactRoutinePlace> exact = FindExactRoutine(c.Rom, config);
     for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
-        const qint32 site = TilesetHeaderOffset(config.FirstTilesetHeader, c.Rom.RomType, n) + field;
+        const qint32 header = TilesetHeaderOffset(config.FirstTilesetHeader, c.Rom.RomType, n);
+        const qint32 site = header + field;
         const quint32 pointer = c.Rom.ReadWord(site);
         const qint32 table = pointer == 0 ? 0 : TRom::PointerToOffset(pointer, false);
         const qint32 animations = table == 0 ? 0 : HeaderAt(c.Rom, table).AnimAmount;
-        tilesets.append(QJsonObject { { QStringLiteral("tileset"), n }, { QStringLiteral("animPtrAt"), site },
+        QJsonObject entry { { QStringLiteral("tileset"), n }, { QStringLiteral("animPtrAt"), site },
             { QStringLiteral("table"), table == 0 ? QJsonValue() : QJsonValue(table) },
-            { QStringLiteral("animations"), animations } });
+            { QStringLiteral("animations"), animations } };
+        // Under the extended routine each tileset's counter wraps at its own length.
+        const qint32 length = exact ? TilesetCounterLength(*exact, ReadTilesetHeader(c.Rom, header)) : 0;
+        if (exact)
+            entry[QStringLiteral("counterLength")] = length;
+        tilesets.append(entry);
         if (table != 0)
-            c.Print(
-                QStringLiteral("  tileset %1: %2 at %3").arg(n).arg(Animations(animations)).arg(Hex(table)));
+            c.Print(QStringLiteral("  tileset %1: %2 at %3%4")
+                        .arg(n)
+                        .arg(Animations(animations))
+                        .arg(Hex(table))
+                        .arg(exact ? QStringLiteral(", counter %1 frames").arg(length) : QString()));
     }
     c.Result[QStringLiteral("tilesets")] = tilesets;
 }
@@ -159,7 +171,8 @@ void InstallCommand(
         result = installation.InsertRoutineCommand(*state, timing);
         if (result != TInsertRoutineResult::Installed)
             return false;
-        Report(c, timing, asker.Placed().constLast().Offset, state->Last + 1);
+        Report(
+            c, timing, asker.Placed().constLast().Offset, state->Last + 1, asker.Placed().constLast().Size);
         ReportTimingNotes(c, installation.TimingNotes());
         return true;
     });

@@ -50,9 +50,11 @@ void TTableRoutineSchedule::ScanSide(TTileCopy::TSide side, qint64 frame, QList<
             continue; // a divisor of 0 never runs
         const quint32 p = modulo ? t % h.SpeedMask : t & h.SpeedMask;
         const quint32 s = modulo ? t / h.SpeedMask : t >> std::min<int>(h.Speed, 31);
-        if (h.Slot > p)
+        // The table routine's headers stand in Slot order; the extended routine's
+        // phase tests differ in divisor, so it looks at every header.
+        if (!extended && h.Slot > p)
             break;
-        if (h.Slot < p)
+        if (h.Slot != p)
             continue;
         if (auto copy = RunHeader(table, i, s, p)) {
             copy->Side = side;

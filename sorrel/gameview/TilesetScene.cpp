@@ -1,5 +1,6 @@
 #include "TilesetScene.h"
 
+#include "GameCodeSchedule.h"
 #include "GameCounts.h"
 #include "GamePalettes.h"
 #include "TableRoutineSchedule.h"
@@ -54,6 +55,13 @@ std::unique_ptr<TTilesetPlayback> BuildTilesetPlayback(
     TSceneSide& secondary = loadedIsSecondary ? loaded : paired;
     primary.Table.CounterLength = timing.PrimaryLength;
     secondary.Table.CounterLength = timing.SecondaryLength;
+    // The extended routine wraps each side at the current tileset's own length.
+    if (timing.Exact) {
+        loaded.Table.CounterLength
+            = timing.LoadedLength.value_or(TilesetCounterLength(*timing.Exact, state.Tileset.Header));
+        if (other->Tileset.Number >= 0)
+            paired.Table.CounterLength = TilesetCounterLength(*timing.Exact, other->Tileset.Header);
+    }
 
     TGameVram vram;
     LoadSideIntoVram(vram, config, primary, false);
@@ -65,5 +73,23 @@ std::unique_ptr<TTilesetPlayback> BuildTilesetPlayback(
     std::shared_ptr<const ITileCopySource> source;
     if (timing.Installed)
         source = std::make_shared<TTableRoutineSchedule>(primary.Table, secondary.Table, timing.Extended);
+    else if (timing.GameCode)
+        source = GameCodeSchedule(config, primary.Slot->Number, secondary.Slot->Number);
     return std::make_unique<TTilesetPlayback>(std::move(sheet), std::move(vram), std::move(source));
+}
+
+TRoutineTiming RoutineTimingOf(TRom& rom, const TConfiguration& config)
+{
+    const TInstalledRoutine routine = RecognizeRoutine(rom, config.animate_tiles);
+    TRoutineTiming timing;
+    timing.Installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
+    timing.Extended = routine == TInstalledRoutine::Exact;
+    timing.GameCode = routine == TInstalledRoutine::GameOwn;
+    if (timing.Extended)
+        timing.Exact = FindExactRoutine(rom, config);
+    if (timing.Exact) {
+        timing.PrimaryLength = timing.Exact->Lengths.Primary;
+        timing.SecondaryLength = timing.Exact->Lengths.Secondary;
+    }
+    return timing;
 }

@@ -209,7 +209,8 @@ void TSorrelMainForm::UpdateRoutineButtons()
     const bool installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);
-    Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table);
+    const auto exact = routine == TInstalledRoutine::Exact ? FindExactRoutine(rom, configuration) : std::nullopt;
+    Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table || (exact && exact->FirstVersion));
 }
 
 // The history and the edits belong to the ROM that was open before.

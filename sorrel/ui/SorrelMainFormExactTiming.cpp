@@ -28,9 +28,7 @@ void TSorrelMainForm::ReadCounterLength()
 {
     const auto exact = FindExactRoutine(rom, configuration);
     state.HasExactRoutine = exact.has_value();
-    state.CounterLength = !exact              ? 0
-        : state.Tileset.Header.Secondary != 0 ? exact->Lengths.Secondary
-                                              : exact->Lengths.Primary;
+    state.CounterLength = exact ? TilesetCounterLength(*exact, state.Tileset.Header) : 0;
     state.CounterLengthChanged = false;
 }
 

@@ -149,17 +149,9 @@ void TSorrelMainForm::ChooseGamePalette(int n)
 
 TRoutineTiming TSorrelMainForm::InstalledTiming() const
 {
-    const TInstalledRoutine routine = RecognizeRoutine(rom, configuration.animate_tiles);
-    TRoutineTiming timing;
-    timing.Installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
-    timing.Extended = routine == TInstalledRoutine::Exact;
-    if (const auto exact = FindExactRoutine(rom, configuration)) {
-        timing.PrimaryLength = exact->Lengths.Primary;
-        timing.SecondaryLength = exact->Lengths.Secondary;
-        // The loaded side's length as edited.
-        (state.Tileset.Header.Secondary ? timing.SecondaryLength : timing.PrimaryLength)
-            = state.CounterLength;
-    }
+    TRoutineTiming timing = RoutineTimingOf(rom, configuration);
+    if (timing.Exact)
+        timing.LoadedLength = state.CounterLength;
     return timing;
 }
 
@@ -190,8 +182,11 @@ void TSorrelMainForm::RefreshTilesetView()
     const qint32 partner = pairs.isEmpty() ? -1
         : pairs.first().Primary == n       ? pairs.first().Secondary
                                            : pairs.first().Primary;
-    ShowInTilesetView(
-        *shown, partner, TRoutineTiming {}, QStringLiteral("; Load Animations plays its animations"));
+    TRoutineTiming timing;
+    timing.GameCode = RoutineTimingOf(rom, configuration).GameCode;
+    ShowInTilesetView(*shown, partner, timing,
+        timing.GameCode ? QStringLiteral(", as the game's own code plays it")
+                        : QStringLiteral("; Load Animations plays its animations"));
 }
 
 bool TSorrelMainForm::ShowInTilesetView(

@@ -11,22 +11,29 @@
 
 Part2:
     push {r4, r5, r6, r7, lr}
+    movs r7, r1                /* the secondary counter's address */
+    ldr r2, MapHeaderRam
+    ldr r2, [r2]               /* the current map's layout */
+    ldr r1, [r2, #0x10]        /* its primary tileset */
     adr r3, PrimaryLength
-    ldrh r2, [r3]
     bl AdvanceCounter
-    ldrh r5, [r0]              /* the primary timer */
-    movs r0, r1
-    ldrh r2, [r3, #2]
+    movs r5, r0                /* the primary timer */
+    movs r0, r7
+    ldr r2, MapHeaderRam
+    ldr r2, [r2]
+    ldr r1, [r2, #0x14]        /* its secondary tileset */
+    adr r3, PrimaryLength
+    adds r3, #2                /* SecondaryLength */
     bl AdvanceCounter
-    ldrh r4, [r0]              /* the secondary timer */
+    movs r4, r0                /* the secondary timer */
     ldr r0, MapHeaderRam
-    ldr r0, [r0]               /* the current map's layout */
-    ldr r0, [r0, #0x10]        /* its primary tileset */
+    ldr r0, [r0]
+    ldr r0, [r0, #0x10]
     movs r1, r5
     bl ScanTileset
     ldr r0, MapHeaderRam
     ldr r0, [r0]
-    ldr r0, [r0, #0x14]        /* its secondary tileset */
+    ldr r0, [r0, #0x14]
     movs r1, r4
     bl ScanTileset
     pop {r4, r5, r6, r7}
@@ -34,20 +41,30 @@ Part2:
     bx r0
 
 /* One frame of the game's counter at R0: add 1, back to 0 on reaching the
-   length in R2 (a length of 0 keeps it at 0). Keeps R1 and R3. */
+   length of the tileset at R1 (the halfword at its header + 2, which the
+   game leaves 0), or the side's length at R3 where the tileset has none or
+   is 0 (a length of 0 keeps the counter at 0). Returns the counter in R0. */
 AdvanceCounter:
-    ldrh r6, [r0]
+    ldrh r2, [r3]
+    cmp r1, #0
+    beq 1f
+    ldrh r1, [r1, #2]
+    cmp r1, #0
+    beq 1f
+    movs r2, r1
+1:  ldrh r6, [r0]
     adds r6, #1
     cmp r6, r2
-    blo 1f
+    blo 2f
     movs r6, #0
-1:  strh r6, [r0]
+2:  strh r6, [r0]
+    movs r0, r6
     bx lr
 
 /* R0 = a tileset header (or 0), R1 = its side's timer, R5 = the primary
-   timer. Runs the headers of the tileset's table whose phase has come, with
-   the table routine's scan: isSpezPart headers are skipped, a Slot above the
-   phase ends the scan. */
+   timer. Runs every header of the tileset's table whose phase has come;
+   isSpezPart headers are skipped. Headers with different divisors may stand
+   in any order, so the scan never stops early. */
 ScanTileset:
     cmp r0, #0
     beq 9f
@@ -79,13 +96,12 @@ ScanTileset:
     lsrs r0, r5                /* step counter = timer >> Speed */
 3:  ldrb r5, [r1, #7]
     cmp r5, r3
-    bhi 8f
-    blo 4f
+    bne 4f
     bl RunHeader
 4:  adds r4, #1
     cmp r4, r7
     blo 1b
-8:  pop {r1, r4, r5}
+    pop {r1, r4, r5}
     pop {r0}
     mov lr, r0
 9:  bx lr

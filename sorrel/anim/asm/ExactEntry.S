@@ -18,14 +18,16 @@
        installation: they count the primary counter up and load r1. */
     .hword 0x4A14, 0x8810, 0x3001, 0x8010, 0x4913
 
-    /* Tells Load Rom which routine is installed (01 38 10 80 FF E7). Part 2
-       counts itself, so the game's step is taken back here. */
+    /* Tells Load Rom which routine is installed (01 38 10 80 C0 46; the
+       first version, whose counters had one length per side, had a branch
+       where the MOV is). Part 2 counts itself, so the game's step is taken
+       back here. */
     .org EXACT_SIGNATURE_OFFSET
     subs r0, #1
     strh r0, [r2]
-    b 1f
+    mov r8, r8
 
-1:  ldr r0, GamePrimaryCounter
+    ldr r0, GamePrimaryCounter
     ldr r1, GameSecondaryCounter
     ldr r4, Part2Entry
     bl CallR4

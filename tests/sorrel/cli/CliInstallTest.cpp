@@ -200,6 +200,10 @@ TEST_F(CliDemoTest, TimingExactInstallsTheExtendedRoutineAndTheRomStillLoads)
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Json["timing"].toString(), QStringLiteral("exact"));
     EXPECT_EQ(run.Json["counterLengths"]["primary"].toInt(), 256);
+    // Each animated tileset's own counter length, as its start-up routine set it.
+    for (const QJsonValue entry : run.Json["tilesets"].toArray())
+        if (entry["animations"].toInt() > 0)
+            EXPECT_EQ(entry["counterLength"].toInt(), 256) << entry["tileset"].toInt();
     const QByteArray installed = ReadWholeFile(rom);
 
     const CoreInstall core(Demo(), run.Json["part2"]["offset"].toInt(), TGameTiming::Exact);

@@ -85,7 +85,7 @@ TEST_F(GameShapedTilesets, TheConversionRecordsWhatItReadOfEachShape)
     ASSERT_EQ(counts, QList<qint32>({ 5, 1, 8, 2, 2 }));
     ASSERT_EQ(conversion->Shapes().size(), headers.size());
     EXPECT_EQ(conversion->Counters(),
-        QList<TTilesetCounter>({ { 256, 0 }, { 120, 0 }, { 0, 0x03000FB0 }, { 256, 0 }, { 640, 0 } }));
+        QList<TTilesetCounter>({ { 256, 0 }, { 120, 0 }, { 0, 0x03000F38 }, { 256, 0 }, { 640, 0 } }));
 
     for (const TAnimTimingShape& s : ShapesOf(General)) {
         SCOPED_TRACE(s.Animation);
@@ -109,7 +109,7 @@ TEST_F(GameShapedTilesets, TheConversionRecordsWhatItReadOfEachShape)
         EXPECT_TRUE(rotation[i].Rotation);
         EXPECT_EQ(rotation[i].RotationSlot, i);
         EXPECT_EQ(rotation[i].Animation, i);
-        EXPECT_EQ(rotation[i].Counter, (TTilesetCounter { 0, 0x03000FB0 }));
+        EXPECT_EQ(rotation[i].Counter, (TTilesetCounter { 0, 0x03000F38 }));
     }
 
     const QList<TAnimTimingShape> copies = ShapesOf(CopyOffset);

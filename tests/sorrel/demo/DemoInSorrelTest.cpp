@@ -193,7 +193,8 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Timing notes"));
     auto* list = form->findChild<QTableWidget*>(QStringLiteral("Lst_TimingNotes"));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->rowCount(), 2);
+    // Two notes say why, then one per place the demo's code copies differently, measured.
+    ASSERT_EQ(list->rowCount(), 2 + (DEMO_BLOOM_BEDS - 1) + 1);
     const QStringList rows[] = {
         { "1", "1, 3-9",
             "The game shows each of its 8 places one step behind the one before (a rotation); the routine "
@@ -206,6 +207,11 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(list->item(r, c)->text(), rows[r][c]) << r << ", " << c;
+    for (int r = 2; r < list->rowCount(); ++r) {
+        EXPECT_EQ(list->item(r, 0)->text(), QStringLiteral("1"));
+        EXPECT_TRUE(list->item(r, 2)->text().startsWith(QStringLiteral("Run against the game's own code for 256 frames")))
+            << list->item(r, 2)->text().toStdString();
+    }
     Snapshot(form, QStringLiteral("timing-notes"));
 
     // The option panel: the note shows for a noted animation only.
@@ -222,9 +228,12 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
     for (const auto& c : cases) {
         animation->setValue(c.animation);
         EXPECT_EQ(label->isVisible(), c.row >= 0) << c.animation;
-        EXPECT_EQ(
-            label->toolTip(), c.row >= 0 ? rows[c.row][3] + QLatin1Char(' ') + rows[c.row][2] : QString())
-            << c.animation;
+        // The reason first; the measured difference follows it.
+        if (c.row >= 0)
+            EXPECT_TRUE(label->toolTip().startsWith(rows[c.row][3] + QLatin1Char(' ') + rows[c.row][2]))
+                << c.animation << ": " << label->toolTip().toStdString();
+        else
+            EXPECT_EQ(label->toolTip(), QString()) << c.animation;
     }
     animation->setValue(2);
     window.findChild<QComboBox*>(QStringLiteral("Cbo_Palette"))

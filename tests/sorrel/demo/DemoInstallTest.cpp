@@ -12,6 +12,7 @@
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
+#include "gameview/TilesetScene.h"
 #include "rom/Rom.h"
 
 #include <QTemporaryDir>
@@ -112,6 +113,35 @@ TEST_F(DemoInstall, WithExactTimingEveryFrameIsTheDemoCodes)
             first = first < 0 ? int(n) + 1 : first;
         }
     EXPECT_EQ(differing, 0) << "first in frame " << first;
+}
+
+// The tileset view plays the demo's own code (run on the emulated GBA) before
+// Insert Routine and the extended routine's tables after it: the same picture
+// in every frame, both tilesets of the pair animated.
+TEST_F(DemoInstall, TheTilesetViewShowsTheGameCodesFramesBeforeAndAfterExactInstallation)
+{
+    const auto playback = [&](qint32 tileset, bool installed) {
+        auto data = std::make_unique<TTilesetAnimData>();
+        LoadTileset(*config, tileset, data->Tileset, data->Palette);
+        if (installed) {
+            data->Count = ReadAnimHeaders(rom, data->Headers, data->Tileset);
+            LoadAnimData(rom, *data);
+        }
+        return BuildTilesetPlayback(*config, *data, 1 - tileset, RoutineTimingOf(rom, *config));
+    };
+    const auto game = playback(0, false);
+    ASSERT_EQ(Install(TGameTiming::Exact), TInsertRoutineResult::Installed);
+    const auto exact = playback(1, true);
+    int changed = 0;
+    QImage last = game->Sheet().Image();
+    for (qint64 frame = 1; frame <= 1024; ++frame) {
+        game->AdvanceTo(frame);
+        exact->AdvanceTo(frame);
+        ASSERT_EQ(game->Sheet().Image(), exact->Sheet().Image()) << "frame " << frame;
+        changed += game->Sheet().Image() != last;
+        last = game->Sheet().Image();
+    }
+    EXPECT_GT(changed, 100) << "the game's code animates the pair";
 }
 
 // The model of the table routine differs from the demo's code only in the

@@ -180,7 +180,7 @@ TEST_F(DemoTilesetView, TheSecondaryWithItsPrimaryAndTheChoiceOfPairing)
     SaveSnapshot(view, QStringLiteral("tileset-view-1"));
     rom.CloseFile();
 }
-TEST_F(DemoTilesetView, BeforeInsertRoutineTheViewShowsTheTypedTilesetStill)
+TEST_F(DemoTilesetView, BeforeInsertRoutineTheViewPlaysTheTypedTilesetAsTheGameCodeDoes)
 {
     window.show();
     window.ShowTilesetView(true);
@@ -188,9 +188,9 @@ TEST_F(DemoTilesetView, BeforeInsertRoutineTheViewShowsTheTypedTilesetStill)
     ASSERT_NE(view->Playback(), nullptr);
     EXPECT_EQ(view->Playback()->Sheet().PrimaryCount(), 26);
     EXPECT_EQ(view->Playback()->Sheet().Count(), 26 + 24);
-    const QImage still = view->Playback()->Sheet().Image();
+    const QImage start = view->Playback()->Sheet().Image();
     view->ShowFrame(100);
-    EXPECT_EQ(view->Playback()->Sheet().Image(), still) << "no animation before the routine is installed";
+    EXPECT_NE(view->Playback()->Sheet().Image(), start) << "the game's own code animates before Insert Routine";
     window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(1);
     EXPECT_EQ(view->Playback()->Sheet().PrimaryCount(), 26) << "tileset 1 with its primary, tileset 0";
     window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(1000);

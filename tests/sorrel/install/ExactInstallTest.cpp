@@ -4,6 +4,8 @@
 #include "anim/ExactRoutine.h"
 #include "anim/InstalledRoutine.h"
 #include "anim/RoutineBytes.h"
+#include "anim/TilesetHeader.h"
+#include "rom/Errors.h"
 
 #include <QtEndian>
 
@@ -137,5 +139,54 @@ TEST_F(ExactInstall, SwitchingNeedsTheTableRoutineAndCanBeCancelled)
     asker.Answers << FreeSpace + 0x800;
     ASSERT_TRUE(TRoutineInstallation(rom, *config, asker).SwitchToExact());
     EXPECT_EQ(FindExactRoutine(rom, *config)->Part2, FreeSpace + 0x800);
+}
+// A tileset header with something in its bytes 2-3 would give the routine
+// a counter length nobody chose: the switch is refused before any write.
+TEST_F(ExactInstall, SwitchingIsRefusedWhereATilesetHeaderUsesItsBytes2And3)
+{
+    asker.Answers << FreeSpace << FreeSpace + 0x800;
+    ASSERT_TRUE(InsertRoutine(headers, { 0, 1, 0, 1 }));
+    rom.WriteHalfword(TilesetHeaderOffset(chain.tilesetTable, romType, 3) + 2, 0x1234); // an animated one
+    const QByteArray table = FileBytes();
+    EXPECT_THROW(TRoutineInstallation(rom, *config, asker).SwitchToExact(), EDataError);
+    EXPECT_EQ(FileBytes(), table);
+}
+
+// A ROM installed with the routine's first version (one counter length per
+// side; a branch where this version has a MOV) is recognised and keeps its
+// lengths; converting it writes this version with those lengths as the sides'.
+TEST_F(ExactInstall, TheFirstVersionIsRecognisedAndConverted)
+{
+    asker.Answers << FreeSpace << FreeSpace + 0x800;
+    ASSERT_TRUE(InsertRoutine(headers, { 0, 1, 0, 1 }));
+    ASSERT_TRUE(TRoutineInstallation(rom, *config, asker).SwitchToExact());
+    const qint32 E = entries.animateTiles, firstPart2 = FreeSpace + 0x800;
+    rom.WriteHalfword(E + ExactRoutine::SignatureOffset + 4, 0xE7FF);
+    rom.WriteHalfword(firstPart2 + ExactRoutine::FirstVersionPart2Size - 4, 640);
+    rom.WriteHalfword(firstPart2 + ExactRoutine::FirstVersionPart2Size - 2, 120);
+    EXPECT_EQ(ReadRoutineSignature(rom, E), QLatin1String(ExactRoutine::FirstVersionSignature));
+    EXPECT_EQ(RecognizeRoutine(rom, E), TInstalledRoutine::Exact);
+    auto found = FindExactRoutine(rom, *config);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->FirstVersion);
+    EXPECT_EQ(found->Lengths, (TCounterLengths { 640, 120 }));
+    EXPECT_FALSE(WriteTilesetCounterLength(rom, *config, 1, 64))
+        << "the first version has no tileset lengths";
+
+    asker.Answers << FreeSpace + 0xC00;
+    ASSERT_TRUE(TRoutineInstallation(rom, *config, asker).SwitchToExact());
+    EXPECT_EQ(ReadRoutineSignature(rom, E), QLatin1String(ExactRoutine::InstalledRoutineSignature));
+    found = FindExactRoutine(rom, *config);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->FirstVersion);
+    EXPECT_EQ(found->Part2, FreeSpace + 0xC00);
+    EXPECT_EQ(found->Lengths, (TCounterLengths { 640, 120 }));
+
+    // Now each tileset may have a length of its own; one without has its side's.
+    const qint32 header1 = TilesetHeaderOffset(chain.tilesetTable, romType, 1);
+    EXPECT_EQ(TilesetCounterLength(*found, ReadTilesetHeader(rom, header1)), 640);
+    ASSERT_TRUE(WriteTilesetCounterLength(rom, *config, 1, 768));
+    EXPECT_EQ(TilesetCounterLength(*found, ReadTilesetHeader(rom, header1)), 768);
+    EXPECT_EQ(HalfwordAt(FileBytes(), header1 + ExactRoutine::TilesetLengthField), 768);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "anim/AnimHeader.h"
 #include "anim/ExactRoutine.h"
 #include "anim/InstalledRoutine.h"
+#include "anim/TilesetHeader.h"
 #include "ui/SorrelMainForm.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,12 @@ protected:
     QSpinBox* SpinBox(const char* name) const { return Control<QSpinBox>(name); }
     QCheckBox* Box(const char* name) const { return Control<QCheckBox>(name); }
     TCounterLengths Lengths() { return FindExactRoutine(rom, *configuration)->Lengths; }
+    // A tileset's counter length as the ROM holds it: its own, or its side's.
+    quint16 TilesetLength(int tileset)
+    {
+        const qint32 at = TilesetHeaderOffset(configuration->FirstTilesetHeader, rom.RomType, tileset);
+        return TilesetCounterLength(*FindExactRoutine(rom, *configuration), ReadTilesetHeader(rom, at));
+    }
     // The loaded tileset's headers as the ROM holds them.
     TAnimHeaderArray StoredHeaders() const
     {
@@ -139,7 +146,8 @@ TEST_F(ExactPanel, ModuloPhaseAndCounterLengthAreAppliedSavedAndUndone)
     Click("Cmd_SaveAnimations");
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_EQ(StoredHeaders().at(1), applied);
-    EXPECT_EQ(Lengths(), (TCounterLengths { 640, 256 })) << "only the primary side";
+    EXPECT_EQ(TilesetLength(Game::ThreeAnimations), 640);
+    EXPECT_EQ(Lengths(), (TCounterLengths { 256, 256 })) << "the tileset's own length; the sides keep theirs";
 
     Load(Game::ThreeAnimations);
     SpinBox("Spin_AnimationNumber")->setValue(1);
@@ -158,7 +166,7 @@ TEST_F(ExactPanel, ModuloPhaseAndCounterLengthAreAppliedSavedAndUndone)
     EXPECT_TRUE(ReadWholeFile(romPath) == beforeSave);
 }
 
-// A secondary tileset's header may read the primary timer; its length is the secondary one.
+// A secondary tileset's header may read the primary timer; the length is the tileset's own.
 TEST_F(ExactPanel, ASecondaryTilesetsHeaderCanReadThePrimaryTimer)
 {
     SwitchToExact();
@@ -172,7 +180,8 @@ TEST_F(ExactPanel, ASecondaryTilesetsHeaderCanReadThePrimaryTimer)
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_TRUE(StoredHeaders().at(0).Has(AnimFlag::usesPrimaryTimer));
     EXPECT_FALSE(StoredHeaders().at(0).Has(AnimFlag::hasModuloPhase));
-    EXPECT_EQ(Lengths(), (TCounterLengths { 256, 768 }));
+    EXPECT_EQ(TilesetLength(Game::OneAnimation), 768);
+    EXPECT_EQ(TilesetLength(Game::ThreeAnimations), 256) << "another tileset keeps its length";
 }
 
 // Every caption of the window fits its control, the longer "Secondary
@@ -260,7 +269,7 @@ TEST_F(ExactPanel, AddRemoveAndSaveKeepTheExtendedHeaders)
         expected.AnimAmount = 3;
         EXPECT_EQ(StoredHeaders().at(i), expected) << i;
     }
-    EXPECT_EQ(Lengths(), (TCounterLengths { 1920, 256 }));
+    EXPECT_EQ(TilesetLength(Game::ThreeAnimations), 1920);
 
     window->findChild<QAction*>("Act_Undo")->trigger();
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();

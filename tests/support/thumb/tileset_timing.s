@@ -82,7 +82,7 @@ init_rotation:
     mov r1, #0
     strh r1, [r0]
     ldr r1, =0x03000FB4
-    ldr r0, =0x03000FB0
+    ldr r0, =0x03000F38         @ the primary's maximum
     ldrh r0, [r0]
     strh r0, [r1]
     ldr r1, =0x03000FBC

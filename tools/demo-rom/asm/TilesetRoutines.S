@@ -18,9 +18,11 @@
     movs r1, #0
     strh r1, [r0]
     ldr r1, =\counterMax
-    movs r0, #0x80
-    lsls r0, r0, #1
-    strh r0, [r1]
+    /* 256 as the compiler writes it: a shifted constant through a second register. */
+    movs r2, #0x80
+    lsls r2, r2, #1
+    adds r0, r2, #0
+    strh r0, [r1, #0]
     ldr r1, =\callback
     ldr r0, =\perFrame
     str r0, [r1]

@@ -1,0 +1,108 @@
+#include "TimingMeasure.h"
+
+#include <map>
+#include <numeric>
+
+namespace {
+constexpr quint32 VramBase = 0x06000000;
+constexpr quint32 TileBytes = 32;
+
+// The copy one header makes when its phase has come, or false.
+bool HeaderCopy(const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, qsizetype i,
+    quint32 step, TEmulatedCopy& copy)
+{
+    const TAnimHeader* h = &headers[i];
+    if (h->Has(AnimFlag::hasSpezPart) && step > h->SpecialStep) {
+        if (i + 1 >= headers.size() || !headers[i + 1].Has(AnimFlag::isSpezPart))
+            return false;
+        h = &headers[++i];
+    }
+    if (h->Has(AnimFlag::isPalette))
+        return false;
+    quint32 index = 0;
+    if (h->Has(AnimFlag::isModular))
+        index = h->Steps == 0 ? step : step % h->Steps;
+    else
+        index = step & h->Steps;
+    const QList<quint32>& list = frames[i];
+    copy = { index < quint32(list.size()) ? list[qsizetype(index)] : 0,
+        VramBase + quint32(h->StartTile) * TileBytes, quint32(h->TileAmount) * TileBytes };
+    return true;
+}
+} // namespace
+
+std::vector<TEmulatedCopy> RoutineCopies(
+    const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, quint32 t, bool extended)
+{
+    std::vector<TEmulatedCopy> copies;
+    for (qsizetype i = 0; i < headers.size() && i < frames.size(); ++i) {
+        const TAnimHeader& h = headers[i];
+        if (h.Has(AnimFlag::isSpezPart))
+            continue;
+        quint32 phase = 0, step = 0;
+        if (extended && h.Has(AnimFlag::hasModuloPhase)) {
+            if (h.SpeedMask == 0)
+                continue;
+            phase = t % h.SpeedMask;
+            step = t / h.SpeedMask;
+        } else {
+            phase = t & h.SpeedMask;
+            step = t >> std::min<quint32>(h.Speed, 31);
+        }
+        if (!extended && h.Slot > phase)
+            break;
+        TEmulatedCopy copy;
+        if (h.Slot == phase && HeaderCopy(headers, frames, i, step & 0xFFFF, copy))
+            copies.push_back(copy);
+    }
+    return copies;
+}
+
+QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHeaderArray& headers,
+    const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause)
+{
+    QList<TTimingNote> notes;
+    if (!schedule.Recorded || schedule.Frames.isEmpty())
+        return notes;
+    const qint64 gameLength = schedule.Frames.size();
+    const qint64 length = std::max<qint64>(routine.Length, 1);
+    const qint64 period = std::min<qint64>(std::lcm(gameLength, length), MaxMeasuredFrames);
+    // Per place (destination): the header that copies there, and the frames it differs in.
+    std::map<quint32, qint64> differing;
+    std::map<quint32, qint32> headerAt;
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        headerAt.emplace(VramBase + quint32(headers[i].StartTile) * TileBytes, qint32(i));
+    for (qint64 n = 1; n <= period; ++n) {
+        const auto& game = schedule.Frames[qsizetype((schedule.Start + n) % gameLength)];
+        const auto mine = RoutineCopies(headers, frames, quint32(n % length), routine.Extended);
+        std::map<quint32, std::pair<const TEmulatedCopy*, const TEmulatedCopy*>> byPlace;
+        for (const auto& c : game)
+            byPlace[c.Destination].first = &c;
+        for (const auto& c : mine)
+            byPlace[c.Destination].second = &c;
+        for (const auto& [place, pair] : byPlace) {
+            const bool same = pair.first && pair.second && *pair.first == *pair.second;
+            if (!same)
+                ++differing[place];
+        }
+    }
+    for (const auto& [place, frameCount] : differing) {
+        const auto h = headerAt.find(place);
+        const qint32 animation = h == headerAt.end() ? -1 : h->second;
+        TTimingNote note;
+        note.Tileset = schedule.Tileset;
+        if (animation >= 0)
+            note.Animations << animation;
+        note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
+            + QStringLiteral(
+                "Run against the game's own code for %1 frames (one common cycle), its copies to tile %2 "
+                "differ in %3 of them.")
+                  .arg(period)
+                  .arg((place - VramBase) / TileBytes)
+                  .arg(frameCount);
+        note.Effect = animation >= 0 ? QStringLiteral("It runs differently from the game.")
+                                     : QStringLiteral("The game animates a place no header copies to.");
+        notes << note;
+    }
+    return notes;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "GameSetSymbols.h"
+
+#include <QByteArray>
+
+// Every animated tileset of FireRed and of Ruby in the forms the games'
+// compiled code has (tests/support/thumb/games), linked to run at
+// 0x08000000 + LoadOffset(); labels in namespace GameSymbol.
+namespace GameSets {
+QByteArray Code();
+qint32 LoadOffset();
+} // namespace GameSets
