@@ -33,7 +33,7 @@ fi
 [ "$(dpkg-deb -f "$deb" Package)" = sorrel-quenby ] || { echo "package name"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "package version"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in 'libqt6widgets6' 'libqt6gui6' 'libqt6core6' 'libpng16-16' 'libgif7' 'libc6'; do
+for library in 'libqt6widgets6' 'libqt6gui6' 'libqt6core6' 'libpng16-16' 'libgif7' 'libunicorn2' 'libc6'; do
   grep -q "$library" <<<"$depends" || { echo "Depends lacks $library: $depends"; exit 1; }
 done
 echo "Depends: $depends"
