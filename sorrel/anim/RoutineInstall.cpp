@@ -68,8 +68,7 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     if (timing == TGameTiming::Exact)
         return InsertExact(state, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                         : TInsertRoutineResult::Aborted;
-    notes = ::TimingNotes(state.Headers.mid(0, count), shapes)
-        + MeasuredTableNotes(state.Headers, tilesetCounts);
+    notes = MeasuredTableNotes(::TimingNotes(state.Headers.mid(0, count), shapes), state.Headers, tilesetCounts);
     return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                               : TInsertRoutineResult::Aborted;
 }
@@ -227,21 +226,24 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(
 
 // The game's code run against the table headers: every animation whose
 // copies differ from the game's, with the frames they differ in.
-QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(
+QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(const QList<TTimingNote>& explained,
     const TAnimHeaderArray& headers, const QList<qint32>& tilesetCounts) const
 {
     QList<TTimingNote> measured;
+    QList<qint32> measuredTilesets;
     const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
     for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
         if (t >= schedules.size() || tilesetCounts[t] == 0)
             continue;
+        if (schedules[t].Recorded && !schedules[t].Frames.isEmpty())
+            measuredTilesets << t;
         const TAnimHeaderArray table = headers.mid(first, tilesetCounts[t]);
         QList<QList<quint32>> frames;
         for (const TAnimHeader& h : table)
             frames << ReadFrameTable(h);
         measured << MeasuredNotes(schedules[t], table, frames, { false, ExactRoutine::TableLength }, {});
     }
-    return measured;
+    return CombineTimingNotes(explained, measured, measuredTilesets);
 }
 
 // A table header's frame pointers as the ROM holds them (empty where they cannot be read).

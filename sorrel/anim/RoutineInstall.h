@@ -96,7 +96,8 @@ private:
     QList<TTimingNote> ExactNotes(
         const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists);
     QList<quint32> ReadFrameTable(const TAnimHeader& h) const;
-    QList<TTimingNote> MeasuredTableNotes(const TAnimHeaderArray& headers, const QList<qint32>& tilesetCounts) const;
+    QList<TTimingNote> MeasuredTableNotes(const QList<TTimingNote>& explained, const TAnimHeaderArray& headers,
+        const QList<qint32>& tilesetCounts) const;
     static void CheckCounts(
         const TAnimHeaderArray& headers, qint32 count, const QList<qint32>& tilesetCounts);
     QByteArray ExactPart2(const TPlan& plan, TCounterLengths lengths) const;

@@ -1,5 +1,8 @@
 #include "TimingMeasure.h"
 
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
 #include <map>
 #include <numeric>
 
@@ -102,7 +105,65 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
                   .arg(frameCount);
         note.Effect = animation >= 0 ? QStringLiteral("It runs differently from the game.")
                                      : QStringLiteral("The game animates a place no header copies to.");
+        note.DifferingFrames = frameCount;
+        note.MeasuredFrames = period;
         notes << note;
     }
     return notes;
+}
+
+namespace {
+// "Run against the game's own code for 256 frames (one common cycle), its
+// copies differ in 32 of them." for the measured animations of one explanation.
+QString MeasuredSentence(const QList<const TTimingNote*>& found)
+{
+    const qint64 period = found.front()->MeasuredFrames;
+    const bool same = std::all_of(found.begin(), found.end(),
+        [&](const TTimingNote* n) { return n->DifferingFrames == found.front()->DifferingFrames; });
+    QString which;
+    if (found.size() == 1)
+        which = QStringLiteral("its copies differ in %1 of them").arg(found.front()->DifferingFrames);
+    else if (same)
+        which = QStringLiteral("the copies of each differ in %1 of them").arg(found.front()->DifferingFrames);
+    else {
+        QStringList counts;
+        for (const TTimingNote* n : found)
+            counts << QStringLiteral("%1 (anim %2)").arg(n->DifferingFrames).arg(n->Animations.front());
+        which = QStringLiteral("the copies differ in %1 of them").arg(counts.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("Run against the game's own code for %1 frames (one common cycle), %2.")
+        .arg(period)
+        .arg(which);
+}
+} // namespace
+
+QList<TTimingNote> CombineTimingNotes(
+    const QList<TTimingNote>& explained, const QList<TTimingNote>& measured, const QList<qint32>& measuredTilesets)
+{
+    QList<TTimingNote> combined;
+    QSet<QPair<qint32, qint32>> named;
+    for (TTimingNote note : explained) {
+        if (!measuredTilesets.contains(note.Tileset)) {
+            combined << note;
+            continue;
+        }
+        QList<const TTimingNote*> found;
+        QList<qint32> differing;
+        for (qint32 a : note.Animations)
+            for (const TTimingNote& m : measured)
+                if (m.Tileset == note.Tileset && m.Animations == QList<qint32> { a }) {
+                    found << &m;
+                    differing << a;
+                    named.insert({ note.Tileset, a });
+                }
+        if (found.isEmpty())
+            continue; // the measurement found the game's copies in every frame
+        note.Animations = differing;
+        note.Reason += QLatin1Char(' ') + MeasuredSentence(found);
+        combined << note;
+    }
+    for (const TTimingNote& m : measured)
+        if (m.Animations.size() != 1 || !named.contains({ m.Tileset, m.Animations.front() }))
+            combined << m;
+    return combined;
 }

@@ -24,3 +24,10 @@ std::vector<TEmulatedCopy> RoutineCopies(
 constexpr qint64 MaxMeasuredFrames = 1 << 20;
 QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHeaderArray& headers,
     const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause);
+
+// The explanations of the tilesets whose code was run (measuredTilesets) keep
+// only the animations measured to differ, each with its count; an explanation
+// left with none goes. Measured differences no explanation names follow as
+// they are. Tilesets not measured keep their explanations.
+QList<TTimingNote> CombineTimingNotes(
+    const QList<TTimingNote>& explained, const QList<TTimingNote>& measured, const QList<qint32>& measuredTilesets);

@@ -16,6 +16,10 @@ struct TTimingNote {
     QList<qint32> Animations; // indices in the tileset's table, ascending
     QString Reason;
     QString Effect;
+    // A note measured by running the game's code: the frames of one common
+    // cycle (MeasuredFrames) in which the animation's copies differ.
+    qint64 DifferingFrames = 0;
+    qint64 MeasuredFrames = 0;
 
     bool operator==(const TTimingNote&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "ConfigFixtures.h"
 #include "ThumbFixtures.h"
 #include "anim/RoutineConversion.h"
+#include "anim/TimingMeasure.h"
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 
@@ -265,3 +266,28 @@ TEST_F(GameShapedTilesets, TheNoteBookShowsANoteOnlyWithItsConvertedHeader)
 }
 
 } // namespace
+
+// Where the game's code was run, an explanation keeps only the animations it
+// really differs in, with the measured counts; a tileset not run keeps its own.
+TEST(CombinedTimingNotes, KeepOnlyWhatTheMeasurementFindsDifferent)
+{
+    const auto measured = [](qint32 tileset, qint32 animation, qint64 frames) {
+        return TTimingNote { tileset, { animation }, QStringLiteral("Run against ..."),
+            QStringLiteral("It runs differently from the game."), frames, 256 };
+    };
+    const QList<TTimingNote> explained = {
+        { 1, { 1, 3, 4 }, QStringLiteral("A rotation."), QStringLiteral("Together.") },
+        { 1, { 2 }, QStringLiteral("A remainder."), QStringLiteral("Slower.") },
+        { 2, { 0 }, QStringLiteral("Not run."), QStringLiteral("Differs.") },
+    };
+    const QList<TTimingNote> combined = CombineTimingNotes(
+        explained, { measured(1, 3, 32), measured(1, 4, 30), measured(1, 6, 8) }, { 1 });
+    ASSERT_EQ(combined.size(), 3);
+    EXPECT_EQ(combined[0].Animations, QList<qint32>({ 3, 4 }));
+    EXPECT_EQ(combined[0].Reason,
+        QStringLiteral("A rotation. Run against the game's own code for 256 frames (one common cycle), the "
+                       "copies differ in 32 (anim 3), 30 (anim 4) of them."));
+    EXPECT_EQ(combined[0].Effect, QStringLiteral("Together."));
+    EXPECT_EQ(combined[1].Tileset, 2) << "the remainder runs as the game's: its note goes";
+    EXPECT_EQ(combined[2], measured(1, 6, 8)) << "a difference no explanation names stays";
+}

@@ -193,25 +193,24 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Timing notes"));
     auto* list = form->findChild<QTableWidget*>(QStringLiteral("Lst_TimingNotes"));
     ASSERT_NE(list, nullptr);
-    // Two notes say why, then one per place the demo's code copies differently, measured.
-    ASSERT_EQ(list->rowCount(), 2 + (DEMO_BLOOM_BEDS - 1) + 1);
+    // Two notes say why, each on the animations the demo's code, run against
+    // the headers, shows to differ (not the rotation's first place), with the count.
+    ASSERT_EQ(list->rowCount(), 2);
     const QStringList rows[] = {
-        { "1", "1, 3-9",
+        { "1", "3-9",
             "The game shows each of its 8 places one step behind the one before (a rotation); the routine "
             "shows "
-            "the same step on all of them.",
+            "the same step on all of them. Run against the game's own code for 256 frames (one common cycle), "
+            "the copies of each differ in 32 of them.",
             "The 8 places change together instead of one after another." },
-        { "1", "2", "The game runs it when timer % 12 = 0; the routine can only test (timer AND 12) = 0.",
+        { "1", "2",
+            "The game runs it when timer % 12 = 0; the routine can only test (timer AND 12) = 0. Run against "
+            "the game's own code for 256 frames (one common cycle), its copies differ in 78 of them.",
             "It changes picture every 16 frames instead of every 12 frames: slower than in the game." },
     };
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(list->item(r, c)->text(), rows[r][c]) << r << ", " << c;
-    for (int r = 2; r < list->rowCount(); ++r) {
-        EXPECT_EQ(list->item(r, 0)->text(), QStringLiteral("1"));
-        EXPECT_TRUE(list->item(r, 2)->text().startsWith(QStringLiteral("Run against the game's own code for 256 frames")))
-            << list->item(r, 2)->text().toStdString();
-    }
     Snapshot(form, QStringLiteral("timing-notes"));
 
     // The option panel: the note shows for a noted animation only.
@@ -224,11 +223,11 @@ TEST_F(DemoInSorrel, InsertRoutineListsTheTimingNotesAndThePanelShowsThem)
     const struct {
         int animation;
         int row; // -1: no note
-    } cases[] = { { 0, -1 }, { 1, 0 }, { 2, 1 }, { 9, 0 } };
+    } cases[] = { { 0, -1 }, { 1, -1 }, { 2, 1 }, { 3, 0 }, { 9, 0 } };
     for (const auto& c : cases) {
         animation->setValue(c.animation);
         EXPECT_EQ(label->isVisible(), c.row >= 0) << c.animation;
-        // The reason first; the measured difference follows it.
+        // What the player sees, then why, with the measured difference.
         if (c.row >= 0)
             EXPECT_TRUE(label->toolTip().startsWith(rows[c.row][3] + QLatin1Char(' ') + rows[c.row][2]))
                 << c.animation << ": " << label->toolTip().toStdString();

@@ -261,16 +261,21 @@ TEST_F(GameSetTimingTest, TheTableRoutinesNotesNameEveryAnimationThatDiffers)
 {
     Prepare(FireRed);
     const QByteArray table = Install(TGameTiming::Table);
+    // Each noted animation by the tile it copies to.
     QStringList measured;
-    for (const TTimingNote& note : notes)
-        if (note.Reason.startsWith(QLatin1String("Run against the game's own code")))
-            measured << QStringLiteral("%1:%2")
-                            .arg(note.Tileset)
-                            .arg(note.Reason.section(QLatin1Char(' '), 15, 17));
-    EXPECT_TRUE(measured.contains(QStringLiteral("0:tile 508 differ"))) << measured.join(" | ").toStdString();
-    EXPECT_TRUE(measured.contains(QStringLiteral("1:tile 744 differ"))) << measured.join(" | ").toStdString();
-    EXPECT_TRUE(measured.contains(QStringLiteral("4:tile 976 differ"))) << measured.join(" | ").toStdString();
-    EXPECT_FALSE(measured.contains(QStringLiteral("0:tile 464 differ"))) << "sand runs as the game's";
+    for (const TTimingNote& note : notes) {
+        if (!note.Reason.contains(QLatin1String("Run against the game's own code")))
+            continue;
+        auto loaded = std::make_unique<TTilesetAnimData>();
+        LoadTileset(*config, note.Tileset, loaded->Tileset, loaded->Palette);
+        loaded->Count = ReadAnimHeaders(rom, loaded->Headers, loaded->Tileset);
+        for (qint32 a : note.Animations)
+            measured << QStringLiteral("%1:tile %2").arg(note.Tileset).arg(loaded->Headers.at(a).StartTile);
+    }
+    EXPECT_TRUE(measured.contains(QStringLiteral("0:tile 508"))) << measured.join(" | ").toStdString();
+    EXPECT_TRUE(measured.contains(QStringLiteral("1:tile 744"))) << measured.join(" | ").toStdString();
+    EXPECT_TRUE(measured.contains(QStringLiteral("4:tile 976"))) << measured.join(" | ").toStdString();
+    EXPECT_FALSE(measured.contains(QStringLiteral("0:tile 464"))) << "sand runs as the game's";
     int copies = 0;
     const int differing = DifferingFrames(table, copies);
     std::cout << "[figures] FireRed set, table routine: " << differing << " differing frames over " << Frames
