@@ -7,6 +7,7 @@
 #include "GbaMachine.h"
 #include "InstallFixture.h"
 #include "anim/InstalledRoutine.h"
+#include "anim/RoutineConversion.h"
 #include "anim/TilesetHeader.h"
 #include "anim/TilesetLoading.h"
 #include "anim/TilesetSchedule.h"
@@ -37,6 +38,7 @@ struct TGame {
     const char* code;
     TSide primary, secondary;
     std::vector<TTileset> tilesets;
+    std::vector<qint32> pairs = {}; // the secondaries run, each crossing into the next (empty: all)
 };
 
 const TGame FireRed { "FireRed", "BPRE", { 0x03000FAE, 0x03000FB0, 0x03000FB8 },
@@ -50,6 +52,28 @@ const TGame Ruby { "Ruby", "AXVE", { 0x030006C2, 0x030006C4, 0x030006CC },
         { rs_init_pacifidlog, true }, { rs_init_cave, true }, { rs_init_bike_shop, true },
         { rs_init_underwater, true }, { rs_init_sootopolis_gym, true }, { rs_init_mauville_gym, true },
         { rs_init_elite_four, true }, { rs_init_petalburg, true }, { 0, true } } };
+
+// Emerald at its own tileset numbers (the table has its two pointer words
+// between 57 and 58); the tilesets without code are left unanimated.
+TGame MakeEmerald()
+{
+    TGame g { "Emerald", "BPEE", { 0x03000F36, 0x03000F38, 0x03000F40 }, { 0x03000F3A, 0x03000F3C, 0x03000F44 },
+        std::vector<TTileset>(75, TTileset { 0, true }),
+        { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 17, 19, 30, 44, 46, 51, 58, 61, 65, 74 } };
+    const std::pair<qint32, qint32> startups[] = { { 0, em_init_general }, { 1, em_init_petalburg },
+        { 2, em_init_rustboro }, { 3, em_init_dewford }, { 4, em_init_slateport }, { 5, em_init_mauville },
+        { 6, em_init_lavaridge }, { 7, em_init_fallarbor }, { 11, em_init_ever_grande },
+        { 12, em_init_pacifidlog }, { 13, em_init_sootopolis }, { 14, em_init_bfo_west },
+        { 15, em_init_bfo_east }, { 16, em_init_building }, { 19, em_init_cave }, { 30, em_init_bike_shop },
+        { 44, em_init_underwater }, { 46, em_init_sootopolis_gym }, { 51, em_init_mauville_gym },
+        { 58, em_init_elite_four }, { 61, em_init_battle_dome }, { 65, em_init_battle_pyramid } };
+    for (const auto& [n, init] : startups)
+        g.tilesets[size_t(n)].startup = init;
+    g.tilesets[0].secondary = g.tilesets[16].secondary = false;
+    return g;
+}
+const TGame Emerald = MakeEmerald();
+constexpr qint32 BattleDome = 61;
 
 using TFrame = std::vector<TQueuedCopy>;
 
@@ -75,6 +99,11 @@ protected:
                     .blocks = Graphics,
                     .anim = g.tilesets[size_t(n)].startup == 0 ? 0 : g.tilesets[size_t(n)].startup + 1,
                     .attr = Graphics + 0x100 });
+        if (romType == 1) // Emerald's two pointer words after tileset 57
+            image.Word(TilesetHeaderOffset(chain.tilesetTable, romType, 57) + 24,
+                     RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, 57)))
+                .Word(TilesetHeaderOffset(chain.tilesetTable, romType, 57) + 28,
+                    RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, 56)));
         Open();
         gameRom = FileBytes();
     }
@@ -166,11 +195,12 @@ protected:
         return frames;
     }
 
-    // Every secondary tileset, crossing into the next one.
-    int DifferingFrames(const QByteArray& installed, int& copies)
+    // Every secondary tileset (or the game's chosen ones), crossing into the
+    // next one. Pairs with a tileset in skipped are counted in skippedFrames.
+    int DifferingFrames(const QByteArray& installed, int& copies, qint32 skipped = -1, int* skippedFrames = nullptr)
     {
-        std::vector<qint32> secondaries;
-        for (qint32 n = 0; n < qint32(game->tilesets.size()); ++n)
+        std::vector<qint32> secondaries = game->pairs;
+        for (qint32 n = 0; game->pairs.empty() && n < qint32(game->tilesets.size()); ++n)
             if (game->tilesets[size_t(n)].secondary)
                 secondaries.push_back(n);
         int differing = 0;
@@ -189,7 +219,12 @@ protected:
                     ++here;
                 }
             }
-            differing += here;
+            if (first == skipped || second == skipped) {
+                if (skippedFrames)
+                    *skippedFrames += here;
+            } else {
+                differing += here;
+            }
         }
         return differing;
     }
@@ -229,6 +264,48 @@ TEST_F(GameSetTimingTest, RubyRunsAsTheGameInEveryFrame)
     std::cout << "[figures] Ruby set, table routine: " << table << " differing frames\n";
     EXPECT_GT(table, 0) << "rotations and the 240-frame counter differ under the table routine";
 }
+// Emerald's set: every tile animation runs as the game's. The Battle Dome
+// writes the palette buffers itself, which no header made from copies can
+// say: it keeps its table header, and a note says why.
+TEST_F(GameSetTimingTest, EmeraldRunsAsTheGameInEveryFrame)
+{
+    Prepare(Emerald);
+    // Where the game keeps its headers: the two pointer words after 57.
+    for (qint32 n : { 0, 57, 58, 61, 65, 74 })
+        ASSERT_EQ(TilesetHeaderOffset(chain.tilesetTable, romType, n),
+            chain.tilesetTable + 24 * n + (n > 57 ? 8 : 0));
+    const qint32 gap = chain.tilesetTable + 24 * 58;
+    const QByteArray exact = Install(TGameTiming::Exact);
+    EXPECT_EQ(exact.mid(gap, 8), gameRom.mid(gap, 8)) << "the pointer words stay as they were";
+    ASSERT_FALSE(notes.isEmpty());
+    for (const TTimingNote& note : notes) {
+        std::cout << "[figures] Emerald set, note on tileset " << note.Tileset << ": "
+                  << note.Reason.toStdString() << " " << note.Effect.toStdString() << "\n";
+        EXPECT_EQ(note.Tileset, BattleDome) << note.Reason.toStdString();
+    }
+    EXPECT_TRUE(notes[0].Reason.contains(QLatin1String("writes memory itself"))) << notes[0].Reason.toStdString();
+
+    TTilesetAnimData dome;
+    LoadTileset(*config, BattleDome, dome.Tileset, dome.Palette);
+    dome.Count = ReadAnimHeaders(rom, dome.Headers, dome.Tileset);
+    ASSERT_EQ(dome.Count, 1);
+    EXPECT_EQ(dome.Headers[0], TRoutineConversion::PaletteAnimHeader(RomAddress + quint32(em_dome_palettes)));
+
+    int copies = 0, domeFrames = 0;
+    const int differing = DifferingFrames(exact, copies, BattleDome, &domeFrames);
+    EXPECT_GT(copies, 1000);
+    const size_t pairs = Emerald.pairs.size();
+    std::cout << "[figures] Emerald set, extended routine: " << differing << " differing frames over " << Frames
+              << " frames of each of " << pairs - 2 << " pairs without the Battle Dome; " << domeFrames
+              << " in the 2 pairs with it\n";
+    EXPECT_EQ(differing, 0);
+    int tableDome = 0;
+    const int table = DifferingFrames(Install(TGameTiming::Table), copies, BattleDome, &tableDome);
+    std::cout << "[figures] Emerald set, table routine: " << table << " differing frames over " << Frames
+              << " frames of each of " << pairs - 2 << " pairs; " << tableDome << " in the 2 with the Battle Dome\n";
+    EXPECT_GT(table, 0) << "rotations, the 240-frame counter and the Battle Pyramid differ under the table routine";
+}
+
 // Load Animations reads every installed table back, with the tileset's own
 // counter length.
 TEST_F(GameSetTimingTest, TheEditorLoadsEveryTilesetOfTheInstalledSet)
@@ -306,6 +383,15 @@ TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
         { &Ruby, 9, 128, false, true },
         { &Ruby, 10, 240, false, true },
         { &Ruby, 13, 256, false, false },
+        { &Emerald, 0, 256, false, true },
+        { &Emerald, 1, 256, false, false },
+        { &Emerald, 5, 256, true, true },
+        { &Emerald, 13, 256, false, true },
+        { &Emerald, 44, 128, false, true },
+        { &Emerald, 46, 240, false, true },
+        { &Emerald, 58, 128, false, true },
+        { &Emerald, 65, 256, false, true },
+        { &Emerald, 74, 0, false, false },
     };
     const TGame* prepared = nullptr;
     QList<TTilesetSchedule> schedules;
@@ -322,6 +408,10 @@ TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
         EXPECT_EQ(s.FollowsPrimaryCounter, c.followsPrimary);
         EXPECT_EQ(s.Frames.isEmpty(), !c.animated);
     }
+    // The Battle Dome's per-frame routine writes the palette buffers.
+    EXPECT_FALSE(schedules[BattleDome].Recorded);
+    EXPECT_TRUE(schedules[BattleDome].Problem.contains(QLatin1String("writes memory itself")))
+        << schedules[BattleDome].Problem.toStdString();
     EXPECT_EQ(FileBytes(), gameRom) << "running the code leaves the ROM as it was";
 }
 } // namespace GameSetTiming
