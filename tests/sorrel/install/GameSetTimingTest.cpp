@@ -75,7 +75,14 @@ TGame MakeEmerald()
 const TGame Emerald = MakeEmerald();
 constexpr qint32 BattleDome = 61;
 
-using TFrame = std::vector<TQueuedCopy>;
+// What a frame leaves behind: the queued copies and palette 8 of the faded
+// palette buffer (Emerald's Battle Dome writes there; cleared each frame).
+constexpr quint32 FadedPalette8 = 0x02037C14;
+struct TFrame {
+    std::vector<TQueuedCopy> copies;
+    QByteArray palette;
+    bool operator==(const TFrame&) const = default;
+};
 
 class GameSetTimingTest : public InstallFixture {
 protected:
@@ -158,11 +165,12 @@ protected:
                 start(game->secondary, second);
             m.Queued.clear();
             m.Write(QueueCount, QByteArray(1, '\0'));
+            m.Write(FadedPalette8, QByteArray(32, '\0'));
             count(game->primary);
             count(game->secondary);
             call(game->primary);
             call(game->secondary);
-            frames.push_back(m.Queued);
+            frames.push_back({ m.Queued, m.Read(FadedPalette8, 32) });
         }
         return frames;
     }
@@ -189,8 +197,9 @@ protected:
             }
             m.Queued.clear();
             m.Write(QueueCount, QByteArray(1, '\0'));
+            m.Write(FadedPalette8, QByteArray(32, '\0'));
             m.Call(RomAddress + quint32(entries.animateTiles));
-            frames.push_back(m.Queued);
+            frames.push_back({ m.Queued, m.Read(FadedPalette8, 32) });
         }
         return frames;
     }
@@ -211,7 +220,9 @@ protected:
             const auto actual = RunInstalled(installed, primary, first, second);
             int here = 0;
             for (int n = 0; n < Frames; ++n) {
-                copies += int(expected[size_t(n)].size());
+                copies += int(expected[size_t(n)].copies.size())
+                    + (expected[size_t(n)].palette != QByteArray(32, '\0') ? 1 : 0);
+                paletteFrames += expected[size_t(n)].palette != QByteArray(32, '\0') ? 1 : 0;
                 if (expected[size_t(n)] != actual[size_t(n)]) {
                     if (here == 0)
                         std::cout << "  " << game->name << " tilesets " << primary << "/" << first << "->"
@@ -230,6 +241,7 @@ protected:
     }
 
     const TGame* game = nullptr;
+    int paletteFrames = 0; // in which the game's code wrote palette 8
     QByteArray gameRom;
     QList<TTimingNote> notes;
 };
@@ -294,10 +306,11 @@ TEST_F(GameSetTimingTest, EmeraldRunsAsTheGameInEveryFrame)
     int copies = 0, domeFrames = 0;
     const int differing = DifferingFrames(exact, copies, BattleDome, &domeFrames);
     EXPECT_GT(copies, 1000);
+    EXPECT_GT(paletteFrames, 1000) << "the Battle Dome's code writes palette 8 every fourth frame";
     const size_t pairs = Emerald.pairs.size();
     std::cout << "[figures] Emerald set, extended routine: " << differing << " differing frames over " << Frames
               << " frames of each of " << pairs - 2 << " pairs without the Battle Dome; " << domeFrames
-              << " in the 2 pairs with it\n";
+              << " in the 2 pairs with it (palette 8 written by the game in " << paletteFrames << " frames)\n";
     EXPECT_EQ(differing, 0);
     int tableDome = 0;
     const int table = DifferingFrames(Install(TGameTiming::Table), copies, BattleDome, &tableDome);
