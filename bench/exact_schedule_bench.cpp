@@ -2,7 +2,7 @@
 // start-up and per-frame routines run on the emulated GBA for each counter
 // value (RecordSchedules), the headers and lists made from the schedules, and
 // the schedules run against them for the notes. The game sets of the tests
-// (FireRed's and Ruby's whole animated sets). Goal: under 1 s per game.
+// (FireRed's, Ruby's and Emerald's whole animated sets). Goal: under 1 s per game.
 #include "AnimFixtures.h"
 #include "ConfigFixtures.h"
 #include "GameSets.h"
@@ -104,5 +104,20 @@ int main()
             { rs_init_pacifidlog, true }, { rs_init_cave, true }, { rs_init_bike_shop, true },
             { rs_init_underwater, true }, { rs_init_sootopolis_gym, true }, { rs_init_mauville_gym, true },
             { rs_init_elite_four, true }, { rs_init_petalburg, true }, { 0, true } } });
+    // Emerald at its own tileset numbers: 75 headers, two pointer words after 57.
+    TBenchGame emerald { "Emerald", "BPEE", 1,
+        { 0x03000F36, 0x03000F38, 0x03000F3A, 0x03000F3C, 0x03000F40, 0x03000F44 },
+        std::vector<std::pair<qint32, bool>>(75, { 0, true }) };
+    const std::pair<qint32, qint32> startups[] = { { 0, em_init_general }, { 1, em_init_petalburg },
+        { 2, em_init_rustboro }, { 3, em_init_dewford }, { 4, em_init_slateport }, { 5, em_init_mauville },
+        { 6, em_init_lavaridge }, { 7, em_init_fallarbor }, { 11, em_init_ever_grande },
+        { 12, em_init_pacifidlog }, { 13, em_init_sootopolis }, { 14, em_init_bfo_west },
+        { 15, em_init_bfo_east }, { 16, em_init_building }, { 19, em_init_cave }, { 30, em_init_bike_shop },
+        { 44, em_init_underwater }, { 46, em_init_sootopolis_gym }, { 51, em_init_mauville_gym },
+        { 58, em_init_elite_four }, { 61, em_init_battle_dome }, { 65, em_init_battle_pyramid } };
+    for (const auto& [n, init] : startups)
+        emerald.tilesets[size_t(n)].first = init;
+    emerald.tilesets[0].second = emerald.tilesets[16].second = false;
+    Bench(emerald);
     return 0;
 }

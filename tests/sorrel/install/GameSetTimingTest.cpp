@@ -226,7 +226,10 @@ protected:
                 if (expected[size_t(n)] != actual[size_t(n)]) {
                     if (here == 0)
                         std::cout << "  " << game->name << " tilesets " << primary << "/" << first << "->"
-                                  << second << ": first difference in frame " << n + 1 << "\n";
+                                  << second << ": first difference in frame " << n + 1
+                                  << (expected[size_t(n)].copies != actual[size_t(n)].copies ? " (copies)"
+                                                                                             : " (palette 8)")
+                                  << "\n";
                     ++here;
                 }
             }
@@ -308,7 +311,8 @@ TEST_F(GameSetTimingTest, EmeraldRunsAsTheGameInEveryFrame)
     EXPECT_GT(copies, 1000);
     EXPECT_GT(paletteFrames, 1000) << "the Battle Dome's code writes palette 8 every fourth frame";
     const size_t pairs = Emerald.pairs.size();
-    std::cout << "[figures] Emerald set, extended routine: " << differing << " differing frames over " << Frames
+    std::cout << "[figures] Emerald set, extended routine: " << state->Last + 1 << " headers ("
+              << (state->Last + 1) * TAnimHeader::Size << " bytes) stored; " << differing << " differing frames over " << Frames
               << " frames of each of " << pairs - 2 << " pairs without the Battle Dome; " << domeFrames
               << " in the 2 pairs with it (palette 8 written by the game in " << paletteFrames << " frames)\n";
     EXPECT_EQ(differing, 0);
