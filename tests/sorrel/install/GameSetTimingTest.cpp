@@ -13,6 +13,7 @@
 #include "anim/TilesetSchedule.h"
 
 #include <iostream>
+#include <map>
 #include <vector>
 
 namespace GameSetTiming {
@@ -327,25 +328,35 @@ TEST_F(GameSetTimingTest, EmeraldRunsAsTheGameInEveryFrame)
 // counter length.
 TEST_F(GameSetTimingTest, TheEditorLoadsEveryTilesetOfTheInstalledSet)
 {
-    Prepare(Ruby);
-    Install(TGameTiming::Exact);
-    const TAnimHeaderArray installed = state->Headers.mid(0, state->Last + 1);
-    const auto exact = FindExactRoutine(rom, *config);
-    ASSERT_TRUE(exact);
-    EXPECT_FALSE(exact->FirstVersion);
-    const quint16 lengths[] = { 256, 256, 256, 256, 256, 256, 256, 256, 256, 128, 240, 256, 128, 256, 256 };
-    qint32 first = 0;
-    for (qint32 n = 0; n < qint32(Ruby.tilesets.size()); ++n) {
-        SCOPED_TRACE(n);
-        TTilesetAnimData loaded;
-        LoadTileset(*config, n, loaded.Tileset, loaded.Palette);
-        loaded.Count = ReadAnimHeaders(rom, loaded.Headers, loaded.Tileset);
-        EXPECT_NO_THROW(LoadAnimData(rom, loaded));
-        EXPECT_EQ(loaded.Headers.mid(0, loaded.Count), installed.mid(first, loaded.Count));
-        first += loaded.Count;
-        EXPECT_EQ(TilesetCounterLength(*exact, loaded.Tileset.Header), lengths[n]);
+    // Each game's counter lengths other than 256 (Emerald's past its table's pointer words too).
+    const struct {
+        const TGame* game;
+        std::map<qint32, quint16> lengths;
+    } games[] = { { &Ruby, { { 9, 128 }, { 10, 240 }, { 12, 128 } } },
+        { &Emerald, { { 44, 128 }, { 46, 240 }, { 58, 128 } } } };
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.game->name);
+        Prepare(*g.game);
+        Install(TGameTiming::Exact);
+        const TAnimHeaderArray installed = state->Headers.mid(0, state->Last + 1);
+        const auto exact = FindExactRoutine(rom, *config);
+        ASSERT_TRUE(exact);
+        EXPECT_FALSE(exact->FirstVersion);
+        qint32 first = 0;
+        for (qint32 n = 0; n < qint32(g.game->tilesets.size()); ++n) {
+            SCOPED_TRACE(n);
+            TTilesetAnimData loaded;
+            LoadTileset(*config, n, loaded.Tileset, loaded.Palette);
+            loaded.Count = ReadAnimHeaders(rom, loaded.Headers, loaded.Tileset);
+            EXPECT_NO_THROW(LoadAnimData(rom, loaded));
+            EXPECT_EQ(loaded.Headers.mid(0, loaded.Count), installed.mid(first, loaded.Count));
+            first += loaded.Count;
+            const auto length = g.lengths.find(n);
+            EXPECT_EQ(TilesetCounterLength(*exact, loaded.Tileset.Header),
+                length == g.lengths.end() ? 256 : length->second);
+        }
+        EXPECT_EQ(first, installed.size());
     }
-    EXPECT_EQ(first, installed.size());
 }
 
 // The table routine's notes are measured against the game's code: General's
