@@ -1,5 +1,5 @@
 // A game's whole set of animated tilesets in the forms its compiled code has
-// (tests/support/thumb/games: FireRed's and Ruby's), converted and installed
+// (tests/support/thumb/games: FireRed's, Ruby's and Emerald's), converted and installed
 // by Insert Routine with exact timing; the game's code and the installed
 // routine then run side by side on the emulated GBA for 4096 frames with a
 // connection crossing, for every secondary tileset.
@@ -58,8 +58,8 @@ const TGame Ruby { "Ruby", "AXVE", { 0x030006C2, 0x030006C4, 0x030006CC },
 // between 57 and 58); the tilesets without code are left unanimated.
 TGame MakeEmerald()
 {
-    TGame g { "Emerald", "BPEE", { 0x03000F36, 0x03000F38, 0x03000F40 }, { 0x03000F3A, 0x03000F3C, 0x03000F44 },
-        std::vector<TTileset>(75, TTileset { 0, true }),
+    TGame g { "Emerald", "BPEE", { 0x03000F36, 0x03000F38, 0x03000F40 },
+        { 0x03000F3A, 0x03000F3C, 0x03000F44 }, std::vector<TTileset>(75, TTileset { 0, true }),
         { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 17, 19, 30, 44, 46, 51, 58, 61, 65, 74 } };
     const std::pair<qint32, qint32> startups[] = { { 0, em_init_general }, { 1, em_init_petalburg },
         { 2, em_init_rustboro }, { 3, em_init_dewford }, { 4, em_init_slateport }, { 5, em_init_mauville },
@@ -108,8 +108,9 @@ protected:
                     .anim = g.tilesets[size_t(n)].startup == 0 ? 0 : g.tilesets[size_t(n)].startup + 1,
                     .attr = Graphics + 0x100 });
         if (romType == 1) // Emerald's two pointer words after tileset 57
-            image.Word(TilesetHeaderOffset(chain.tilesetTable, romType, 57) + 24,
-                     RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, 57)))
+            image
+                .Word(TilesetHeaderOffset(chain.tilesetTable, romType, 57) + 24,
+                    RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, 57)))
                 .Word(TilesetHeaderOffset(chain.tilesetTable, romType, 57) + 28,
                     RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, 56)));
         Open();
@@ -207,7 +208,8 @@ protected:
 
     // Every secondary tileset (or the game's chosen ones), crossing into the
     // next one. Pairs with a tileset in skipped are counted in skippedFrames.
-    int DifferingFrames(const QByteArray& installed, int& copies, qint32 skipped = -1, int* skippedFrames = nullptr)
+    int DifferingFrames(
+        const QByteArray& installed, int& copies, qint32 skipped = -1, int* skippedFrames = nullptr)
     {
         std::vector<qint32> secondaries = game->pairs;
         for (qint32 n = 0; game->pairs.empty() && n < qint32(game->tilesets.size()); ++n)
@@ -299,7 +301,8 @@ TEST_F(GameSetTimingTest, EmeraldRunsAsTheGameInEveryFrame)
                   << note.Reason.toStdString() << " " << note.Effect.toStdString() << "\n";
         EXPECT_EQ(note.Tileset, BattleDome) << note.Reason.toStdString();
     }
-    EXPECT_TRUE(notes[0].Reason.contains(QLatin1String("writes memory itself"))) << notes[0].Reason.toStdString();
+    EXPECT_TRUE(notes[0].Reason.contains(QLatin1String("writes memory itself")))
+        << notes[0].Reason.toStdString();
 
     TTilesetAnimData dome;
     LoadTileset(*config, BattleDome, dome.Tileset, dome.Palette);
@@ -313,15 +316,19 @@ TEST_F(GameSetTimingTest, EmeraldRunsAsTheGameInEveryFrame)
     EXPECT_GT(paletteFrames, 1000) << "the Battle Dome's code writes palette 8 every fourth frame";
     const size_t pairs = Emerald.pairs.size();
     std::cout << "[figures] Emerald set, extended routine: " << state->Last + 1 << " headers ("
-              << (state->Last + 1) * TAnimHeader::Size << " bytes) stored; " << differing << " differing frames over " << Frames
-              << " frames of each of " << pairs - 2 << " pairs without the Battle Dome; " << domeFrames
-              << " in the 2 pairs with it (palette 8 written by the game in " << paletteFrames << " frames)\n";
+              << (state->Last + 1) * TAnimHeader::Size << " bytes) stored; " << differing
+              << " differing frames over " << Frames << " frames of each of " << pairs - 2
+              << " pairs without the Battle Dome; " << domeFrames
+              << " in the 2 pairs with it (palette 8 written by the game in " << paletteFrames
+              << " frames)\n";
     EXPECT_EQ(differing, 0);
     int tableDome = 0;
     const int table = DifferingFrames(Install(TGameTiming::Table), copies, BattleDome, &tableDome);
     std::cout << "[figures] Emerald set, table routine: " << table << " differing frames over " << Frames
-              << " frames of each of " << pairs - 2 << " pairs; " << tableDome << " in the 2 with the Battle Dome\n";
-    EXPECT_GT(table, 0) << "rotations, the 240-frame counter and the Battle Pyramid differ under the table routine";
+              << " frames of each of " << pairs - 2 << " pairs; " << tableDome
+              << " in the 2 with the Battle Dome\n";
+    EXPECT_GT(table, 0)
+        << "rotations, the 240-frame counter and the Battle Pyramid differ under the table routine";
 }
 
 // Load Animations reads every installed table back, with the tileset's own

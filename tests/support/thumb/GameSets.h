@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-// Every animated tileset of FireRed and of Ruby in the forms the games'
+// Every animated tileset of FireRed, Ruby and Emerald in the forms the games'
 // compiled code has (tests/support/thumb/games), linked to run at
 // 0x08000000 + LoadOffset(); labels in namespace GameSymbol.
 namespace GameSets {
