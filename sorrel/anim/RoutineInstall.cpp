@@ -213,7 +213,7 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(
         frames << (ts.ListOf[k] >= 0 ? lists[ts.ListOf[k]] : ReadFrameTable(ts.Headers[k]));
     const QString cause = ts.FromSchedule
         ? QString()
-        : QStringLiteral("Its schedule keeps the table headers: %1").arg(ts.Problem);
+        : QStringLiteral("Its schedule keeps the table headers. %1").arg(ts.Problem);
     QList<TTimingNote> measured
         = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause);
     // Code that broke a bound or did what a header cannot say is named even
