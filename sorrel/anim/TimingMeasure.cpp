@@ -1,5 +1,7 @@
 #include "TimingMeasure.h"
 
+#include "RoutineRule.h"
+
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -9,54 +11,19 @@
 namespace {
 constexpr quint32 VramBase = 0x06000000;
 constexpr quint32 TileBytes = 32;
-
-// The copy one header makes when its phase has come, or false.
-bool HeaderCopy(const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, qsizetype i,
-    quint32 step, TEmulatedCopy& copy)
-{
-    const TAnimHeader* h = &headers[i];
-    if (h->Has(AnimFlag::hasSpezPart) && step > h->SpecialStep) {
-        if (i + 1 >= headers.size() || !headers[i + 1].Has(AnimFlag::isSpezPart))
-            return false;
-        h = &headers[++i];
-    }
-    if (h->Has(AnimFlag::isPalette))
-        return false;
-    quint32 index = 0;
-    if (h->Has(AnimFlag::isModular))
-        index = h->Steps == 0 ? step : step % h->Steps;
-    else
-        index = step & h->Steps;
-    const QList<quint32>& list = frames[i];
-    copy = { index < quint32(list.size()) ? list[qsizetype(index)] : 0,
-        VramBase + quint32(h->StartTile) * TileBytes, quint32(h->TileAmount) * TileBytes };
-    return true;
-}
 } // namespace
 
 std::vector<TEmulatedCopy> RoutineCopies(
     const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, quint32 t, bool extended)
 {
     std::vector<TEmulatedCopy> copies;
-    for (qsizetype i = 0; i < headers.size() && i < frames.size(); ++i) {
-        const TAnimHeader& h = headers[i];
-        if (h.Has(AnimFlag::isSpezPart))
+    for (const TRoutineRun& run : RoutineRuns(headers, std::min(headers.size(), frames.size()), t, t, extended)) {
+        const TAnimHeader& h = headers[run.Header];
+        if (h.Has(AnimFlag::isPalette))
             continue;
-        quint32 phase = 0, step = 0;
-        if (extended && h.Has(AnimFlag::hasModuloPhase)) {
-            if (h.SpeedMask == 0)
-                continue;
-            phase = t % h.SpeedMask;
-            step = t / h.SpeedMask;
-        } else {
-            phase = t & h.SpeedMask;
-            step = t >> std::min<quint32>(h.Speed, 31);
-        }
-        if (!extended && h.Slot > phase)
-            break;
-        TEmulatedCopy copy;
-        if (h.Slot == phase && HeaderCopy(headers, frames, i, step & 0xFFFF, copy))
-            copies.push_back(copy);
+        const QList<quint32>& list = frames[run.Header];
+        copies.push_back({ run.Index < quint32(list.size()) ? list[qsizetype(run.Index)] : 0,
+            VramBase + quint32(h.StartTile) * TileBytes, quint32(h.TileAmount) * TileBytes });
     }
     return copies;
 }

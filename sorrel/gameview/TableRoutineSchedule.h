@@ -2,7 +2,6 @@
 
 #include "TileCopySource.h"
 
-#include <optional>
 
 // One side's header table as the installed routine reads it.
 struct TSideTable {
@@ -14,7 +13,8 @@ struct TSideTable {
 
 // The copies the installed table routine (or the extended routine, which
 // adds a counter length per side, the modulo phase and headers that read the
-// primary timer) makes, computed from the headers as the routine runs them.
+// primary timer) makes: the routine's rule (anim/RoutineRule) over each
+// side's headers, with the frames as edited.
 class TTableRoutineSchedule : public ITileCopySource {
 public:
     TTableRoutineSchedule(TSideTable primary, TSideTable secondary, bool extended);
@@ -26,7 +26,6 @@ public:
 
 private:
     void ScanSide(TTileCopy::TSide side, qint64 frame, QList<TTileCopy>& copies) const;
-    std::optional<TTileCopy> RunHeader(const TSideTable& table, int i, quint32 s, quint32 p) const;
     const TSideTable& Table(TTileCopy::TSide side) const;
 
     TSideTable primary;
