@@ -400,9 +400,14 @@ void frmMain::SelectDoor()
 
 qint64 frmMain::DoorViewBytes() const
 {
-    // At least the preview strip's eight tiles.
-    const DoorArrangement arrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
-    return qMax<qint64>(arrangement.AnimationBytes(), PreviewTileCount * FrameSize);
+    // The door's own block: the strip of a 1 × 1 door shows its tiles 8 to 11
+    // as its second frame's, and nothing of the next door's graphics.
+    return DoorShape().AnimationBytes();
+}
+
+DoorArrangement frmMain::DoorShape() const
+{
+    return DoorArrangementFor(game, currentDoor.DoorType);
 }
 
 int frmMain::PaletteInEffect() const
@@ -436,7 +441,7 @@ void frmMain::DrawDoor(const QByteArray& graphics)
     picTemp->Clear();
 
     doorViewGraphics = graphics;
-    doorArrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
+    doorArrangement = DoorShape();
     doorViewColors = palette.Table;
     lblDoorShape->setText(
         QStringLiteral("%1 × %2 blocks").arg(doorArrangement.BlocksWide).arg(doorArrangement.BlocksHigh));
@@ -605,7 +610,7 @@ void frmMain::cmdPreviousClick()
 void frmMain::cmdNextClick()
 {
     RunCommand(this, [this] {
-        if (FrameNumber() < LastNavigatorFrameFor(gameCode))
+        if (FrameNumber() < DoorShape().LastTile())
             SetFrameText(FrameNumber() + 1);
     });
 }
@@ -666,7 +671,8 @@ void frmMain::mnuSaveClick()
         const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
             && (!paletteIndexRead || rom.Contains(paletteOffset, PaletteIndexSize))
             && (!saveFrame
-                || (TileEdit->ROMAddress() >= 0 && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
+                || (FrameInsideDoorBlock(TileEdit->ROMAddress())
+                    && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
         if (!inside) {
             ShowMessageBox(this, MessageBoxIcon::Exclamation,
                 QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file. "
@@ -693,6 +699,13 @@ void frmMain::mnuSaveClick()
     RedrawPreview();
     ShowStatus(QStringLiteral("Door %1 saved: %2")
                    .arg(DoorNumberText(index + 1), written.join(QStringLiteral(", "))));
+}
+
+bool frmMain::FrameInsideDoorBlock(qint64 frameOffset) const
+{
+    const qint64 block = PointerToOffset(currentDoor.GraphicsPointer);
+    return frameOffset >= 0 && frameOffset >= block
+        && frameOffset + FrameSize <= block + DoorShape().AnimationBytes();
 }
 
 void frmMain::RedrawPreview()
@@ -769,20 +782,23 @@ void frmMain::mnuExportClick()
         return;
     }
     RememberDoorFileDialog(DialogPlace::Export, path, FilterIndexOf(*format));
+    const DoorArrangement shape = DoorShape();
     QByteArray block;
     {
         RomFile rom(filePath);
-        block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
+        block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer, shape.AnimationBytes());
     }
     const bool sheet = *format == DoorFileFormat::Sheet;
     if (sheet)
-        WriteDoorSheetFile(path, block, PrepareDoorPalette(QString::number(PaletteInEffect())).Words);
+        WriteDoorSheetFile(path, block, shape, PrepareDoorPalette(QString::number(PaletteInEffect())).Words);
     else
-        WriteBinary(path, block, 0);
-    ShowStatus(
-        QStringLiteral("Door %1 exported to %2 (%3)")
-            .arg(DoorNumberText(index + 1), QDir::toNativeSeparators(path),
-                sheet ? QStringLiteral("indexed PNG sheet") : QStringLiteral("%1 bytes").arg(block.size())));
+        ReplaceFileContents(path, block);
+    ShowStatus(QStringLiteral("Door %1 exported to %2 (%3)")
+                   .arg(DoorNumberText(index + 1), QDir::toNativeSeparators(path),
+                       sheet ? QStringLiteral("indexed PNG sheet, %1 × %2 pixels")
+                                   .arg(DoorSheetWidth(shape))
+                                   .arg(DoorSheetHeight(shape))
+                             : QStringLiteral("%1 bytes").arg(block.size())));
 }
 
 void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int filterIndex)
@@ -810,7 +826,8 @@ void frmMain::mnuImportClick()
         return;
     }
     RememberDoorFileDialog(DialogPlace::Import, path, FilterIndexOf(*format));
-    const DoorSheetBlock file = ReadDoorAnimationFile(path, *format);
+    const DoorArrangement shape = DoorShape();
+    const DoorSheetBlock file = ReadDoorAnimationFile(path, *format, shape);
     if (!file.Error.isEmpty()) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation, file.Error);
         return;
@@ -819,11 +836,12 @@ void frmMain::mnuImportClick()
     const int index = SelectedDoor();
     const quint32 graphics = currentDoor.GraphicsPointer;
     session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(index + 1)),
-        [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, block); });
+        [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, shape.AnimationBytes(), block); });
     SelectDoor();
-    ShowStatus(QStringLiteral("Door %1 imported from %2: %3 bytes at %4")
-                   .arg(DoorNumberText(index + 1), QFileInfo(path).fileName(),
-                       QString::number(DoorAnimationSize), OffsetText(PointerToOffset(graphics))));
+    const QString done = QStringLiteral("Door %1 imported from %2: %3 bytes at %4")
+                             .arg(DoorNumberText(index + 1), QFileInfo(path).fileName(),
+                                 QString::number(block.size()), OffsetText(PointerToOffset(graphics)));
+    ShowStatus(file.Note.isEmpty() ? done : done + QStringLiteral(". ") + file.Note);
 }
 
 void frmMain::mnuEditDoorAmountClick()
@@ -918,7 +936,7 @@ void frmMain::ReloadAfterHistoryStep()
         lstDoors->setCurrentRow(row);
     }
     SelectDoor();
-    if (EditorMode() && frame > 0 && frame <= LastNavigatorFrameFor(gameCode))
+    if (EditorMode() && frame > 0 && frame <= DoorShape().LastTile())
         SetFrameText(frame);
 }
 
