@@ -8,6 +8,27 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+// Whether path still names the file open as file: not removed, and not
+// replaced by another file (a save of another program renames its new file
+// over the old), so a write would reach the ROM the user sees.
+bool PathStillNamesOpenFile(const QString& path, const QFile& file)
+{
+#ifdef Q_OS_UNIX
+    struct stat named { }, open { };
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(file.handle(), &open) == 0
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+#else
+    Q_UNUSED(file);
+    return QFileInfo::exists(path);
+#endif
+}
+} // namespace
+
 RomFile::RomFile(const QString& path)
     : path(path)
     , file(std::make_unique<QFile>(path))
@@ -85,10 +106,10 @@ void RomFile::RequireInside(qint64 offset, qint64 count) const
 
 void RomFile::RequireFileUnchanged(qint64 offset, qint64 count) const
 {
-    if (!file->isWritable())
-        throw EQuenbyFileError(QStringLiteral("\"%1\" is read-only (%2): Quenby cannot change it. Nothing was "
-                                              "written and no backup was made.")
-                                   .arg(path, readOnlyReason));
+    if (!PathStillNamesOpenFile(path, *file))
+        throw EQuenbyFileError(QStringLiteral("\"%1\" was removed or replaced by another file while Quenby had "
+                                              "it open: nothing more was written. Open it again.")
+                                   .arg(path));
     const qint64 now = file->size();
     QByteArray there(count, '\0');
     const bool same = now == Size() && file->seek(offset) && file->read(there.data(), count) == count
@@ -107,10 +128,16 @@ void RomFile::Write(qint64 offset, const QByteArray& bytes)
     RequireInside(offset, bytes.size());
     if (bytes.isEmpty())
         return;
-    if (file)
-        RequireFileUnchanged(offset, bytes.size());
+    // Read-only is known before the journal's first write makes the backup;
+    // a change by another program is looked for last, just before the write.
+    if (file && !file->isWritable())
+        throw EQuenbyFileError(QStringLiteral("\"%1\" is read-only (%2): Quenby cannot change it. Nothing was "
+                                              "written and no backup was made.")
+                                   .arg(path, readOnlyReason));
     if (journal)
         journal->BeforeWrite(offset, Read(offset, bytes.size()));
+    if (file)
+        RequireFileUnchanged(offset, bytes.size());
     if (file && (!file->seek(offset) || file->write(bytes) != bytes.size() || !file->flush()))
         throw EQuenbyFileError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file->errorString()));
     view.replace(offset, bytes.size(), bytes);
