@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tileset animation editor and door animati
 set(CPACK_PACKAGE_DESCRIPTION
   "Sorrel edits the animated map tiles (water, flowers, waterfalls) of Pokémon Ruby, Sapphire, Emerald,
 FireRed and LeafGreen ROM images and installs a table-driven animation routine. Quenby manages the door
-animation table of Ruby, FireRed and Emerald. Both write their changes into the ROM file itself; the
+animation table of the same five games: Ruby, Sapphire, Emerald, FireRed and LeafGreen. Both write their changes into the ROM file itself; the
 command-line programs sorrel-cli and quenby-cli offer the same operations for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

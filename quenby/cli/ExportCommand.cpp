@@ -52,7 +52,7 @@ void RunExport(const CliRequest& request, CliOutput& out)
         out.Set(QStringLiteral("format"), QStringLiteral("bin"));
     }
     out.Line(QStringLiteral("Exported door %1 (%2, %3 bytes at %4) to %5 as %6.")
-                 .arg(DoorNumberText(request.Door), found.Shape.Description())
+                 .arg(DoorNumberText(request.Door), found.Shape.ShapeText())
                  .arg(block.size())
                  .arg(HexOffset(offset), request.File, form));
 }

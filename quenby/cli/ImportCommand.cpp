@@ -35,7 +35,7 @@ void RunImport(const CliRequest& request, CliOutput& out)
     out.Set(QStringLiteral("note"), file.Note.isEmpty() ? QJsonValue() : QJsonValue(file.Note));
     out.Line(QStringLiteral("%1 %2 into door %3 (%4, %5 bytes at %6).")
                  .arg(request.DryRun ? QStringLiteral("Would import") : QStringLiteral("Imported"),
-                     request.File, DoorNumberText(request.Door), found.Shape.Description())
+                     request.File, DoorNumberText(request.Door), found.Shape.ShapeText())
                  .arg(file.Animation.size())
                  .arg(HexOffset(PointerToOffset(graphics))));
     const qint64 blockBytes = found.Shape.AnimationBytes();

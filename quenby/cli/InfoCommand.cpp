@@ -28,22 +28,33 @@ QString EndEntryText(const DoorRomView& view)
     return view.HasEndEntry ? QStringLiteral("present")
                             : QStringLiteral("missing (the next resize writes it after the last door)");
 }
-// How many doors have each shape: "1x1" → 24.
-QMap<QString, int> DoorShapeCounts(const RomFile& rom, const DoorRomView& view)
+struct ShapeCount {
+    DoorArrangement Shape;
+    int Doors = 0;
+};
+
+// How many doors have each shape, by the JSON's name of the shape ("1x1").
+QMap<QString, ShapeCount> DoorShapeCounts(const RomFile& rom, const DoorRomView& view)
 {
-    QMap<QString, int> counts;
+    QMap<QString, ShapeCount> counts;
     for (int i = 0; i < view.DoorCount; ++i) {
         const DoorArrangement shape = DoorArrangementFor(view.Game, ReadDoor(rom, view.DoorTable, i).DoorType);
-        ++counts[QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh)];
+        ShapeCount& count = counts[QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh)];
+        count.Shape = shape;
+        ++count.Doors;
     }
     return counts;
 }
 
-QString ShapeCountsText(const QMap<QString, int>& counts)
+// "24 of 1 × 1 block (384 bytes), 8 of 1 × 2 blocks (768 bytes)".
+QString ShapeCountsText(const QMap<QString, ShapeCount>& counts)
 {
     QStringList parts;
-    for (auto shape = counts.cbegin(); shape != counts.cend(); ++shape)
-        parts << QStringLiteral("%1 of %2").arg(shape.value()).arg(QString(shape.key()).replace('x', QStringLiteral(" × ")));
+    for (const ShapeCount& count : counts)
+        parts << QStringLiteral("%1 of %2 (%3 bytes)")
+                     .arg(count.Doors)
+                     .arg(count.Shape.ShapeText())
+                     .arg(count.Shape.AnimationBytes());
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
 }
 } // namespace
@@ -63,10 +74,10 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     out.Set(QStringLiteral("readOnlyReason"), view.Confirmed ? QJsonValue() : QJsonValue(view.Problem));
     out.Set(QStringLiteral("endEntry"), view.DoorTable < 0 ? QJsonValue() : QJsonValue(view.HasEndEntry));
     out.Set(QStringLiteral("freeSpaceStart"), view.Game.FreeSpaceStart);
-    const QMap<QString, int> shapes = DoorShapeCounts(rom, view);
+    const QMap<QString, ShapeCount> shapes = DoorShapeCounts(rom, view);
     QJsonObject shapeCounts;
     for (auto shape = shapes.cbegin(); shape != shapes.cend(); ++shape)
-        shapeCounts.insert(shape.key(), shape.value());
+        shapeCounts.insert(shape.key(), shape->Doors);
     out.Set(QStringLiteral("doorShapes"), shapeCounts);
     out.Line(QStringLiteral("ROM:         %1 (%2 bytes)").arg(request.Rom).arg(rom.Size()));
     out.Line(QStringLiteral("Game:        %1 (%2)").arg(view.Game.Name, view.GameCode));
@@ -75,7 +86,7 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     out.Line(QStringLiteral("Door table:  %1")
                  .arg(view.DoorTable < 0 ? QStringLiteral("unknown") : HexOffset(view.DoorTable)));
     out.Line(QStringLiteral("Doors:       %1").arg(view.DoorCount));
-    out.Line(QStringLiteral("Door shapes: %1 blocks").arg(ShapeCountsText(shapes)));
+    out.Line(QStringLiteral("Door shapes: %1").arg(ShapeCountsText(shapes)));
     out.Line(QStringLiteral("End entry:   %1").arg(EndEntryText(view)));
     out.Line(QStringLiteral("Pointers at: %1").arg(SitesText(view)));
     out.Line(QStringLiteral("Free space:  from %1").arg(HexOffset(view.Game.FreeSpaceStart)));

@@ -51,6 +51,14 @@ QString DoorArrangement::Description() const
         .arg(Height());
 }
 
+QString DoorArrangement::ShapeText() const
+{
+    return QStringLiteral("%1 × %2 %3")
+        .arg(BlocksWide)
+        .arg(BlocksHigh)
+        .arg(BlocksWide * BlocksHigh == 1 ? QStringLiteral("block") : QStringLiteral("blocks"));
+}
+
 DoorArrangement DoorArrangementFor(GameFamily family, quint16 doorType)
 {
     const int sizeByte = doorType >> 8;

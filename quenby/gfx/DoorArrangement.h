@@ -33,6 +33,8 @@ struct DoorArrangement {
     QPoint TilePlace(int tile) const;
     // "1 × 2 blocks (16 × 32 pixels)".
     QString Description() const;
+    // "1 × 1 block", "1 × 2 blocks".
+    QString ShapeText() const;
 };
 
 inline constexpr int DoorAnimationFrames = 3;

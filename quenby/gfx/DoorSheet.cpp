@@ -32,13 +32,6 @@ QByteArray SheetBytes(const IndexedPicture& sheet, const DoorArrangement& door)
     return animation;
 }
 
-QString ShapeText(const DoorArrangement& door)
-{
-    return QStringLiteral("%1 × %2 %3")
-        .arg(door.BlocksWide)
-        .arg(door.BlocksHigh)
-        .arg(door.BlocksWide * door.BlocksHigh == 1 ? QStringLiteral("block") : QStringLiteral("blocks"));
-}
 } // namespace
 
 int DoorSheetWidth(const DoorArrangement& door)
@@ -93,7 +86,7 @@ DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet, const DoorArr
                        .arg(sheet.Height)
                        .arg(door.Width())
                        .arg(door.Height())
-                       .arg(ShapeText(door))
+                       .arg(door.ShapeText())
                        .arg(DoorSheetWidth(door))
                        .arg(DoorSheetHeight(door));
     return result;
@@ -112,14 +105,14 @@ DoorSheetBlock FitDoorFile(const QByteArray& bytes, const DoorArrangement& door,
                            "holds %4, so only its first %4 bytes are written.")
                 .arg(what)
                 .arg(LegacyDoorFileSize)
-                .arg(ShapeText(door))
+                .arg(door.ShapeText())
                 .arg(block) };
     return { bytes, {},
         QStringLiteral("%1 holds %2 bytes, the size Quenby once gave every door; this door's block (%3) holds "
                        "%4, so the file's bytes go into its first %2 and the rest of the block stays as it is.")
             .arg(what)
             .arg(LegacyDoorFileSize)
-            .arg(ShapeText(door))
+            .arg(door.ShapeText())
             .arg(block) };
 }
 
@@ -129,7 +122,7 @@ QString DoorFileSizeRefusal(qint64 size, const DoorArrangement& door, const QStr
                           "in the format Quenby once gave every door). Nothing was imported.")
         .arg(what)
         .arg(size)
-        .arg(ShapeText(door))
+        .arg(door.ShapeText())
         .arg(door.AnimationBytes())
         .arg(LegacyDoorFileSize);
 }
