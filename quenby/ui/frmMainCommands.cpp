@@ -809,6 +809,31 @@ void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int
     RememberDialogFilter(DialogPlace::Import, filterIndex);
 }
 
+namespace {
+// What Import tells in the status line, also when the file gave only part of the block.
+QString ImportStatus(int index, const QString& fileName, const DoorSheetBlock& file,
+    const DoorArrangement& shape, quint32 graphics)
+{
+    const QString start = QStringLiteral("Door %1 imported from %2: ").arg(DoorNumberText(index + 1), fileName);
+    const QString at = OffsetText(PointerToOffset(graphics));
+    const QString door = QStringLiteral("%1 × %2").arg(shape.BlocksWide).arg(shape.BlocksHigh);
+    // A file of the older 768 bytes (FitDoorFile's note): short, so the status line shows it whole.
+    if (file.Note.isEmpty())
+        return start + QStringLiteral("%1 bytes at %2").arg(file.Animation.size()).arg(at);
+    if (file.Animation.size() < LegacyDoorFileSize)
+        return start
+            + QStringLiteral("%1 of its %2 bytes at %3, all a %4 door holds")
+                  .arg(file.Animation.size())
+                  .arg(LegacyDoorFileSize)
+                  .arg(at, door);
+    return start
+        + QStringLiteral("its %1 bytes at %2, the first of the %3 door's %4")
+              .arg(LegacyDoorFileSize)
+              .arg(at, door)
+              .arg(shape.AnimationBytes());
+}
+} // namespace
+
 void frmMain::mnuImportClick()
 {
     if (!HasOpenRom() || SelectedDoor() < 0 || !currentDoor.HasGraphics() || RefuseReadOnlyTable())
@@ -838,10 +863,7 @@ void frmMain::mnuImportClick()
     session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(index + 1)),
         [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, shape.AnimationBytes(), block); });
     SelectDoor();
-    const QString done = QStringLiteral("Door %1 imported from %2: %3 bytes at %4")
-                             .arg(DoorNumberText(index + 1), QFileInfo(path).fileName(),
-                                 QString::number(block.size()), OffsetText(PointerToOffset(graphics)));
-    ShowStatus(file.Note.isEmpty() ? done : done + QStringLiteral(". ") + file.Note);
+    ShowStatus(ImportStatus(index, QFileInfo(path).fileName(), file, shape, graphics));
 }
 
 void frmMain::mnuEditDoorAmountClick()

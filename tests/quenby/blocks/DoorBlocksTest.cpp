@@ -150,9 +150,12 @@ TEST_P(DoorBlocks, AFileOf768BytesGivesWhatTheBlockHolds)
     EXPECT_EQ(Rom().mid(Graphics + written, Block() - written), before.mid(Graphics + written, Block() - written));
     ExpectOnlyTheBlockChanged(before);
     const QString status = Window().StatusText();
-    EXPECT_TRUE(status.startsWith(QStringLiteral("Door #01 imported from older.bin: %1 bytes at 0x91000").arg(written)))
-        << status.toStdString();
-    EXPECT_EQ(status.contains("the size Quenby once gave every door"), Block() != 768) << status.toStdString();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Door #01 imported from older.bin: "))) << status.toStdString();
+    if (Block() == 768)
+        EXPECT_EQ(status, "Door #01 imported from older.bin: 768 bytes at 0x91000");
+    const QString said = Block() < 768 ? QStringLiteral("384 of its 768 bytes at 0x91000, all a 1 × 1 door holds")
+                                       : QStringLiteral("its 768 bytes at 0x91000, the first of the 2 × 2 door's 1536");
+    EXPECT_EQ(status.endsWith(said), Block() != 768) << status.toStdString();
 
     // quenby-cli says so too, on the error stream and in the JSON result.
     ShapeRom().WriteTo(RomPath());
