@@ -781,6 +781,13 @@ void frmMain::mnuExportClick()
             UnknownDoorFileText(QDir::toNativeSeparators(path)) + QStringLiteral(" Nothing was exported."));
         return;
     }
+    // The export replaces the chosen file whole: never the ROM itself.
+    if (QFileInfo(path).canonicalFilePath() == QFileInfo(filePath).canonicalFilePath()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("\"%1\" is the ROM file itself: nothing was exported.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     RememberDoorFileDialog(DialogPlace::Export, path, FilterIndexOf(*format));
     const DoorArrangement shape = DoorShape();
     QByteArray block;

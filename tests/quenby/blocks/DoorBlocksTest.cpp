@@ -89,6 +89,15 @@ TEST_P(DoorBlocks, ExportWritesExactlyTheDoorsBlockInTheWindowAndTheCli)
     Answer(Path("door.bin"));
     Trigger("mnuExport");
     EXPECT_EQ(ReadWholeFile(Path("door.bin")), block);
+    // A raw export replaces the chosen file whole, so a ROM named ".bin" is refused as its own export.
+    ShapeRom().WriteTo(Path("rom.bin"));
+    OpenRomPath(Path("rom.bin"));
+    SelectDoor(0);
+    Answer(Path("rom.bin"));
+    Trigger("mnuExport");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].Text.endsWith("is the ROM file itself: nothing was exported.")) << boxes[0].Text.toStdString();
+    EXPECT_EQ(ReadWholeFile(Path("rom.bin")), ShapeRom().Image());
 
     const CliRun run = Cli({ "export", RomPath(), "1", Path("cli.bin"), "--json" });
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
