@@ -41,7 +41,8 @@ DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doo
     return ReadDoor(rom, view.DoorTable, doorNumber - 1);
 }
 
-AnimatedDoor FindAnimatedDoor(const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done)
+AnimatedDoor FindAnimatedDoor(
+    const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done)
 {
     const DoorRomView view = ReadDoorRom(rom);
     SetRomFields(out, request.Rom, view);

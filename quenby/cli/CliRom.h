@@ -39,7 +39,8 @@ struct AnimatedDoor {
     DoorRecord Door;
     DoorArrangement Shape;
 };
-AnimatedDoor FindAnimatedDoor(const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done);
+AnimatedDoor FindAnimatedDoor(
+    const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done);
 
 // "shape" ("1x1", "1x2", "2x2": blocks wide × high) and "blockBytes" (the
 // door's own animation block: 384, 768 or 1536).

@@ -38,7 +38,8 @@ QMap<QString, ShapeCount> DoorShapeCounts(const RomFile& rom, const DoorRomView&
 {
     QMap<QString, ShapeCount> counts;
     for (int i = 0; i < view.DoorCount; ++i) {
-        const DoorArrangement shape = DoorArrangementFor(view.Game, ReadDoor(rom, view.DoorTable, i).DoorType);
+        const DoorArrangement shape
+            = DoorArrangementFor(view.Game, ReadDoor(rom, view.DoorTable, i).DoorType);
         ShapeCount& count = counts[QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh)];
         count.Shape = shape;
         ++count.Doors;

@@ -52,9 +52,10 @@ QString CheckNewDoorAmount(const GameInfo& game, int newAmount)
 {
     if (newAmount != 0 || !game.SitesFound)
         return {};
-    return QStringLiteral("%1: Quenby found this door table by searching the ROM for its doors, so a table of "
-                          "0 doors could never be found again, not even to give it doors back. Keep at least "
-                          "1 door.")
+    return QStringLiteral(
+        "%1: Quenby found this door table by searching the ROM for its doors, so a table of "
+        "0 doors could never be found again, not even to give it doors back. Keep at least "
+        "1 door.")
         .arg(game.VersionText());
 }
 

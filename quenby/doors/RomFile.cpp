@@ -19,7 +19,8 @@ namespace {
 bool PathStillNamesOpenFile(const QString& path, const QFile& file)
 {
 #ifdef Q_OS_UNIX
-    struct stat named { }, open { };
+    struct stat named {
+    }, open {};
     return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(file.handle(), &open) == 0
         && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 #else
@@ -35,8 +36,12 @@ RomFile::RomFile(const QString& path)
 {
     // QFile would create a missing file when opened for writing; a pipe or a
     // device could keep a read waiting for ever.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
         throw EQuenbyFileError(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+    if (!info.isFile())
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" is not a ROM file (it is a folder, a pipe or a device).").arg(path));
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         readOnlyReason = file->errorString();
         if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -107,9 +112,10 @@ void RomFile::RequireInside(qint64 offset, qint64 count) const
 void RomFile::RequireFileUnchanged(qint64 offset, qint64 count) const
 {
     if (!PathStillNamesOpenFile(path, *file))
-        throw EQuenbyFileError(QStringLiteral("\"%1\" was removed or replaced by another file while Quenby had "
-                                              "it open: nothing more was written. Open it again.")
-                                   .arg(path));
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" was removed or replaced by another file while Quenby had "
+                           "it open: nothing more was written. Open it again.")
+                .arg(path));
     const qint64 now = file->size();
     QByteArray there(count, '\0');
     const bool same = now == Size() && file->seek(offset) && file->read(there.data(), count) == count
@@ -131,9 +137,10 @@ void RomFile::Write(qint64 offset, const QByteArray& bytes)
     // Read-only is known before the journal's first write makes the backup;
     // a change by another program is looked for last, just before the write.
     if (file && !file->isWritable())
-        throw EQuenbyFileError(QStringLiteral("\"%1\" is read-only (%2): Quenby cannot change it. Nothing was "
-                                              "written and no backup was made.")
-                                   .arg(path, readOnlyReason));
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" is read-only (%2): Quenby cannot change it. Nothing was "
+                           "written and no backup was made.")
+                .arg(path, readOnlyReason));
     if (journal)
         journal->BeforeWrite(offset, Read(offset, bytes.size()));
     if (file)

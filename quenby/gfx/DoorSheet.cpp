@@ -80,15 +80,16 @@ DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet, const DoorArr
     if (HasShapeOf(sheet, LegacySheetArrangement))
         return FitDoorFile(SheetBytes(sheet, LegacySheetArrangement), door,
             QStringLiteral("The %1 × %2 sheet").arg(sheet.Width).arg(sheet.Height));
-    result.Error = QStringLiteral("The sheet is %1 × %2 pixels, but this door's three frames of %3 × %4 pixels "
-                                  "(%5) need a sheet of %6 × %7 pixels. Nothing was changed.")
-                       .arg(sheet.Width)
-                       .arg(sheet.Height)
-                       .arg(door.Width())
-                       .arg(door.Height())
-                       .arg(door.ShapeText())
-                       .arg(DoorSheetWidth(door))
-                       .arg(DoorSheetHeight(door));
+    result.Error
+        = QStringLiteral("The sheet is %1 × %2 pixels, but this door's three frames of %3 × %4 pixels "
+                         "(%5) need a sheet of %6 × %7 pixels. Nothing was changed.")
+              .arg(sheet.Width)
+              .arg(sheet.Height)
+              .arg(door.Width())
+              .arg(door.Height())
+              .arg(door.ShapeText())
+              .arg(DoorSheetWidth(door))
+              .arg(DoorSheetHeight(door));
     return result;
 }
 
@@ -108,8 +109,9 @@ DoorSheetBlock FitDoorFile(const QByteArray& bytes, const DoorArrangement& door,
                 .arg(door.ShapeText())
                 .arg(block) };
     return { bytes, {},
-        QStringLiteral("%1 holds %2 bytes, the size Quenby once gave every door; this door's block (%3) holds "
-                       "%4, so the file's bytes go into its first %2 and the rest of the block stays as it is.")
+        QStringLiteral(
+            "%1 holds %2 bytes, the size Quenby once gave every door; this door's block (%3) holds "
+            "%4, so the file's bytes go into its first %2 and the rest of the block stays as it is.")
             .arg(what)
             .arg(LegacyDoorFileSize)
             .arg(door.ShapeText())
@@ -118,8 +120,9 @@ DoorSheetBlock FitDoorFile(const QByteArray& bytes, const DoorArrangement& door,
 
 QString DoorFileSizeRefusal(qint64 size, const DoorArrangement& door, const QString& what)
 {
-    return QStringLiteral("%1 holds %2 bytes, but this door's animation (%3) is exactly %4 bytes (or %5 bytes "
-                          "in the format Quenby once gave every door). Nothing was imported.")
+    return QStringLiteral(
+        "%1 holds %2 bytes, but this door's animation (%3) is exactly %4 bytes (or %5 bytes "
+        "in the format Quenby once gave every door). Nothing was imported.")
         .arg(what)
         .arg(size)
         .arg(door.ShapeText())

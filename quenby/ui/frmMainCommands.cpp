@@ -400,8 +400,8 @@ void frmMain::SelectDoor()
 
 qint64 frmMain::DoorViewBytes() const
 {
-    // The door's own block: the strip of a 1 × 1 door shows its tiles 8 to 11
-    // as its second frame's, and nothing of the next door's graphics.
+    // The door's own block, which in every shape holds the strip's eight
+    // tiles, and nothing of the next door's graphics.
     return DoorShape().AnimationBytes();
 }
 
@@ -675,7 +675,8 @@ void frmMain::mnuSaveClick()
                     && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
         if (!inside) {
             ShowMessageBox(this, MessageBoxIcon::Exclamation,
-                QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file. "
+                QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file (or the "
+                               "frame outside the door's graphics block). "
                                "Nothing was saved."));
             return;
         }
@@ -821,7 +822,8 @@ namespace {
 QString ImportStatus(int index, const QString& fileName, const DoorSheetBlock& file,
     const DoorArrangement& shape, quint32 graphics)
 {
-    const QString start = QStringLiteral("Door %1 imported from %2: ").arg(DoorNumberText(index + 1), fileName);
+    const QString start
+        = QStringLiteral("Door %1 imported from %2: ").arg(DoorNumberText(index + 1), fileName);
     const QString at = OffsetText(PointerToOffset(graphics));
     const QString door = QStringLiteral("%1 × %2").arg(shape.BlocksWide).arg(shape.BlocksHigh);
     // A file of the older 768 bytes (FitDoorFile's note): short, so the status line shows it whole.

@@ -96,7 +96,8 @@ TEST_P(DoorBlocks, ExportWritesExactlyTheDoorsBlockInTheWindowAndTheCli)
     Answer(Path("rom.bin"));
     Trigger("mnuExport");
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].Text.endsWith("is the ROM file itself: nothing was exported.")) << boxes[0].Text.toStdString();
+    EXPECT_TRUE(boxes[0].Text.endsWith("is the ROM file itself: nothing was exported."))
+        << boxes[0].Text.toStdString();
     EXPECT_EQ(ReadWholeFile(Path("rom.bin")), ShapeRom().Image());
 
     const CliRun run = Cli({ "export", RomPath(), "1", Path("cli.bin"), "--json" });
@@ -156,14 +157,17 @@ TEST_P(DoorBlocks, AFileOf768BytesGivesWhatTheBlockHolds)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).Text.toStdString();
     const int written = qMin(Block(), 768);
     EXPECT_EQ(Rom().mid(Graphics, written), older.left(written));
-    EXPECT_EQ(Rom().mid(Graphics + written, Block() - written), before.mid(Graphics + written, Block() - written));
+    EXPECT_EQ(
+        Rom().mid(Graphics + written, Block() - written), before.mid(Graphics + written, Block() - written));
     ExpectOnlyTheBlockChanged(before);
     const QString status = Window().StatusText();
-    EXPECT_TRUE(status.startsWith(QStringLiteral("Door #01 imported from older.bin: "))) << status.toStdString();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Door #01 imported from older.bin: ")))
+        << status.toStdString();
     if (Block() == 768)
         EXPECT_EQ(status, "Door #01 imported from older.bin: 768 bytes at 0x91000");
-    const QString said = Block() < 768 ? QStringLiteral("384 of its 768 bytes at 0x91000, all a 1 × 1 door holds")
-                                       : QStringLiteral("its 768 bytes at 0x91000, the first of the 2 × 2 door's 1536");
+    const QString said = Block() < 768
+        ? QStringLiteral("384 of its 768 bytes at 0x91000, all a 1 × 1 door holds")
+        : QStringLiteral("its 768 bytes at 0x91000, the first of the 2 × 2 door's 1536");
     EXPECT_EQ(status.endsWith(said), Block() != 768) << status.toStdString();
 
     // quenby-cli says so too, on the error stream and in the JSON result.
@@ -218,8 +222,8 @@ TEST_P(DoorBlocks, TheNavigatorEndsAtTheBlocksLastTileWhichSaveWritesInPlace)
     QMouseEvent press(QEvent::MouseButtonPress, at, Canvas().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
         Qt::NoModifier);
     QApplication::sendEvent(&Canvas(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Canvas().mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Canvas().mapToGlobal(at), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&Canvas(), &release);
     Trigger("mnuSave");
     EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).Text.toStdString();
@@ -232,9 +236,9 @@ TEST_P(DoorBlocks, TheNavigatorEndsAtTheBlocksLastTileWhichSaveWritesInPlace)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DoorBlocks,
     testing::Values(ShapeCase { "BPRE", 0, 384, "1x1", "1 × 1 block" },
-        ShapeCase { "BPRE", 1, 768, "1x2", "1 × 2 blocks" }, ShapeCase { "AXVE", 0, 768, "1x2", "1 × 2 blocks" },
-        ShapeCase { "BPEE", 1, 768, "1x2", "1 × 2 blocks" }, ShapeCase { "BPEE", 2, 1536, "2x2", "2 × 2 blocks" }),
-    [](const auto& info) {
-        return std::string(info.param.code) + "_" + info.param.shape;
-    });
+        ShapeCase { "BPRE", 1, 768, "1x2", "1 × 2 blocks" },
+        ShapeCase { "AXVE", 0, 768, "1x2", "1 × 2 blocks" },
+        ShapeCase { "BPEE", 1, 768, "1x2", "1 × 2 blocks" },
+        ShapeCase { "BPEE", 2, 1536, "2x2", "2 × 2 blocks" }),
+    [](const auto& info) { return std::string(info.param.code) + "_" + info.param.shape; });
 } // namespace

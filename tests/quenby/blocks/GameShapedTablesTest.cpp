@@ -81,7 +81,8 @@ TEST_P(GameShapedTables, InfoCountsEachShapeAndExportWritesEachDoorsOwnBlock)
     // One door of each shape: its block, filled with its number, and not a byte of the next door's.
     QSet<QString> shown;
     for (int door = 0; door < game.doors; ++door) {
-        const CliRun run = Cli({ "export", RomPath(), QString::number(door + 1), Path("door.bin"), "--json" });
+        const CliRun run
+            = Cli({ "export", RomPath(), QString::number(door + 1), Path("door.bin"), "--json" });
         ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
         const QString shape = run.Json()["shape"].toString();
         if (shown.contains(shape))
@@ -95,7 +96,8 @@ TEST_P(GameShapedTables, InfoCountsEachShapeAndExportWritesEachDoorsOwnBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameShapedTables,
-    testing::Values(GameTable { "BPRE", 0x35B5D8, 32, FireRedSize, 0x353228 - 384, { { "1x1", 24 }, { "1x2", 8 } } },
+    testing::Values(
+        GameTable { "BPRE", 0x35B5D8, 32, FireRedSize, 0x353228 - 384, { { "1x1", 24 }, { "1x2", 8 } } },
         GameTable { "AXVE", 0x30F9B4, 34, RubySize, 0x3A0000, { { "1x2", 34 } } },
         GameTable { "BPEE", 0x497174, 53, EmeraldSize, 0x480000, { { "1x2", 52 }, { "2x2", 1 } } }),
     [](const auto& info) { return std::string(info.param.code); });

@@ -153,8 +153,9 @@ TEST_F(CliResize, ARevisionWithAnothersSitesIsRefusedByteIdentical)
     for (const QStringList& how : { QStringList { "--auto" }, QStringList { "--at", "98000", "--force" } }) {
         const CliRun run = Cli(QStringList { "resize", RomPath(), "12" } + how + QStringList { "--json" });
         EXPECT_EQ(run.Status, 1);
-        EXPECT_TRUE(run.Err.contains("Pokémon Fire Red (BPRE), revision 1, English: the door table pointer at "
-                                     "0x5B2AC holds 0xD0012800"))
+        EXPECT_TRUE(
+            run.Err.contains("Pokémon Fire Red (BPRE), revision 1, English: the door table pointer at "
+                             "0x5B2AC holds 0xD0012800"))
             << run.Err.toStdString();
         EXPECT_TRUE(run.Err.contains("Nothing was written.")) << run.Err.toStdString();
         EXPECT_EQ(Rom(), before);
@@ -226,7 +227,8 @@ TEST_F(CliResize, ATableFoundBySearchKeepsADoorAndStaysFindable)
         EXPECT_EQ(refused.Status, 1);
         EXPECT_TRUE(refused.Err.contains("found this door table by searching the ROM for its doors"))
             << refused.Err.toStdString();
-        EXPECT_TRUE(refused.Err.contains("Keep at least 1 door. Nothing was written.")) << refused.Err.toStdString();
+        EXPECT_TRUE(refused.Err.contains("Keep at least 1 door. Nothing was written."))
+            << refused.Err.toStdString();
         EXPECT_EQ(Rom(), before);
     }
 

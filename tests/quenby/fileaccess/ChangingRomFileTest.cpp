@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace quenby_test;
@@ -154,5 +155,17 @@ TEST_F(ChangingRomFile, TheCliNeverCrashesWhileAnotherProgramRewritesTheRom)
     stop = true;
     writer.join();
     EXPECT_GT(answered, 0);
+}
+
+// A pipe (which a read would wait on for ever) or a folder where the ROM was.
+TEST_F(ChangingRomFile, APipeOrAFolderInTheRomsPlaceIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.gba")).constData(), 0600), 0);
+    for (const QString& path : { Path("pipe.gba"), dir.path() }) {
+        const CliRun run = Cli({ "info", path });
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_TRUE(run.Err.contains("is not a ROM file (it is a folder, a pipe or a device)."))
+            << run.Err.toStdString();
+    }
 }
 } // namespace

@@ -22,10 +22,13 @@ TEST_F(ReadOnlyRom, IsRefusedBeforeAnyBackupWithAMessageThatSaysSo)
         QFile::setPermissions(path, QFile::Permissions(0x7777));
     QFile::setPermissions(Path("door.bin"), QFile::Permissions(0x4444));
 
-    QStringList arguments { "import", RomPath(), "1", Path("door.bin"), "--backup", "--settings", cliSettings.path() };
+    QStringList arguments { "import", RomPath(), "1", Path("door.bin"), "--backup", "--settings",
+        cliSettings.path() };
     CliRun run;
     if (::geteuid() == 0)
-        run = RunCliProcess(QStringList { "--reuid=65534", "--regid=65534", "--clear-groups", QUENBY_CLI } + arguments, "setpriv");
+        run = RunCliProcess(
+            QStringList { "--reuid=65534", "--regid=65534", "--clear-groups", QUENBY_CLI } + arguments,
+            "setpriv");
     else
         run = RunCliProcess(arguments);
     EXPECT_EQ(run.Status, 1) << run.Err.toStdString();

@@ -29,10 +29,12 @@ TEST_F(DoorSheetTest, SheetRoundTripsBitExactInEachShapeWithThePaletteInside)
 {
     // "RSE Palette 4" repeats 0x7C1F in colours 3, 4 and 5.
     const auto words = PaletteWords(LoadBuiltInPalette(5));
-    for (const DoorArrangement shape : { DoorArrangement { 1, 1 }, DoorArrangement { 1, 2 }, DoorArrangement { 2, 2 } }) {
+    for (const DoorArrangement shape :
+        { DoorArrangement { 1, 1 }, DoorArrangement { 1, 2 }, DoorArrangement { 2, 2 } }) {
         const std::string name = shape.Description().toStdString();
         const QByteArray animation = PatternAnimation(shape.AnimationBytes());
-        ASSERT_EQ(WriteIndexedPng(DoorAnimationToSheet(animation, shape, words), Path("door.png")), QString());
+        ASSERT_EQ(
+            WriteIndexedPng(DoorAnimationToSheet(animation, shape, words), Path("door.png")), QString());
 
         const QImage seen(Path("door.png"));
         ASSERT_EQ(seen.format(), QImage::Format_Indexed8);
@@ -43,7 +45,8 @@ TEST_F(DoorSheetTest, SheetRoundTripsBitExactInEachShapeWithThePaletteInside)
         // Frame 1 starts one door width in; its tile 3 is the right tile of its first block's second row.
         EXPECT_EQ(seen.pixelIndex(shape.Width() + 8, 8), quint8(animation[shape.FrameBytes() + 96]) & 0x0F)
             << name;
-        EXPECT_EQ(seen.pixelIndex(seen.width() - 1, seen.height() - 1), quint8(animation.back()) >> 4) << name;
+        EXPECT_EQ(seen.pixelIndex(seen.width() - 1, seen.height() - 1), quint8(animation.back()) >> 4)
+            << name;
 
         const DoorSheetBlock back = ReadDoorSheetFile(Path("door.png"), shape);
         ASSERT_EQ(back.Error, QString());
@@ -68,8 +71,9 @@ TEST_F(DoorSheetTest, TheOlderSheetGivesAsMuchAsTheDoorsBlockHolds)
 
     const DoorSheetBlock large = DoorAnimationFromSheet(older, { 2, 2 });
     EXPECT_EQ(large.Animation, PatternAnimation());
-    EXPECT_TRUE(large.Note.endsWith(QStringLiteral("so the file's bytes go into its first 768 and the rest of "
-                                                   "the block stays as it is.")))
+    EXPECT_TRUE(
+        large.Note.endsWith(QStringLiteral("so the file's bytes go into its first 768 and the rest of "
+                                           "the block stays as it is.")))
         << large.Note.toStdString();
 }
 
@@ -88,8 +92,8 @@ TEST_F(DoorSheetTest, RefusesSheetsThatDoNotFit)
 
     IndexedPicture beyond = sheet;
     beyond.Set(47, 0, 16);
-    EXPECT_TRUE(DoorAnimationFromSheet(beyond, { 1, 2 }).Error.startsWith(
-        QStringLiteral("The image uses colour number 16 at pixel (47, 0)")));
+    EXPECT_TRUE(DoorAnimationFromSheet(beyond, { 1, 2 })
+                    .Error.startsWith(QStringLiteral("The image uses colour number 16 at pixel (47, 0)")));
 
     IndexedPicture many = sheet;
     many.Colors << qRgb(1, 2, 3);

@@ -126,8 +126,8 @@ TEST_F(DoorSheetWindow, TheNamesExtensionChoosesTheFormatWhateverTheFilter)
             dialogs.Answers << FileDialogChoice { dir.filePath("door.txt"), filter };
             Trigger(command);
             ASSERT_EQ(boxes.size(), 1);
-            EXPECT_TRUE(
-                boxes[0].Text.contains("door.txt\" must end in .bin (the door's bytes) or .png (door sheet)."))
+            EXPECT_TRUE(boxes[0].Text.contains(
+                "door.txt\" must end in .bin (the door's bytes) or .png (door sheet)."))
                 << boxes[0].Text.toStdString();
             EXPECT_EQ(ReadWholeFile(dir.filePath("door.txt")), "keep");
             EXPECT_EQ(Rom(), imported);
