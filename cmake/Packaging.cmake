@@ -12,9 +12,10 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Sorrel edits the animated map tiles (water, flowers, waterfalls) of
 Pokémon Ruby, Sapphire, Emerald, FireRed and LeafGreen ROM images and
 installs a table-driven animation routine. Quenby manages the door
-animation table of the same five games. Both write their changes into
-the ROM file itself; the command-line programs sorrel-cli and quenby-cli
-offer the same operations for scripts.")
+animation table of the same five games: Ruby, Sapphire, Emerald,
+FireRed and LeafGreen. Both write their changes into the ROM file
+itself; the command-line programs sorrel-cli and quenby-cli offer the
+same operations for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

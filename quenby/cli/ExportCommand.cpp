@@ -13,39 +13,46 @@
 void RunExport(const CliRequest& request, CliOutput& out)
 {
     QByteArray block;
-    quint32 graphics = EmptyPointer;
-    QString gameCode;
+    AnimatedDoor found;
     {
         const RomFile rom(request.Rom);
-        gameCode = ReadGameCode(rom);
-        graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("exported"));
-        if (!rom.Contains(PointerToOffset(graphics), DoorAnimationSize))
+        found = FindAnimatedDoor(rom, request, out, QStringLiteral("exported"));
+        const qint64 offset = PointerToOffset(found.Door.GraphicsPointer);
+        if (!rom.Contains(offset, found.Shape.AnimationBytes()))
             out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
                                        "bytes the file does not have are exported as 0.")
                             .arg(DoorNumberText(request.Door)));
-        block = ReadDoorAnimation(rom, graphics);
+        block = ReadDoorAnimation(rom, found.Door.GraphicsPointer, found.Shape.AnimationBytes());
     }
-    // Exporting over the ROM would put 768 bytes where its header belongs.
+    // Exporting over the ROM would put the door's bytes where its header belongs.
     if (SameFile(request.File, request.Rom))
         throw ERefused(
             QStringLiteral("\"%1\" is the ROM file itself: nothing was exported.").arg(request.File));
 
+    const qint64 offset = PointerToOffset(found.Door.GraphicsPointer);
     out.Set(QStringLiteral("door"), request.Door);
     out.Set(QStringLiteral("file"), request.File);
-    out.Set(QStringLiteral("graphicsOffset"), PointerToOffset(graphics));
-    out.Set(QStringLiteral("bytes"), DoorAnimationSize);
+    out.Set(QStringLiteral("graphicsOffset"), offset);
+    out.Set(QStringLiteral("bytes"), block.size());
+    SetShapeFields(out, found.Shape);
     QString form = QStringLiteral("raw bytes");
     if (request.Format == DoorFileFormat::Sheet) {
-        const DoorPalette palette = ChosenPalette(request.Palette, gameCode);
-        WriteDoorSheetFile(request.File, block, palette.Words);
+        const DoorPalette palette = ChosenPalette(request.Palette, found.View.GameCode);
+        WriteDoorSheetFile(request.File, block, found.Shape, palette.Words);
         out.Set(QStringLiteral("format"), QStringLiteral("png"));
         out.Set(QStringLiteral("palette"), palette.Id);
-        form = QStringLiteral("a door sheet in \"%1\"").arg(BuiltInPaletteName(palette.Id));
+        out.Set(QStringLiteral("sheetWidth"), DoorSheetWidth(found.Shape));
+        out.Set(QStringLiteral("sheetHeight"), DoorSheetHeight(found.Shape));
+        form = QStringLiteral("a %1 × %2 door sheet in \"%3\"")
+                   .arg(DoorSheetWidth(found.Shape))
+                   .arg(DoorSheetHeight(found.Shape))
+                   .arg(BuiltInPaletteName(palette.Id));
     } else {
         ReplaceFileContents(request.File, block);
         out.Set(QStringLiteral("format"), QStringLiteral("bin"));
     }
-    out.Line(
-        QStringLiteral("Exported door %1 (768 bytes at %2) to %3 as %4.")
-            .arg(DoorNumberText(request.Door), HexOffset(PointerToOffset(graphics)), request.File, form));
+    out.Line(QStringLiteral("Exported door %1 (%2, %3 bytes at %4) to %5 as %6.")
+                 .arg(DoorNumberText(request.Door), found.Shape.ShapeText())
+                 .arg(block.size())
+                 .arg(HexOffset(offset), request.File, form));
 }

@@ -5,6 +5,7 @@
 #include "doors/DoorTable.h"
 #include "doors/DoorText.h"
 #include "doors/RomFile.h"
+#include "gfx/DoorArrangement.h"
 
 #include <QJsonArray>
 
@@ -24,8 +25,8 @@ std::optional<QByteArray> PaletteNumbers(const RomFile& rom, const DoorRecord& d
     return ReadPaletteIndex(rom, door.PaletteDataPointer);
 }
 
-QJsonObject DoorJson(
-    int number, qint64 entry, const DoorRecord& door, const std::optional<QByteArray>& palettes)
+QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door, const DoorArrangement& shape,
+    const std::optional<QByteArray>& palettes)
 {
     QJsonValue numbers;
     if (palettes) {
@@ -45,6 +46,8 @@ QJsonObject DoorJson(
         { QStringLiteral("paletteDataPointer"), qint64(door.PaletteDataPointer) },
         { QStringLiteral("paletteDataOffset"), OffsetValue(door.PaletteDataPointer) },
         { QStringLiteral("paletteNumbers"), numbers },
+        { QStringLiteral("shape"), QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh) },
+        { QStringLiteral("blockBytes"), shape.AnimationBytes() },
     };
 }
 
@@ -80,7 +83,7 @@ void RunList(const CliRequest& request, CliOutput& out)
         const DoorRecord door = ReadDoor(rom, view.DoorTable, number - 1);
         const qint64 entry = DoorEntryOffset(view.DoorTable, number - 1);
         const auto palettes = PaletteNumbers(rom, door);
-        doors.append(DoorJson(number, entry, door, palettes));
+        doors.append(DoorJson(number, entry, door, DoorArrangementFor(view.Game, door.DoorType), palettes));
         out.Line(DoorLine(number, entry, door, palettes));
     }
     out.Set(QStringLiteral("doors"), doors);
