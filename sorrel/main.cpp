@@ -49,6 +49,8 @@ int main(int argc, char** argv)
     window.SetUserSettings(userSettings);
     TGameTimingQuestion timingQuestion(userSettings, &window);
     window.SetGameTimingQuestion([&timingQuestion] { return timingQuestion.Ask(); });
+    window.SetNewAnimationQuestion(
+        [&window](const TNewAnimationProposal& proposal) { return AskNewAnimation(&window, proposal); });
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();
