@@ -310,6 +310,13 @@ private:
     TAnimData* SelectedAnim();
     void PlaceSelectedTileShape();
     void StopPreviewAnimation();
+    // The speed in frames and seconds, and the panel's tooltips.
+    void CreateSpeedInFrames();
+    void CreateOptionTooltips();
+    void UpdateSpeedInFrames();
+    void SpeedFramesEntered();
+    QSpinBox* Spin_SpeedFrames = nullptr;
+    QLabel* Lbl_SpeedTime = nullptr;
     // End of option panel and preview
 
     // Tile editor panel and image exchange
