@@ -478,4 +478,15 @@ private:
     QList<TTilesetPair> loadedPairs;
     qint32 chosenPartner = -1; // -1: the pairing the maps use most
     // End of the game's palettes and the tileset view
+
+    // The Help menu
+public:
+    // Opens the guide window (Help > Sorrel Guide, F1).
+    void ShowGuide();
+    QWidget* Guide() const; // null until first shown
+
+private:
+    void CreateHelpMenu();
+    QPointer<QWidget> guideForm;
+    // End of the Help menu
 };
