@@ -266,8 +266,11 @@ void TTilesetCanvas::MoveCurrent(int by)
     const QRect before = OnScreen(playback->Sheet().RectOf(current));
     current = std::clamp(current + by, 0, playback->Sheet().Count() - 1);
     update(before);
-    update(OnScreen(playback->Sheet().RectOf(current)));
-    emit CurrentMoved(OnScreen(playback->Sheet().RectOf(current)));
+    const QRect now = OnScreen(playback->Sheet().RectOf(current));
+    update(now);
+    emit CurrentMoved(now);
+    // What the pointer would tell, for the keyboard's metatile (its top-left tile).
+    emit PointerMoved(DescribeAt(now.topLeft()));
 }
 
 void TTilesetCanvas::keyPressEvent(QKeyEvent* event)
