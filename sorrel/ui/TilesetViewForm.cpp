@@ -69,6 +69,11 @@ TTileRun TTilesetCanvas::SelectedRun() const
     return playback ? selection.Run(playback->Sheet(), playback->Vram()) : TTileRun {};
 }
 
+int TTilesetCanvas::SelectedTileCount() const
+{
+    return playback ? int(selection.Tiles(playback->Sheet(), playback->Vram()).size()) : 0;
+}
+
 QString TTilesetCanvas::SideName(bool secondary) const
 {
     const qint32 n = secondary ? sides.Secondary : sides.Primary;
@@ -420,8 +425,15 @@ void TTilesetViewForm::UpdateSelectionLabel()
                                                 .arg(run.First)
                                                 .arg(run.Last())
                                                 .arg(run.Amount);
-    Lbl_Selection->setText(first == last ? QStringLiteral("%1 of the %2").arg(tiles, first)
-                                         : QStringLiteral("%1, from the %2 into the %3").arg(tiles, first, last));
+    QString text = first == last ? QStringLiteral("%1 of the %2").arg(tiles, first)
+                                 : QStringLiteral("%1, from the %2 into the %3").arg(tiles, first, last);
+    // An animation replaces a run of tiles: the ones between the selected go with them.
+    if (const int between = run.Amount - canvas->SelectedTileCount(); between > 0)
+        text += QStringLiteral("; with %1 tile%2 between them that %3 not selected")
+                    .arg(between)
+                    .arg(between == 1 ? "" : "s")
+                    .arg(between == 1 ? "is" : "are");
+    Lbl_Selection->setText(text);
 }
 
 bool TTilesetViewForm::Playing() const

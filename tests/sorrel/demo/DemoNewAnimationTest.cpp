@@ -184,5 +184,8 @@ TEST_F(DemoNewAnimation, WholeMetatilesByCtrlClickAndTilesOfTheOtherTilesetRefus
     // The basin's two tiles over the wall's two below them: the run spans from one to the other.
     EXPECT_EQ(run.First, 656);
     EXPECT_EQ(run.Last(), DEMO_FOUNTAIN_TILE + 1);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("Lbl_Selection"))->text(),
+        QStringLiteral("Tiles 656 to 673 (18 tiles) of the secondary tileset 3; with 14 tiles between them that "
+                       "are not selected"));
 }
 } // namespace
