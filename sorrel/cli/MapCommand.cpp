@@ -30,7 +30,9 @@ void MapCommand(TCliContext& c, const QString& romPath, const TMapArgs& args)
     if (!map) {
         for (const QString& note : list.Notes)
             c.Err() << "note: " << note << Qt::endl;
-        throw ECommandRefused(QStringLiteral("The ROM has no map %1.%2.").arg(args.Group).arg(args.Number));
+        const QString missing = QStringLiteral("The ROM has no map %1.%2.").arg(args.Group).arg(args.Number);
+        c.Err() << "error: " << missing << Qt::endl;
+        throw ECommandRefused(missing);
     }
     const auto scene = BuildMapScene(*c.Config, list, *map, { args.Border, args.Connections });
     const bool gif = args.Out.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
