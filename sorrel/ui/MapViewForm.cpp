@@ -102,6 +102,7 @@ TMapViewForm::TMapViewForm(IFileChooser& chooser, QWidget* parent)
     Lbl_Hover->setObjectName(QStringLiteral("Lbl_Hover"));
     Lbl_Hover->setWordWrap(true);
     Lbl_Hover->setMinimumHeight(Lbl_Hover->fontMetrics().lineSpacing() * 2);
+    Lst_Maps->setToolTip(QStringLiteral("F5 reads the maps again, e.g. after Save Animations"));
 
     const auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
@@ -179,6 +180,7 @@ TMapViewForm::TMapViewForm(IFileChooser& chooser, QWidget* parent)
         connect(new QShortcut(key, this), &QShortcut::activated, this, [stepZoom] { stepZoom(1); });
     for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomOut))
         connect(new QShortcut(key, this), &QShortcut::activated, this, [stepZoom] { stepZoom(-1); });
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, &TMapViewForm::ReloadWanted);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [this] {
         Txt_Filter->setFocus();
         Txt_Filter->selectAll();

@@ -57,6 +57,7 @@ signals:
     // (-1: none or the game's own code) that change its metatile.
     void AnimationChosen(qint32 tileset, int animation);
     void Activated();
+    void ReloadWanted(); // F5: read the maps again (after Save Animations)
     void Hidden();
 
 protected:

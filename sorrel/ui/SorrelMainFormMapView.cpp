@@ -36,6 +36,7 @@ void TSorrelMainForm::ShowMapView(bool shown)
         });
         // Back in the view after Load Rom or Insert Routine: the maps as they are now.
         connect(mapView, &TMapViewForm::Activated, this, [this] { RunGuarded(this, [this] { RefreshMapView(); }); });
+        connect(mapView, &TMapViewForm::ReloadWanted, this, [this] { RunGuarded(this, [this] { RefreshMapView(true); }); });
         connect(mapView, &TMapViewForm::Hidden, this, [this] {
             const QSignalBlocker block(Act_MapView);
             Act_MapView->setChecked(false);

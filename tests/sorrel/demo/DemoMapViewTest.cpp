@@ -139,7 +139,12 @@ TEST_F(DemoMapView, ListsTheMapsByNameFiltersThemAndPlaysTheTownWithItsSurroundi
 
     In<QPushButton>(view, "Cmd_Play")->click();
     view->ShowFrame(300);
+    In<QSpinBox>(view, "Spin_Zoom")->setValue(1);
+    Hover(view->Canvas(), CellCentre(view, 15, 15));
     SaveMapSnapshot(view, QStringLiteral("map-view-demo-town"));
+    view->ChooseMap(0, 1);
+    view->ShowFrame(200);
+    SaveMapSnapshot(view, QStringLiteral("map-view-demo-route"));
     EXPECT_TRUE(messages.Messages.isEmpty());
 }
 
