@@ -39,8 +39,8 @@ struct TBigMap {
     int Width, Height;
 };
 // RSE's longest map (Route 119) and maps of FireRed's largest and a hack's size.
-constexpr TBigMap BigMaps[] = { { "40 x 140 (Route 119's size)", 40, 140 },
-    { "64 x 80", 64, 80 }, { "128 x 128 (a hack's map)", 128, 128 } };
+constexpr TBigMap BigMaps[] = { { "40 x 140 (Route 119's size)", 40, 140 }, { "64 x 80", 64, 80 },
+    { "128 x 128 (a hack's map)", 128, 128 } };
 
 double CpuSeconds()
 {
@@ -93,7 +93,8 @@ std::unique_ptr<TOpened> Open(const QString& path)
     auto o = std::make_unique<TOpened>();
     o->Rom.FileName = path;
     o->Rom.OpenFile();
-    o->Config = std::make_unique<TConfiguration>(o->Rom, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    o->Config
+        = std::make_unique<TConfiguration>(o->Rom, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     o->Config->LoadConfiguration();
     return o;
 }
@@ -141,8 +142,9 @@ void MeasurePlayback(const QString& path)
         bestPerFrame = std::min(bestPerFrame, (CpuSeconds() - start) / Frames);
         redrawn = pixels / Frames / 256;
     });
-    std::printf("  playback at zoom %d                    %8.1f us/frame  %5.2f %% of a core at 60 fps  (%lld "
-                "cells redrawn a frame on average)\n",
+    std::printf(
+        "  playback at zoom %d                    %8.1f us/frame  %5.2f %% of a core at 60 fps  (%lld "
+        "cells redrawn a frame on average)\n",
         Zoom, bestPerFrame * 1e6, bestPerFrame * 60 * 100, static_cast<long long>(redrawn));
 }
 
@@ -152,12 +154,13 @@ void MeasureCli(const QString& path, const QString& out)
     int status = -1;
     const double seconds = BestSeconds(3, [&] {
         QProcess p;
-        p.start(cli, { QStringLiteral("map"), path, QStringLiteral("0.0"), out, QStringLiteral("--connections") });
+        p.start(cli,
+            { QStringLiteral("map"), path, QStringLiteral("0.0"), out, QStringLiteral("--connections") });
         p.waitForFinished(60000);
         status = p.exitCode();
     });
-    std::printf("  sorrel-cli map ... OUT.png (process)   %8.1f ms  (exit status %d, %lld bytes)\n", seconds * 1e3,
-        status, static_cast<long long>(QFile(out).size()));
+    std::printf("  sorrel-cli map ... OUT.png (process)   %8.1f ms  (exit status %d, %lld bytes)\n",
+        seconds * 1e3, status, static_cast<long long>(QFile(out).size()));
 }
 } // namespace
 
@@ -177,7 +180,8 @@ int main(int argc, char** argv)
         for (const bool installed : { false, true }) {
             if (installed)
                 Install(path);
-            std::printf("Map of %s, %s:\n", big.Name, installed ? "after Insert Routine" : "before Insert Routine");
+            std::printf(
+                "Map of %s, %s:\n", big.Name, installed ? "after Insert Routine" : "before Insert Routine");
             MeasureOpening(path);
             MeasurePlayback(path);
             MeasureCli(path, dir.filePath(QStringLiteral("big.png")));

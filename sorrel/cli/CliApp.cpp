@@ -100,14 +100,16 @@ void AddOptions(QCommandLineParser& parser)
             QStringLiteral("N") },
         { QStringLiteral("sheet"), QStringLiteral("All steps as one indexed PNG sheet.") },
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
-        { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1); map: 1 to 8."),
+        { QStringLiteral("zoom"),
+            QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1); map: 1 to 8."),
             QStringLiteral("N") },
         { QStringLiteral("frame"), QStringLiteral("map: the game frame drawn, or the GIF's first."),
             QStringLiteral("N") },
         { QStringLiteral("frames"), QStringLiteral("map: the frames an animated GIF covers (1 to 4096)."),
             QStringLiteral("K") },
         { QStringLiteral("border"),
-            QStringLiteral("map: metatiles of border drawn around the map, 0 to 64 (default 0; 7 with --connections)."),
+            QStringLiteral(
+                "map: metatiles of border drawn around the map, 0 to 64 (default 0; 7 with --connections)."),
             QStringLiteral("N") },
         { QStringLiteral("connections"), QStringLiteral("map: the connected maps' edges in the border.") },
         { QStringLiteral("palette"),
@@ -203,14 +205,17 @@ TMapArgs MapArguments(const QCommandLineParser& p, const QStringList& a)
     TMapArgs args;
     const QStringList id = a[1].split(QLatin1Char('.'));
     if (id.size() != 2)
-        throw EUsageError(QStringLiteral("GROUP.NUM names a map as group and number, e.g. 3.0; \"%1\" does not.").arg(a[1]));
+        throw EUsageError(
+            QStringLiteral("GROUP.NUM names a map as group and number, e.g. 3.0; \"%1\" does not.")
+                .arg(a[1]));
     args.Group = Number(id[0], QStringLiteral("GROUP"), 0, 255);
     args.Number = Number(id[1], QStringLiteral("NUM"), 0, 1023);
     args.Frame = OptionalNumber(p, "frame", QStringLiteral("--frame"), 0, MaxOffset);
     args.Frames = OptionalNumber(p, "frames", QStringLiteral("--frames"), 1, 4096);
     args.Connections = p.isSet(QStringLiteral("connections"));
     // The game keeps 7 metatiles around the map: what --connections alone shows.
-    args.Border = OptionalNumber(p, "border", QStringLiteral("--border"), 0, 64).value_or(args.Connections ? 7 : 0);
+    args.Border
+        = OptionalNumber(p, "border", QStringLiteral("--border"), 0, 64).value_or(args.Connections ? 7 : 0);
     args.Zoom = OptionalNumber(p, "zoom", QStringLiteral("--zoom"), 1, 8).value_or(1);
     args.Out = a[2];
     const bool gif = args.Out.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);

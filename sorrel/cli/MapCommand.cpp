@@ -14,10 +14,13 @@
 namespace {
 QString SavePng(const QImage& picture, int zoom, const QString& fileName)
 {
-    const QImage scaled = zoom == 1 ? picture : picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled = zoom == 1
+        ? picture
+        : picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
-        return QStringLiteral("The picture could not be written to \"%1\": %2").arg(fileName, file.errorString());
+        return QStringLiteral("The picture could not be written to \"%1\": %2")
+            .arg(fileName, file.errorString());
     return {};
 }
 } // namespace
@@ -47,14 +50,16 @@ void MapCommand(TCliContext& c, const QString& romPath, const TMapArgs& args)
         error = SavePng(scene->Playback->Picture(), args.Zoom, args.Out);
         c.Result[QStringLiteral("frame")] = frame;
         if (error.isEmpty())
-            c.Print(QStringLiteral("map %1 at frame %2 written to %3").arg(map->Id()).arg(frame).arg(args.Out));
+            c.Print(
+                QStringLiteral("map %1 at frame %2 written to %3").arg(map->Id()).arg(frame).arg(args.Out));
     } else {
         TMapGifRequest request;
         // Without --frame a whole cycle after entering: every animation has shown its steps once.
         request.First = args.Frame.value_or(scene->Cycle);
         const qint64 wanted = args.Frames.value_or(std::max<qint64>(scene->Cycle, 1));
         if (wanted > TMapGifRequest::MaxFrames)
-            c.Err() << "note: the cycle of " << wanted << " frames is cut to " << TMapGifRequest::MaxFrames << Qt::endl;
+            c.Err() << "note: the cycle of " << wanted << " frames is cut to " << TMapGifRequest::MaxFrames
+                    << Qt::endl;
         request.Frames = std::min(wanted, TMapGifRequest::MaxFrames);
         request.Zoom = args.Zoom;
         error = WriteMapGif(args.Out, *scene->Playback, request);

@@ -58,13 +58,20 @@ QString MapText(const TMapEntry& m)
 {
     QStringList connections;
     for (const TMapConnection& c : m.Connections)
-        connections << QStringLiteral("%1 %2.%3 at %4").arg(DirectionName(c.Direction)).arg(c.Group).arg(c.Number).arg(c.Offset);
+        connections << QStringLiteral("%1 %2.%3 at %4")
+                           .arg(DirectionName(c.Direction))
+                           .arg(c.Group)
+                           .arg(c.Number)
+                           .arg(c.Offset);
     return QStringLiteral("%1\t%2\t%3 x %4\ttilesets %5 + %6%7")
         .arg(m.Id(), m.Name.isEmpty() ? QStringLiteral("-") : m.Name)
         .arg(m.Width)
         .arg(m.Height)
-        .arg(TilesetText(m.PrimaryTileset, m.PrimaryNumber), TilesetText(m.SecondaryTileset, m.SecondaryNumber),
-            connections.isEmpty() ? QString() : QStringLiteral("\tconnections: ") + connections.join(QStringLiteral(", ")));
+        .arg(TilesetText(m.PrimaryTileset, m.PrimaryNumber),
+            TilesetText(m.SecondaryTileset, m.SecondaryNumber),
+            connections.isEmpty()
+                ? QString()
+                : QStringLiteral("\tconnections: ") + connections.join(QStringLiteral(", ")));
 }
 } // namespace
 

@@ -34,7 +34,8 @@ quint32 TTableRoutineSchedule::TimerAt(TTileCopy::TSide side, qint64 frame) cons
 
 qint64 TTableRoutineSchedule::CycleLength() const
 {
-    return std::lcm<qint64>(std::max<quint16>(primary.CounterLength, 1), std::max<quint16>(secondary.CounterLength, 1));
+    return std::lcm<qint64>(
+        std::max<quint16>(primary.CounterLength, 1), std::max<quint16>(secondary.CounterLength, 1));
 }
 
 QList<TTileCopy> TTableRoutineSchedule::CopiesAt(qint64 frame) const

@@ -65,7 +65,10 @@ public:
         return ok;
     }
 
-    bool End(qint64 end) { return !pending || Put(*pending, std::max<qint64>(end - pending->Start, ShortestDelay)); }
+    bool End(qint64 end)
+    {
+        return !pending || Put(*pending, std::max<qint64>(end - pending->Start, ShortestDelay));
+    }
 
 private:
     bool Put(const TPendingFrame& f, qint64 delay)
@@ -78,7 +81,8 @@ private:
                 const QRgb c = p.pixel(x, y) | 0xFF000000u;
                 if (!index.contains(c) && colours.size() < 256) {
                     index.insert(c, GifPixelType(colours.size()));
-                    colours.push_back({ GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) });
+                    colours.push_back(
+                        { GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) });
                 }
             }
         int size = 2;
@@ -95,8 +99,8 @@ private:
         GifByteType controlBytes[4];
         const size_t controlSize = EGifGCBToExtension(&control, controlBytes);
         bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(controlSize), controlBytes) != GIF_ERROR
-            && EGifPutImageDesc(gif, f.At.x() * zoom, f.At.y() * zoom, p.width() * zoom, p.height() * zoom,
-                   false, map)
+            && EGifPutImageDesc(
+                   gif, f.At.x() * zoom, f.At.y() * zoom, p.width() * zoom, p.height() * zoom, false, map)
                 != GIF_ERROR;
         GifFreeMapObject(map);
         std::vector<GifPixelType> line(size_t(p.width() * zoom));
@@ -117,7 +121,8 @@ private:
 QString GifError(int code)
 {
     const char* text = GifErrorString(code);
-    return QStringLiteral("The animation could not be written: %1").arg(QString::fromLatin1(text ? text : "?"));
+    return QStringLiteral("The animation could not be written: %1")
+        .arg(QString::fromLatin1(text ? text : "?"));
 }
 
 bool PlayInto(TMapGifWriter& writer, TMapPlayback& playback, const TMapGifRequest& r)
@@ -145,7 +150,8 @@ bool PlayInto(TMapGifWriter& writer, TMapPlayback& playback, const TMapGifReques
 
 QString WriteMapGif(const QString& fileName, TMapPlayback& playback, const TMapGifRequest& request)
 {
-    const QRect area = request.Area.isEmpty() ? playback.Picture().rect() : request.Area & playback.Picture().rect();
+    const QRect area
+        = request.Area.isEmpty() ? playback.Picture().rect() : request.Area & playback.Picture().rect();
     if (area.isEmpty() || request.Zoom < 1)
         return QStringLiteral("There is no picture to write.");
     if (qint64(area.width()) * request.Zoom > MaxGifSide || qint64(area.height()) * request.Zoom > MaxGifSide)
@@ -168,6 +174,7 @@ QString WriteMapGif(const QString& fileName, TMapPlayback& playback, const TMapG
         return GifError(closeError);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The animation could not be written to \"%1\": %2").arg(fileName, file.errorString());
+        return QStringLiteral("The animation could not be written to \"%1\": %2")
+            .arg(fileName, file.errorString());
     return {};
 }

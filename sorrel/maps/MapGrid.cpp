@@ -61,7 +61,8 @@ void TMapGrid::FillBorder(const TRomView& rom, const TMapEntry& map)
     for (int y = -margin; y < map.Height + margin; ++y)
         for (int x = -margin; x < map.Width + margin; ++x)
             Put(x, y,
-                BlockAt(rom, map.Border, map.BorderWidth, Wrapped(x, map.BorderWidth), Wrapped(y, map.BorderHeight)),
+                BlockAt(rom, map.Border, map.BorderWidth, Wrapped(x, map.BorderWidth),
+                    Wrapped(y, map.BorderHeight)),
                 TCell::Border);
 }
 

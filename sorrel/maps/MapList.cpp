@@ -108,8 +108,9 @@ QList<TMapConnection> ReadConnections(const TRomView& rom, qint32 header, QStrin
         const quint8 direction = ByteAt(rom, at).value_or(0);
         if (direction < 1 || direction > 6)
             continue;
-        connections.append({ TMapConnection::TDirection(direction), Signed(rom.Word(at + ConnectionOffsetField)),
-            ByteAt(rom, at + ConnectionGroupField).value_or(0), ByteAt(rom, at + ConnectionNumberField).value_or(0) });
+        connections.append({ TMapConnection::TDirection(direction),
+            Signed(rom.Word(at + ConnectionOffsetField)), ByteAt(rom, at + ConnectionGroupField).value_or(0),
+            ByteAt(rom, at + ConnectionNumberField).value_or(0) });
     }
     return connections;
 }
@@ -140,9 +141,10 @@ private:
             if (!group)
                 break;
             if (groups.contains(*group)) {
-                list.Notes.append(QStringLiteral("Map group %1 repeats the list of group %2; the groups end there.")
-                                      .arg(g)
-                                      .arg(groups.indexOf(*group)));
+                list.Notes.append(
+                    QStringLiteral("Map group %1 repeats the list of group %2; the groups end there.")
+                        .arg(g)
+                        .arg(groups.indexOf(*group)));
                 break;
             }
             groups.append(*group);
@@ -173,7 +175,8 @@ private:
             if (const QString problem = ReadMap(map); !problem.isEmpty()) {
                 list.Notes.append(
                     QStringLiteral("Map %1 at %2: %3; group %4 ends there.")
-                        .arg(map.Id(), QStringLiteral("$%1").arg(*header, 6, 16, QLatin1Char('0')).toUpper(), problem)
+                        .arg(map.Id(), QStringLiteral("$%1").arg(*header, 6, 16, QLatin1Char('0')).toUpper(),
+                            problem)
                         .arg(group));
                 return;
             }

@@ -3,6 +3,7 @@
 #include "gameview/MetatileDrawing.h"
 
 #include "gfx/Colors.h"
+#include "rom/Errors.h"
 
 TMapPlayback::TMapPlayback(
     TMapGrid grid, QList<TMetatile> metatiles, TGameVram vram, std::shared_ptr<const ITileCopySource> source)
@@ -16,6 +17,10 @@ TMapPlayback::TMapPlayback(
     picture = QImage(std::max(1, g.Columns() * MetatilePixels), std::max(1, g.Rows() * MetatilePixels),
         QImage::Format_RGB32);
     atlas = QImage(MetatilePixels, int(this->metatiles.size()) * MetatilePixels, QImage::Format_RGB32);
+    if (picture.isNull() || atlas.isNull())
+        throw EDataError(QStringLiteral("The map's picture of %1 x %2 metatiles does not fit in memory.")
+                             .arg(g.Columns())
+                             .arg(g.Rows()));
     cellsOf.resize(size_t(this->metatiles.size()));
     usersOf.resize(TGameVram::TileCount);
     changedCells.assign(size_t(g.Columns()) * size_t(g.Rows()), false);
@@ -54,7 +59,8 @@ void TMapPlayback::PutCell(int x, int y)
     const int id = grid.MetatileAt(x, y);
     const QRgb backdrop = ToQRgb(vram.Palette.Colors[0][0]);
     for (int row = 0; row < MetatilePixels; ++row) {
-        auto* target = reinterpret_cast<QRgb*>(picture.scanLine(y * MetatilePixels + row)) + x * MetatilePixels;
+        auto* target
+            = reinterpret_cast<QRgb*>(picture.scanLine(y * MetatilePixels + row)) + x * MetatilePixels;
         if (id < 0) {
             std::fill_n(target, MetatilePixels, backdrop);
             continue;

@@ -20,6 +20,7 @@ public:
 
     // metatiles: the game's numbering, 1024 of them (the primary's, then the
     // secondary's); vram: the tilesets' tiles and the game's palettes as loaded.
+    // Raises EDataError when the picture cannot be had in memory.
     TMapPlayback(TMapGrid grid, QList<TMetatile> metatiles, TGameVram vram,
         std::shared_ptr<const ITileCopySource> source);
 

@@ -42,7 +42,8 @@ void LoadIntoVram(TGameVram& vram, const TConfiguration& config, const TTilesetS
 
 // The game reads a metatile by its number from the tileset's table, whatever
 // the table's length: bytes outside the file read as 0.
-QList<TMetatile> GameMetatiles(const TRomView& rom, const TTilesetHeader& primary, const TTilesetHeader& secondary, qint32 romType)
+QList<TMetatile> GameMetatiles(
+    const TRomView& rom, const TTilesetHeader& primary, const TTilesetHeader& secondary, qint32 romType)
 {
     const TGameCounts counts = GameCountsOf(romType);
     QList<TMetatile> metatiles(counts.AllMetatiles);
@@ -78,7 +79,8 @@ QString TimingText(const TRoutineTiming& timing, bool playing)
     if (timing.Installed)
         return QStringLiteral("the table routine");
     if (timing.GameCode)
-        return playing ? QStringLiteral("the game's own code") : QStringLiteral("the game's own code (it could not be run)");
+        return playing ? QStringLiteral("the game's own code")
+                       : QStringLiteral("the game's own code (it could not be run)");
     return QStringLiteral("no known routine: nothing plays");
 }
 } // namespace

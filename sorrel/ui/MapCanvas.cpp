@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 constexpr int CellPixels = TMapPlayback::MetatilePixels;
@@ -63,7 +63,8 @@ void TMapCanvas::SetSelection(QRect cells)
 
 QRect TMapCanvas::OnScreen(QRect cells) const
 {
-    return cells.isEmpty() ? QRect() : QRect(cells.topLeft() * CellPixels * zoom, cells.size() * CellPixels * zoom);
+    return cells.isEmpty() ? QRect()
+                           : QRect(cells.topLeft() * CellPixels * zoom, cells.size() * CellPixels * zoom);
 }
 
 QPoint TMapCanvas::CellAt(QPoint pixel) const

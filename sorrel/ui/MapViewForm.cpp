@@ -40,7 +40,8 @@ QString MapLine(const TMapEntry& m)
 
 QString WriterText(const TTileWriter& w)
 {
-    const QString side = w.Side == TTileCopy::TSide::Primary ? QStringLiteral("primary") : QStringLiteral("secondary");
+    const QString side
+        = w.Side == TTileCopy::TSide::Primary ? QStringLiteral("primary") : QStringLiteral("secondary");
     const QString what = w.Animation < 0 ? QStringLiteral("the %1 tileset's own code").arg(side)
                                          : QStringLiteral("%1 animation %2").arg(side).arg(w.Animation);
     return QStringLiteral("%1 (tiles %2-%3)").arg(what).arg(w.First).arg(w.First + w.Amount - 1);
@@ -90,10 +91,12 @@ TMapViewForm::TMapViewForm(IFileChooser& chooser, QWidget* parent)
     Lbl_Frame = new QLabel(this);
     Lbl_Frame->setObjectName(QStringLiteral("Lbl_Frame"));
     Cmd_ExportPng = Button(this, QStringLiteral("Export &PNG..."), "Cmd_ExportPng");
-    Cmd_ExportPng->setToolTip(QStringLiteral("The map as shown: this frame, this zoom, border and connections"));
+    Cmd_ExportPng->setToolTip(
+        QStringLiteral("The map as shown: this frame, this zoom, border and connections"));
     Cmd_ExportGif = Button(this, QStringLiteral("Export &GIF..."), "Cmd_ExportGif");
-    Cmd_ExportGif->setToolTip(QStringLiteral("One whole cycle of the map or of the dragged rectangle, at most %1 frames")
-                                  .arg(TMapGifRequest::MaxFrames));
+    Cmd_ExportGif->setToolTip(
+        QStringLiteral("One whole cycle of the map or of the dragged rectangle, at most %1 frames")
+            .arg(TMapGifRequest::MaxFrames));
     canvas = new TMapCanvas(this);
     ScrBox = new QScrollArea(this);
     ScrBox->setWidget(canvas);
@@ -165,22 +168,26 @@ TMapViewForm::TMapViewForm(IFileChooser& chooser, QWidget* parent)
         if (scene)
             ShowFrame(scene->Playback->Frame() + 1);
     });
-    connect(Cmd_ExportPng, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ExportPng(); }); });
-    connect(Cmd_ExportGif, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ExportGif(); }); });
+    connect(
+        Cmd_ExportPng, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ExportPng(); }); });
+    connect(
+        Cmd_ExportGif, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ExportGif(); }); });
     connect(canvas, &TMapCanvas::Hovered, this, [this](QPoint cell) { Lbl_Hover->setText(CellText(cell)); });
     connect(canvas, &TMapCanvas::CellChosen, this, &TMapViewForm::ChooseCell);
     connect(canvas, &TMapCanvas::SelectionChanged, this, [this](QRect cells) {
-        Lbl_Hover->setText(cells.isEmpty() ? QString()
-                                           : QStringLiteral("Selected %1 × %2 metatiles for Export GIF (Esc clears)")
-                                                 .arg(cells.width())
-                                                 .arg(cells.height()));
+        Lbl_Hover->setText(cells.isEmpty()
+                ? QString()
+                : QStringLiteral("Selected %1 × %2 metatiles for Export GIF (Esc clears)")
+                      .arg(cells.width())
+                      .arg(cells.height()));
     });
     const auto stepZoom = [this](int by) { Spin_Zoom->setValue(Spin_Zoom->value() + by); };
     for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomIn))
         connect(new QShortcut(key, this), &QShortcut::activated, this, [stepZoom] { stepZoom(1); });
     for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::ZoomOut))
         connect(new QShortcut(key, this), &QShortcut::activated, this, [stepZoom] { stepZoom(-1); });
-    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, &TMapViewForm::ReloadWanted);
+    connect(
+        new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, &TMapViewForm::ReloadWanted);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [this] {
         Txt_Filter->setFocus();
         Txt_Filter->selectAll();
@@ -255,8 +262,9 @@ void TMapViewForm::Redraw()
     lastChosenCell = { -1, -1 };
     const TMapEntry* map = ChosenMap();
     if (!map || !builder) {
-        Lbl_Shown->setText(list.Maps.isEmpty() ? QStringLiteral("No maps: %1").arg(list.Notes.join(QLatin1Char(' ')))
-                                               : QStringLiteral("No map chosen"));
+        Lbl_Shown->setText(list.Maps.isEmpty()
+                ? QStringLiteral("No maps: %1").arg(list.Notes.join(QLatin1Char(' ')))
+                : QStringLiteral("No map chosen"));
         UpdateFrameLabel();
         return;
     }
@@ -269,9 +277,11 @@ void TMapViewForm::Redraw()
     }
     canvas->SetPlayback(scene->Playback.get());
     canvas->SetZoom(Spin_Zoom->value());
-    const QString cycle = scene->Cycle > 0 ? QStringLiteral("; the picture repeats every %1 frames").arg(scene->Cycle)
-                                           : QString();
-    Lbl_Shown->setText(QStringLiteral("%1, animations played by %2%3").arg(MapLine(*map), scene->Timing, cycle));
+    const QString cycle = scene->Cycle > 0
+        ? QStringLiteral("; the picture repeats every %1 frames").arg(scene->Cycle)
+        : QString();
+    Lbl_Shown->setText(
+        QStringLiteral("%1, animations played by %2%3").arg(MapLine(*map), scene->Timing, cycle));
     startFrame = 0;
     clock.restart();
     UpdateFrameLabel();
@@ -307,7 +317,8 @@ void TMapViewForm::Tick()
         return;
     const qint64 before = scene->Playback->Frame();
     canvas->Changed(scene->Playback->AdvanceTo(frame));
-    // The frame number in whole seconds only while playing: a label that changes every frame costs a relayout.
+    // The frame number in whole seconds only while playing: a label that changes every frame costs a
+    // relayout.
     if (before / 60 != frame / 60)
         UpdateFrameLabel();
 }
@@ -392,13 +403,15 @@ void TMapViewForm::ChooseCell(QPoint cell)
     lastWriter = cell == lastChosenCell ? (lastWriter + 1) % int(writers.size()) : 0;
     lastChosenCell = cell;
     const TTileWriter& w = writers.at(lastWriter);
-    emit AnimationChosen(w.Side == TTileCopy::TSide::Primary ? scene->PrimaryNumber : scene->SecondaryNumber, w.Animation);
+    emit AnimationChosen(
+        w.Side == TTileCopy::TSide::Primary ? scene->PrimaryNumber : scene->SecondaryNumber, w.Animation);
 }
 
 QString TMapViewForm::ExportName(const QString& extension) const
 {
     const TMapEntry* map = ChosenMap();
-    QString name = map ? QStringLiteral("map %1 %2").arg(map->Id(), map->Name).trimmed() : QStringLiteral("map");
+    QString name
+        = map ? QStringLiteral("map %1 %2").arg(map->Id(), map->Name).trimmed() : QStringLiteral("map");
     return name.replace(QLatin1Char('/'), QLatin1Char('-')) + extension;
 }
 
@@ -413,10 +426,12 @@ void TMapViewForm::ExportPng()
         return;
     const QImage& picture = scene->Playback->Picture();
     const int zoom = Spin_Zoom->value();
-    const QImage scaled = picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled
+        = picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QSaveFile file(choice->FileName);
     if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
-        ShowError(QStringLiteral("The picture could not be written to \"%1\": %2").arg(choice->FileName, file.errorString()));
+        ShowError(QStringLiteral("The picture could not be written to \"%1\": %2")
+                      .arg(choice->FileName, file.errorString()));
 }
 
 void TMapViewForm::ExportGif()
@@ -438,7 +453,8 @@ void TMapViewForm::ExportGif()
     gif.Frames = std::min(cycle, TMapGifRequest::MaxFrames);
     gif.Zoom = Spin_Zoom->value();
     const QRect cells = canvas->Selection();
-    gif.Area = QRect(cells.topLeft() * TMapPlayback::MetatilePixels, cells.size() * TMapPlayback::MetatilePixels);
+    gif.Area
+        = QRect(cells.topLeft() * TMapPlayback::MetatilePixels, cells.size() * TMapPlayback::MetatilePixels);
     if (const QString error = WriteMapGif(choice->FileName, *recording->Playback, gif); !error.isEmpty())
         ShowError(error);
     else if (cycle > TMapGifRequest::MaxFrames)

@@ -35,8 +35,10 @@ void TSorrelMainForm::ShowMapView(bool shown)
             RunGuarded(this, [&] { ShowMapAnimation(tileset, animation); });
         });
         // Back in the view after Load Rom or Insert Routine: the maps as they are now.
-        connect(mapView, &TMapViewForm::Activated, this, [this] { RunGuarded(this, [this] { RefreshMapView(); }); });
-        connect(mapView, &TMapViewForm::ReloadWanted, this, [this] { RunGuarded(this, [this] { RefreshMapView(true); }); });
+        connect(mapView, &TMapViewForm::Activated, this,
+            [this] { RunGuarded(this, [this] { RefreshMapView(); }); });
+        connect(mapView, &TMapViewForm::ReloadWanted, this,
+            [this] { RunGuarded(this, [this] { RefreshMapView(true); }); });
         connect(mapView, &TMapViewForm::Hidden, this, [this] {
             const QSignalBlocker block(Act_MapView);
             Act_MapView->setChecked(false);
@@ -84,7 +86,8 @@ void TSorrelMainForm::ShowMapAnimation(qint32 tileset, int animation)
     }
     if (!Cmd_LoadAnimations->isEnabled()) {
         Spin_TilesetNumber->setValue(tileset);
-        ShowStatus(QStringLiteral("Tileset %1: after Insert Routine, Load Animations shows its animations").arg(tileset));
+        ShowStatus(QStringLiteral("Tileset %1: after Insert Routine, Load Animations shows its animations")
+                       .arg(tileset));
         return;
     }
     if (state.Tileset.Number != tileset) {

@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     places.MapBankTable = qint32(MapWordAt(image, 4) % quint32(image.size()));
     places.FirstTilesetHeader = qint32(MapWordAt(image, 12) % quint32(image.size()));
     places.TilesetCount = quint8(image[2]);
-    const auto kind = quint8(image[1]) & 1 ? TMapNameTable::TKind::RegionEntries : TMapNameTable::TKind::NamePointers;
-    places.Names = CheckedMapNameTable(rom, { kind, qint32(MapWordAt(image, 8) % quint32(image.size())), 0, 16 });
+    const auto kind
+        = quint8(image[1]) & 1 ? TMapNameTable::TKind::RegionEntries : TMapNameTable::TKind::NamePointers;
+    places.Names
+        = CheckedMapNameTable(rom, { kind, qint32(MapWordAt(image, 8) % quint32(image.size())), 0, 16 });
 
     const TMapList list = ReadMapList(rom, places);
     FUZZ_CHECK(list.Maps.size() <= MapBounds::MaxMaps, QString::number(list.Maps.size()));
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(m.Width > 0 && m.Height > 0 && m.Width * m.Height <= MapBounds::MaxArea, m.Id());
         FUZZ_CHECK(m.Blocks + qint64(m.Width) * m.Height * 2 <= image.size(), m.Id());
         FUZZ_CHECK(m.Header + 0x1C <= image.size(), m.Id());
-        FUZZ_CHECK(m.Border == 0 || m.Border + qint64(m.BorderWidth) * m.BorderHeight * 2 <= image.size(), m.Id());
+        FUZZ_CHECK(
+            m.Border == 0 || m.Border + qint64(m.BorderWidth) * m.BorderHeight * 2 <= image.size(), m.Id());
         FUZZ_CHECK(m.Connections.size() <= MapBounds::MaxConnections, m.Id());
         FUZZ_CHECK(m.Name.size() <= 64 * 4, m.Id());
     }

@@ -141,11 +141,12 @@ struct TDemoMap {
 quint32 PlaceMap(TDemoRomImage& rom, TDemoRomImage::TArea& area, const TDemoMap& map, quint32 connections = 0)
 {
     // FireRed's layouts carry their border's size.
-    const quint32 border = rom.Place(area, Halfwords(4, [](int i) { return quint16(i == 1 || i == 2 ? 12 : 0); }));
-    const quint32 blocks = rom.Place(
-        area, Halfwords(map.Width * map.Height, [&](int i) { return map.Block(i % map.Width, i / map.Width); }));
-    QByteArray layout = Words({ quint32(map.Width), quint32(map.Height), border, blocks, TilesetAddress(map.Primary),
-        TilesetAddress(map.Secondary) });
+    const quint32 border
+        = rom.Place(area, Halfwords(4, [](int i) { return quint16(i == 1 || i == 2 ? 12 : 0); }));
+    const quint32 blocks = rom.Place(area,
+        Halfwords(map.Width * map.Height, [&](int i) { return map.Block(i % map.Width, i / map.Width); }));
+    QByteArray layout = Words({ quint32(map.Width), quint32(map.Height), border, blocks,
+        TilesetAddress(map.Primary), TilesetAddress(map.Secondary) });
     layout.append(char(2)); // border width and height
     layout.append(char(2));
     layout.append(QByteArray(2, '\0'));
@@ -158,8 +159,8 @@ quint32 PlaceMap(TDemoRomImage& rom, TDemoRomImage::TArea& area, const TDemoMap&
 }
 
 // Connections: direction (1 south, 2 north, 3 west, 4 east), offset, map group and number.
-quint32 PlaceConnections(TDemoRomImage& rom, TDemoRomImage::TArea& area,
-    std::initializer_list<std::array<int, 4>> connections)
+quint32 PlaceConnections(
+    TDemoRomImage& rom, TDemoRomImage::TArea& area, std::initializer_list<std::array<int, 4>> connections)
 {
     QByteArray entries;
     for (const auto& c : connections) {
@@ -223,7 +224,8 @@ quint16 RouteBlock(int x, int y)
 // Mixed metatiles of both tilesets, as a test pattern.
 TDemoMap Pattern(int primary, int secondary, int section, int seed)
 {
-    return { 12, 10, primary, secondary, section, [seed](int x, int y) { return quint16((((y * 12 + x) * 7 + seed) % 32)); } };
+    return { 12, 10, primary, secondary, section,
+        [seed](int x, int y) { return quint16((((y * 12 + x) * 7 + seed) % 32)); } };
 }
 
 void WriteMapNames(TDemoRomImage& rom, TDemoRomImage::TArea& area)
@@ -246,12 +248,13 @@ void WriteMaps(TDemoRomImage& rom, TDemoRomImage::TArea& area)
     constexpr int Pallet = DEMO_FIRST_NAMED_SECTION;
     const quint32 town = PlaceMap(rom, area, { 24, 20, 0, 1, Pallet, TownBlock },
         PlaceConnections(rom, area, { { 2, 0, 0, 1 }, { 4, 5, 1, 0 } }));
-    const quint32 route = PlaceMap(rom, area, { 24, 10, 2, 3, Pallet + 1, RouteBlock },
-        PlaceConnections(rom, area, { { 1, 0, 0, 0 } }));
+    const quint32 route = PlaceMap(
+        rom, area, { 24, 10, 2, 3, Pallet + 1, RouteBlock }, PlaceConnections(rom, area, { { 1, 0, 0, 0 } }));
     const quint32 bank0 = rom.Place(area, Words({ town, route }));
     // Tileset 1 is used with two primaries, with tileset 0 on more maps.
     const quint32 bank1 = rom.Place(area,
-        Words({ PlaceMap(rom, area, Pattern(0, 1, Pallet + 2, 9), PlaceConnections(rom, area, { { 3, -5, 0, 0 } })),
+        Words({ PlaceMap(rom, area, Pattern(0, 1, Pallet + 2, 9),
+                    PlaceConnections(rom, area, { { 3, -5, 0, 0 } })),
             PlaceMap(rom, area, Pattern(2, 1, Pallet + 3, 3)) }));
     rom.Bytes(DEMO_MAP_GROUPS, Words({ bank0, bank1 }));
 }

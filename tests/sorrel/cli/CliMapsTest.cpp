@@ -15,8 +15,9 @@ TEST_F(CliMaps, MapsListsEveryMapOnALineOfItsOwn)
     const QStringList lines = QString::fromUtf8(text.Out).trimmed().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0],
-        QStringLiteral("0.0\tPALLET TOWN\t24 x 20\ttilesets 0 ($2D4A94) + 1 ($2D4AAC)\tconnections: north 0.1 at 0, "
-                       "east 1.0 at 5"));
+        QStringLiteral(
+            "0.0\tPALLET TOWN\t24 x 20\ttilesets 0 ($2D4A94) + 1 ($2D4AAC)\tconnections: north 0.1 at 0, "
+            "east 1.0 at 5"));
 
     const CliRun json = Run({ "maps", rom, "--json" });
     ASSERT_EQ(json.Status, 0);
@@ -38,7 +39,8 @@ TEST_F(CliMaps, MapDrawsAFramePngAndACycleGifWithoutTouchingTheRom)
     const CliRun still = Run({ "map", rom, "0.0", png, "--connections", "--zoom", "2", "--frame", "40" });
     ASSERT_EQ(still.Status, 0) << still.Err.toStdString();
     const QImage picture(png);
-    EXPECT_EQ(picture.size(), QSize((24 + 14) * 32, (20 + 14) * 32)) << "7 metatiles around with --connections";
+    EXPECT_EQ(picture.size(), QSize((24 + 14) * 32, (20 + 14) * 32))
+        << "7 metatiles around with --connections";
 
     const QString gif = Path(QStringLiteral("town.gif"));
     const CliRun moving = Run({ "map", rom, "0.0", gif, "--json" });

@@ -52,13 +52,18 @@ protected:
         QByteArray tiles(1024 * 32, '\0');
         auto slot = std::make_unique<TTilesetAnimData>();
         LoadTilesetAt(*config, list.Maps.first().PrimaryTileset, slot->Tileset, slot->Palette);
-        tiles.replace(0, 640 * 32, QByteArray(reinterpret_cast<const char*>(slot->Tileset.Tiles.Data.data()), 640 * 32));
+        tiles.replace(0, 640 * 32,
+            QByteArray(reinterpret_cast<const char*>(slot->Tileset.Tiles.Data.data()), 640 * 32));
         LoadTilesetAt(*config, list.Maps.first().SecondaryTileset, slot->Tileset, slot->Palette);
-        tiles.replace(640 * 32, 384 * 32, QByteArray(reinterpret_cast<const char*>(slot->Tileset.Tiles.Data.data()), 384 * 32));
+        tiles.replace(640 * 32, 384 * 32,
+            QByteArray(reinterpret_cast<const char*>(slot->Tileset.Tiles.Data.data()), 384 * 32));
         return tiles;
     }
 
-    quint16 Half(const QByteArray& bytes, qint64 at) const { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+    quint16 Half(const QByteArray& bytes, qint64 at) const
+    {
+        return qFromLittleEndian<quint16>(bytes.constData() + at);
+    }
     qint32 Offset(const QByteArray& bytes, qint64 at) const
     {
         return qint32(qFromLittleEndian<quint32>(bytes.constData() + at) - 0x08000000u);
@@ -68,10 +73,13 @@ protected:
     QImage Plain(const QByteArray& bytes, const QByteArray& tiles) const
     {
         const TMapEntry& m = list.Maps.first();
-        const qint32 blocks[2] = { Offset(bytes, m.PrimaryTileset + 12), Offset(bytes, m.SecondaryTileset + 12) };
-        const qint32 palettes[2] = { Offset(bytes, m.PrimaryTileset + 8), Offset(bytes, m.SecondaryTileset + 8) };
+        const qint32 blocks[2]
+            = { Offset(bytes, m.PrimaryTileset + 12), Offset(bytes, m.SecondaryTileset + 12) };
+        const qint32 palettes[2]
+            = { Offset(bytes, m.PrimaryTileset + 8), Offset(bytes, m.SecondaryTileset + 8) };
         const auto colour = [&](int slot, int c) {
-            const quint16 v = Half(bytes, palettes[slot < FireRedPrimaryPalettes ? 0 : 1] + slot * 32 + c * 2);
+            const quint16 v
+                = Half(bytes, palettes[slot < FireRedPrimaryPalettes ? 0 : 1] + slot * 32 + c * 2);
             return qRgb((v & 31) * 8, ((v >> 5) & 31) * 8, ((v >> 10) & 31) * 8);
         };
         QImage picture(m.Width * 16, m.Height * 16, QImage::Format_RGB32);
@@ -79,10 +87,12 @@ protected:
             for (int px = 0; px < picture.width(); ++px) {
                 const int id = Half(bytes, m.Blocks + 2 * ((py / 16) * m.Width + px / 16)) & 0x3FF;
                 const bool second = id >= FireRedPrimaryMetatiles;
-                const qint64 metatile = blocks[second ? 1 : 0] + 16 * (second ? id - FireRedPrimaryMetatiles : id);
+                const qint64 metatile
+                    = blocks[second ? 1 : 0] + 16 * (second ? id - FireRedPrimaryMetatiles : id);
                 QRgb shown = colour(0, 0);
                 for (int layer = 0; layer < 2; ++layer) {
-                    const quint16 e = Half(bytes, metatile + 2 * (4 * layer + (py % 16) / 8 * 2 + (px % 16) / 8));
+                    const quint16 e
+                        = Half(bytes, metatile + 2 * (4 * layer + (py % 16) / 8 * 2 + (px % 16) / 8));
                     const int x = e & 0x400 ? 7 - px % 8 : px % 8;
                     const int y = e & 0x800 ? 7 - py % 8 : py % 8;
                     const quint8 b = quint8(tiles[(e & 0x3FF) * 32 + y * 4 + x / 2]);
@@ -156,7 +166,8 @@ TEST_F(DemoMapPlayback, TheWritersTellWhichAnimationChangesATile)
 {
     const auto before = BuildMapScene(*config, list, list.Maps.first(), { 0, false });
     ASSERT_FALSE(before->WritersOfTile(DEMO_WATER_TILE).isEmpty());
-    EXPECT_EQ(before->WritersOfTile(DEMO_WATER_TILE).first().Animation, -1) << "the game's code names no header";
+    EXPECT_EQ(before->WritersOfTile(DEMO_WATER_TILE).first().Animation, -1)
+        << "the game's code names no header";
     EXPECT_TRUE(before->WritersOfTile(1).isEmpty()) << "grass does not move";
     EXPECT_GT(before->Cycle, 0);
 

@@ -85,7 +85,8 @@ protected:
 // The pointer moves over the canvas (with no button held).
 void Hover(QWidget* canvas, QPoint at)
 {
-    QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
 }
 
@@ -116,7 +117,8 @@ TEST_F(DemoMapView, ListsTheMapsByNameFiltersThemAndPlaysTheTownWithItsSurroundi
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->Playback->Grid().Columns(), 24 + 2 * TMapViewForm::DefaultBorder);
     EXPECT_TRUE(In<QLabel>(view, "Lbl_Shown")->text().contains(QLatin1String("the game's own code")));
-    EXPECT_EQ(scene->Playback->Grid().KindAt(20, 2), TMapGrid::TCell::Connection) << "Viridian City to the north";
+    EXPECT_EQ(scene->Playback->Grid().KindAt(20, 2), TMapGrid::TCell::Connection)
+        << "Viridian City to the north";
 
     // Pause, then single steps.
     In<QPushButton>(view, "Cmd_Play")->click();
@@ -135,7 +137,8 @@ TEST_F(DemoMapView, ListsTheMapsByNameFiltersThemAndPlaysTheTownWithItsSurroundi
     EXPECT_TRUE(hover.contains(QLatin1String("changed by the primary tileset's own code (tiles 416-431)")))
         << hover.toStdString();
     Hover(view->Canvas(), CellCentre(view, 11, -1));
-    EXPECT_TRUE(In<QLabel>(view, "Lbl_Hover")->text().startsWith(QStringLiteral("(11, -1) in map 0.1: metatile 1,")));
+    EXPECT_TRUE(
+        In<QLabel>(view, "Lbl_Hover")->text().startsWith(QStringLiteral("(11, -1) in map 0.1: metatile 1,")));
 
     In<QPushButton>(view, "Cmd_Play")->click();
     view->ShowFrame(300);

@@ -55,7 +55,8 @@ TEST_F(MapComposition, MapBorderAndConnectionsMatchAPlainComposition)
         bool connections;
     };
     for (const TCase c : { TCase { 0, false }, TCase { 3, false }, TCase { 3, true }, TCase { 7, true } }) {
-        const auto scene = BuildMapScene(*fixture.config, list, list.Maps.first(), { c.margin, c.connections });
+        const auto scene
+            = BuildMapScene(*fixture.config, list, list.Maps.first(), { c.margin, c.connections });
         const QImage& shown = scene->Playback->Picture();
         const QImage reference = ReferencePicture(fixture.image.Image(), c.margin, c.connections);
         EXPECT_EQ(FirstDifference(shown, reference), -1)

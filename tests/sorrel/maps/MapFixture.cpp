@@ -40,8 +40,14 @@ QByteArray Tile(int seed)
 void WriteLayout(RomBuilder& image, qint32 at, int width, int height, qint32 border, qint32 blocks,
     qint32 primary, qint32 secondary, int borderWidth, int borderHeight)
 {
-    image.Word(at, quint32(width)).Word(at + 4, quint32(height)).Pointer(at + 8, border).Pointer(at + 12, blocks);
-    image.Pointer(at + 16, primary).Pointer(at + 20, secondary).Byte(at + 24, quint8(borderWidth)).Byte(at + 25, quint8(borderHeight));
+    image.Word(at, quint32(width))
+        .Word(at + 4, quint32(height))
+        .Pointer(at + 8, border)
+        .Pointer(at + 12, blocks);
+    image.Pointer(at + 16, primary)
+        .Pointer(at + 20, secondary)
+        .Byte(at + 24, quint8(borderWidth))
+        .Byte(at + 25, quint8(borderHeight));
 }
 
 void WriteBlocks(RomBuilder& image, qint32 at, int count, int seed)
@@ -96,17 +102,27 @@ void BuildMaps(RomBuilder& image)
 {
     constexpr qint32 Tilesets = 0x2000;
     image.Pointer(0x1000, GroupList).Word(0x1004, 0);
-    image.Pointer(GroupList, Map0).Pointer(GroupList + 4, Map1).Pointer(GroupList + 8, Map2).Word(GroupList + 12, 0);
+    image.Pointer(GroupList, Map0)
+        .Pointer(GroupList + 4, Map1)
+        .Pointer(GroupList + 8, Map2)
+        .Word(GroupList + 12, 0);
     image.Pointer(Map0, Layout0).Pointer(Map0 + 12, Connections0).Byte(Map0 + 0x14, 0x58);
     image.Pointer(Map1, Layout1).Byte(Map1 + 0x14, 0x59);
     image.Pointer(Map2, Layout2).Byte(Map2 + 0x14, 0x5A);
     // Maps 0.1 and 0.2 name other tilesets: the view draws them with 0.0's.
-    WriteLayout(image, Layout0, Width0, Height0, Border0, Blocks0, Tilesets, Tilesets + 24, BorderWidth0, BorderHeight0);
+    WriteLayout(image, Layout0, Width0, Height0, Border0, Blocks0, Tilesets, Tilesets + 24, BorderWidth0,
+        BorderHeight0);
     WriteLayout(image, Layout1, Width1, Height1, Border0, Blocks1, Tilesets + 48, Tilesets + 72, 2, 2);
     WriteLayout(image, Layout2, Width2, Height2, Border0, Blocks2, Tilesets + 48, Tilesets + 72, 2, 2);
     image.Word(Connections0, 2).Pointer(Connections0 + 4, Connections0 + 8);
-    image.Byte(Connections0 + 8, 2).Word(Connections0 + 12, quint32(NorthOffset)).Byte(Connections0 + 16, 0).Byte(Connections0 + 17, 1);
-    image.Byte(Connections0 + 20, 4).Word(Connections0 + 24, quint32(EastOffset)).Byte(Connections0 + 28, 0).Byte(Connections0 + 29, 2);
+    image.Byte(Connections0 + 8, 2)
+        .Word(Connections0 + 12, quint32(NorthOffset))
+        .Byte(Connections0 + 16, 0)
+        .Byte(Connections0 + 17, 1);
+    image.Byte(Connections0 + 20, 4)
+        .Word(Connections0 + 24, quint32(EastOffset))
+        .Byte(Connections0 + 28, 0)
+        .Byte(Connections0 + 29, 2);
     WriteBlocks(image, Border0, BorderWidth0 * BorderHeight0, 5);
     WriteBlocks(image, Blocks0, Width0 * Height0, 0);
     WriteBlocks(image, Blocks1, Width1 * Height1, 1);
@@ -174,7 +190,9 @@ MapRom::MapRom()
     image.GameCode("BPRE");
     BuildConfiguredRom(image);
     MapFixture::BuildMaps(image);
-    dir.WriteSettings(FixedEntries(QStringLiteral("BPR")) + IniSections { { QStringLiteral("Version:BPR"), { { QStringLiteral("AnzTilesets"), QStringLiteral("3") } } } });
+    dir.WriteSettings(FixedEntries(QStringLiteral("BPR"))
+        + IniSections {
+            { QStringLiteral("Version:BPR"), { { QStringLiteral("AnzTilesets"), QStringLiteral("3") } } } });
     dir.OpenRom(rom, image);
     config = std::make_unique<TConfiguration>(rom, dir.Dir());
     config->LoadConfiguration();

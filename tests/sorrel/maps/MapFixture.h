@@ -3,8 +3,8 @@
 // connection north to 0.1 and east to 0.2) and its two tilesets, whose
 // metatiles use both layers, flips and palette slots 0-12.
 #include "ConfigFixtures.h"
-#include "SorrelTestSupport.h"
 #include "RomBuilder.h"
+#include "SorrelTestSupport.h"
 
 #include "config/Configuration.h"
 #include "rom/Rom.h"

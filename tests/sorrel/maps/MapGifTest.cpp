@@ -40,15 +40,18 @@ std::unique_ptr<TMapPlayback> AnimatedMap(const QByteArray& image, const TMapLis
     for (int m = 0; m < 4; ++m)
         for (int e = 0; e < 8; ++e) {
             metatiles[m].Entries[size_t(e)].Raw = rom.Halfword(PrimaryBlocks + 16 * m + 2 * e).value_or(0);
-            metatiles[640 + m].Entries[size_t(e)].Raw = rom.Halfword(SecondaryBlocks + 16 * m + 2 * e).value_or(0);
+            metatiles[640 + m].Entries[size_t(e)].Raw
+                = rom.Halfword(SecondaryBlocks + 16 * m + 2 * e).value_or(0);
         }
     TGameVram vram;
     const QByteArray tiles = LoadedTiles(image);
-    vram.LoadTiles(0, std::span(reinterpret_cast<const quint8*>(tiles.constData()), size_t(tiles.size())), 1024);
+    vram.LoadTiles(
+        0, std::span(reinterpret_cast<const quint8*>(tiles.constData()), size_t(tiles.size())), 1024);
     for (int slot = 0; slot < 13; ++slot)
         for (int c = 0; c < 16; ++c)
-            vram.Palette.Colors[size_t(slot)][size_t(c)] = GbaToRgb(
-                rom.Halfword((slot < 7 ? PrimaryPalettes : SecondaryPalettes) + slot * 32 + c * 2).value_or(0));
+            vram.Palette.Colors[size_t(slot)][size_t(c)]
+                = GbaToRgb(rom.Halfword((slot < 7 ? PrimaryPalettes : SecondaryPalettes) + slot * 32 + c * 2)
+                               .value_or(0));
     return std::make_unique<TMapPlayback>(TMapGrid(rom, list, list.Maps.first(), { 1, true }), metatiles,
         std::move(vram), std::make_shared<TTableRoutineSchedule>(primary, secondary, false));
 }
@@ -95,7 +98,8 @@ TEST(MapGif, EveryPictureIsTheMapAtItsMomentAndTheDelaysAddUp)
             ++f;
         ASSERT_EQ(Hundredths(f), time) << "picture " << i;
         reference->AdvanceTo(First + f);
-        EXPECT_EQ(canvas, reference->Picture().scaled(size * 2)) << "picture " << i << " at frame " << First + f;
+        EXPECT_EQ(canvas, reference->Picture().scaled(size * 2))
+            << "picture " << i << " at frame " << First + f;
         GraphicsControlBlock control;
         ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
         EXPECT_GE(control.DelayTime, 2);
@@ -128,6 +132,8 @@ TEST(MapGif, ARectangleOfTheMapAndTheRefusals)
     EXPECT_FALSE(WriteMapGif(file, *playback, { 0, 4, 1, QRect(-100, -100, 10, 10) }).isEmpty());
     playback->AdvanceTo(40);
     EXPECT_FALSE(WriteMapGif(file, *playback, { 10, 4, 1, QRect() }).isEmpty()) << "before the frame shown";
-    EXPECT_FALSE(WriteMapGif(dir.filePath(QStringLiteral("no/such/folder.gif")), *playback, { 40, 4, 1, QRect() }).isEmpty());
+    EXPECT_FALSE(
+        WriteMapGif(dir.filePath(QStringLiteral("no/such/folder.gif")), *playback, { 40, 4, 1, QRect() })
+            .isEmpty());
 }
 } // namespace

@@ -32,12 +32,13 @@ TEST(GameText, NamesDecodeInTheGamesCharacterSet)
             QStringLiteral("PALLET TOWN") },
         { GameBytes({ 0xCC, 0xC9, 0xCF, 0xCE, 0xBF, 0x00, 0xA2, 0xA1, 0xAA }), QStringLiteral("ROUTE 109") },
         // German: BLÜTENBURG CITY, Straße, Ä Ö ä ö ü.
-        { GameBytes({ 0xBC, 0xC6, 0xF3, 0xCE, 0xBF, 0xC8, 0xBC, 0xCF, 0xCC, 0xC1, 0x00, 0xBD, 0xC3, 0xCE, 0xD3, 0xFF }),
+        { GameBytes({ 0xBC, 0xC6, 0xF3, 0xCE, 0xBF, 0xC8, 0xBC, 0xCF, 0xCC, 0xC1, 0x00, 0xBD, 0xC3, 0xCE,
+              0xD3, 0xFF }),
             QStringLiteral("BLÜTENBURG CITY") },
         { GameBytes({ 0xCD, 0xE8, 0xE6, 0xD5, 0x15, 0xD9, 0x00, 0xF1, 0xF2, 0xF4, 0xF5, 0xF6, 0xFF }),
             QStringLiteral("Straße ÄÖäöü") },
-        { GameBytes({ 0xCA, 0xC9, 0xC5, 0x1B, 0xC7, 0xC9, 0xC8, 0x00, 0xC6, 0xBB, 0xBC, 0xB4, 0xCD, 0xAB, 0xAC, 0xAD,
-              0xAE, 0xB8, 0xBA, 0xF0, 0xB5, 0xB6, 0xB0 }),
+        { GameBytes({ 0xCA, 0xC9, 0xC5, 0x1B, 0xC7, 0xC9, 0xC8, 0x00, 0xC6, 0xBB, 0xBC, 0xB4, 0xCD, 0xAB,
+              0xAC, 0xAD, 0xAE, 0xB8, 0xBA, 0xF0, 0xB5, 0xB6, 0xB0 }),
             QStringLiteral("POKéMON LAB'S!?.-,/:♂♀…") },
         { GameBytes({ 0xBB, 0xFC, 0x0A, 0xFF }), QStringLiteral("A[FC][0A]") },
         { QByteArray(), QString() },
@@ -55,7 +56,8 @@ TEST(MapNames, EachVersionKnowsItsNameTableAndItIsCheckedBeforeUse)
     EXPECT_FALSE(KnownMapNameTable(QStringLiteral("BPRJ"), 0)) << "a version whose table is not known";
 
     RomBuilder image(0x400);
-    const QByteArray pallet = GameBytes({ 0xCA, 0xBB, 0xC6, 0xC6, 0xBF, 0xCE, 0x00, 0xCE, 0xC9, 0xD1, 0xC8, 0xFF });
+    const QByteArray pallet
+        = GameBytes({ 0xCA, 0xBB, 0xC6, 0xC6, 0xBF, 0xCE, 0x00, 0xCE, 0xC9, 0xD1, 0xC8, 0xFF });
     const QByteArray viridian = GameBytes({ 0xD0, 0xC3, 0xCC, 0xC3, 0xBE, 0xC3, 0xBB, 0xC8, 0xFF });
     image.Bytes(0x200, pallet).Bytes(0x220, viridian).Bytes(0x240, QByteArray(64, char(0xBB)));
     // FireRed: pointers from section 0x58; Emerald: 8-byte region entries with the name at +4.
@@ -110,11 +112,10 @@ TEST_F(DamagedMapTable, AMapThatDoesNotFitEndsItsGroupWithANote)
     const TCase cases[] = {
         { "layout pointer", [&] { image.Word(Bad, 0x12345678); }, "layout pointer" },
         { "huge size", [&] { image.Pointer(Bad, 0x1A00).Word(0x1A00, 0x7FFFFFFF).Word(0x1A04, 2); }, "size" },
-        { "negative size", [&] { image.Pointer(Bad, 0x1A00).Word(0x1A00, 3).Word(0x1A04, 0xFFFFFFFF); }, "size" },
+        { "negative size", [&] { image.Pointer(Bad, 0x1A00).Word(0x1A00, 3).Word(0x1A04, 0xFFFFFFFF); },
+            "size" },
         { "blocks past the end",
-            [&] {
-                image.Pointer(Bad, 0x1A00).Word(0x1A00, 200).Word(0x1A04, 200).Pointer(0x1A0C, 0x1FF00);
-            },
+            [&] { image.Pointer(Bad, 0x1A00).Word(0x1A00, 200).Word(0x1A04, 200).Pointer(0x1A0C, 0x1FF00); },
             "blocks" },
         { "header at the file's end", [&] { image.Pointer(Group1 + 4, 0x1FFF0); }, "header" },
     };
@@ -125,7 +126,8 @@ TEST_F(DamagedMapTable, AMapThatDoesNotFitEndsItsGroupWithANote)
         const TMapList list = List();
         EXPECT_EQ(list.Maps.size(), 4) << c.what << ": group 0's three maps and 1.0";
         ASSERT_EQ(list.Notes.size(), 1) << c.what;
-        EXPECT_TRUE(list.Notes.first().startsWith(QStringLiteral("Map 1.1 at $"))) << list.Notes.first().toStdString();
+        EXPECT_TRUE(list.Notes.first().startsWith(QStringLiteral("Map 1.1 at $")))
+            << list.Notes.first().toStdString();
         EXPECT_TRUE(list.Notes.first().contains(QLatin1String(c.note))) << list.Notes.first().toStdString();
         EXPECT_TRUE(list.Notes.first().endsWith(QStringLiteral("group 1 ends there."))) << c.what;
         image.Image() = saved;
@@ -139,8 +141,10 @@ TEST_F(DamagedMapTable, RepeatedListsAndHostileConnectionsAreCutShort)
     const TMapList list = List();
     EXPECT_EQ(list.Maps.size(), 3);
     ASSERT_EQ(list.Notes.size(), 2) << list.Notes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(list.Notes[0], QStringLiteral("Map group 1 repeats the list of group 0; the groups end there."));
-    EXPECT_EQ(list.Notes[1], QStringLiteral("Map 0.0: its connections do not fit in the file; it is drawn without them."));
+    EXPECT_EQ(
+        list.Notes[0], QStringLiteral("Map group 1 repeats the list of group 0; the groups end there."));
+    EXPECT_EQ(list.Notes[1],
+        QStringLiteral("Map 0.0: its connections do not fit in the file; it is drawn without them."));
     EXPECT_TRUE(list.Maps.first().Connections.isEmpty());
 }
 
