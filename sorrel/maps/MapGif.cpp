@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QSaveFile>
 #include <cmath>
 #include <gif_lib.h>
@@ -71,6 +72,12 @@ public:
     }
 
 private:
+    // A pixel the GIF already shows is left transparent: unchanged runs cost next to nothing.
+    bool Unchanged(const TPendingFrame& f, int x, int y) const
+    {
+        return !seen.isNull() && seen.pixel(f.At.x() + x, f.At.y() + y) == f.Pixels.pixel(x, y);
+    }
+
     bool Put(const TPendingFrame& f, qint64 delay)
     {
         QHash<QRgb, GifPixelType> index;
@@ -79,12 +86,14 @@ private:
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < p.width(); ++x) {
                 const QRgb c = p.pixel(x, y) | 0xFF000000u;
-                if (!index.contains(c) && colours.size() < 256) {
+                if (!Unchanged(f, x, y) && !index.contains(c) && colours.size() < 255) {
                     index.insert(c, GifPixelType(colours.size()));
                     colours.push_back(
                         { GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) });
                 }
             }
+        const auto transparent = GifPixelType(colours.size());
+        colours.push_back({ 0, 0, 0 });
         int size = 2;
         while (size < int(colours.size()))
             size *= 2;
@@ -95,7 +104,7 @@ private:
         GraphicsControlBlock control {};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.DelayTime = int(std::clamp<qint64>(delay, 0, 65535));
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        control.TransparentColor = seen.isNull() ? NO_TRANSPARENT_COLOR : transparent;
         GifByteType controlBytes[4];
         const size_t controlSize = EGifGCBToExtension(&control, controlBytes);
         bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(controlSize), controlBytes) != GIF_ERROR
@@ -106,9 +115,14 @@ private:
         std::vector<GifPixelType> line(size_t(p.width() * zoom));
         for (int y = 0; ok && y < p.height() * zoom; ++y) {
             for (int x = 0; x < p.width() * zoom; ++x)
-                line[size_t(x)] = index.value(p.pixel(x / zoom, y / zoom) | 0xFF000000u, 0);
+                line[size_t(x)] = Unchanged(f, x / zoom, y / zoom)
+                    ? transparent
+                    : index.value(p.pixel(x / zoom, y / zoom) | 0xFF000000u, 0);
             ok = EGifPutLine(gif, line.data(), int(line.size())) != GIF_ERROR;
         }
+        if (seen.isNull())
+            seen = QImage(area.size(), QImage::Format_RGB32);
+        QPainter(&seen).drawImage(f.At, p);
         return ok;
     }
 
@@ -116,6 +130,7 @@ private:
     QRect area;
     int zoom;
     std::optional<TPendingFrame> pending;
+    QImage seen; // what the GIF shows after the pictures written, in area pixels
 };
 
 QString GifError(int code)

@@ -20,7 +20,7 @@ struct TMapGifRequest {
 // Plays the map from request.First for request.Frames frames and writes what
 // is seen as a GIF that loops forever, at the game's speed: a picture for
 // each change (changes less than 1/50 s apart go into one), each only the
-// rectangle that changed, with its own colour table (a frame of the map
-// never shows more than 256 colours). Replaces the file only when all of it
+// rectangle that changed, its unchanged pixels transparent, with its own
+// colour table (a frame of the map never shows more than 241 colours). Replaces the file only when all of it
 // is written. Empty on success, else the reason.
 QString WriteMapGif(const QString& fileName, TMapPlayback& playback, const TMapGifRequest& request);

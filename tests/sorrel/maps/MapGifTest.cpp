@@ -87,10 +87,15 @@ TEST(MapGif, EveryPictureIsTheMapAtItsMomentAndTheDelaysAddUp)
         const SavedImage& frame = gif->SavedImages[i];
         const GifImageDesc& d = frame.ImageDesc;
         ASSERT_NE(d.ColorMap, nullptr) << "each picture has its own colours";
+        GraphicsControlBlock control;
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+        EXPECT_EQ(control.TransparentColor == NO_TRANSPARENT_COLOR, i == 0) << "the first is whole";
         for (int y = 0; y < d.Height; ++y)
             for (int x = 0; x < d.Width; ++x) {
-                const GifColorType c = d.ColorMap->Colors[frame.RasterBits[y * d.Width + x]];
-                canvas.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
+                const int n = frame.RasterBits[y * d.Width + x];
+                const GifColorType c = d.ColorMap->Colors[n];
+                if (n != control.TransparentColor)
+                    canvas.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
             }
         // The game frame whose moment this picture starts at (a frame lasts more than 1/100 s).
         qint64 f = 0;
@@ -100,8 +105,6 @@ TEST(MapGif, EveryPictureIsTheMapAtItsMomentAndTheDelaysAddUp)
         reference->AdvanceTo(First + f);
         EXPECT_EQ(canvas, reference->Picture().scaled(size * 2))
             << "picture " << i << " at frame " << First + f;
-        GraphicsControlBlock control;
-        ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
         EXPECT_GE(control.DelayTime, 2);
         time += control.DelayTime;
     }
