@@ -38,7 +38,8 @@ struct TBigMap {
     const char* Name;
     int Width, Height;
 };
-// RSE's longest map (Route 119) and maps of FireRed's largest and a hack's size.
+// A map sized like RSE's longest route (40 x 140, from memory of the games, not
+// measured here), a wide one, and one of a hack's size.
 constexpr TBigMap BigMaps[] = { { "40 x 140 (Route 119's size)", 40, 140 }, { "64 x 80", 64, 80 },
     { "128 x 128 (a hack's map)", 128, 128 } };
 
