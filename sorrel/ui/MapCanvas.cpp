@@ -24,6 +24,7 @@ void TMapCanvas::SetPlayback(const TMapPlayback* p)
     playback = p;
     selection = QRect();
     pressed.reset();
+    current = { 0, 0 };
     setFixedSize(sizeHint());
     update();
 }
@@ -84,6 +85,11 @@ void TMapCanvas::paintEvent(QPaintEvent* event)
     const QRect source(exposed.topLeft() / zoom, (exposed.bottomRight() / zoom) + QPoint(1, 1));
     const QRect clipped = source & playback->Picture().rect();
     painter.drawImage(QRect(clipped.topLeft() * zoom, clipped.size() * zoom), playback->Picture(), clipped);
+    if (hasFocus()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(OnScreen(QRect(current, QSize(1, 1))).adjusted(0, 0, -1, -1));
+    }
     if (!selection.isEmpty()) {
         painter.setPen(QPen(Qt::yellow, 2));
         painter.setBrush(Qt::NoBrush);
@@ -129,9 +135,43 @@ void TMapCanvas::leaveEvent(QEvent* event)
     emit Hovered({ -1, -1 });
 }
 
+void TMapCanvas::MoveCurrent(QPoint by)
+{
+    if (!playback)
+        return;
+    const QRect before = OnScreen(QRect(current, QSize(1, 1)));
+    current.setX(std::clamp(current.x() + by.x(), 0, playback->Grid().Columns() - 1));
+    current.setY(std::clamp(current.y() + by.y(), 0, playback->Grid().Rows() - 1));
+    const QRect after = OnScreen(QRect(current, QSize(1, 1)));
+    update(before);
+    update(after);
+    emit CurrentMoved(after);
+    emit Hovered(current);
+}
+
 void TMapCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !selection.isEmpty())
-        return ClearSelection();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return MoveCurrent({ -1, 0 });
+    case Qt::Key_Right:
+        return MoveCurrent({ 1, 0 });
+    case Qt::Key_Up:
+        return MoveCurrent({ 0, -1 });
+    case Qt::Key_Down:
+        return MoveCurrent({ 0, 1 });
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (playback)
+            emit CellChosen(current);
+        return;
+    case Qt::Key_Escape:
+        if (!selection.isEmpty())
+            return ClearSelection();
+        break;
+    default:
+        break;
+    }
     QWidget::keyPressEvent(event);
 }

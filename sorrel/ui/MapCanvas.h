@@ -21,12 +21,16 @@ public:
     // The dragged rectangle in cells; empty for none.
     QRect Selection() const { return selection; }
     void ClearSelection();
+    // The keyboard's cell: the arrow keys move it, Space or Enter chooses it.
+    QPoint Current() const { return current; }
     QSize sizeHint() const override;
 
 signals:
     void Hovered(QPoint cell); // (-1, -1) when the pointer left the map
     void CellChosen(QPoint cell);
     void SelectionChanged(QRect cells);
+    // The keyboard's cell moved to rect (in the canvas's pixels).
+    void CurrentMoved(const QRect& rect);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,10 +44,12 @@ private:
     QPoint CellAt(QPoint widgetPixel) const;
     QRect OnScreen(QRect cells) const;
     void SetSelection(QRect cells);
+    void MoveCurrent(QPoint by);
 
     const TMapPlayback* playback = nullptr;
     int zoom = 2;
     QRect selection;
     std::optional<QPoint> pressed; // the cell a drag started at
     bool dragged = false;
+    QPoint current { 0, 0 };
 };

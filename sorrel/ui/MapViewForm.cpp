@@ -98,6 +98,9 @@ TMapViewForm::TMapViewForm(IFileChooser& chooser, QWidget* parent)
         QStringLiteral("One whole cycle of the map or of the dragged rectangle, at most %1 frames")
             .arg(TMapGifRequest::MaxFrames));
     canvas = new TMapCanvas(this);
+    canvas->setToolTip(
+        QStringLiteral("Click: the animation of the cell in the main window; drag: a rectangle for "
+                       "Export GIF. Keys: arrows, Space, Esc"));
     ScrBox = new QScrollArea(this);
     ScrBox->setWidget(canvas);
     ScrBox->setWidgetResizable(false);
@@ -174,6 +177,9 @@ TMapViewForm::TMapViewForm(IFileChooser& chooser, QWidget* parent)
         Cmd_ExportGif, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ExportGif(); }); });
     connect(canvas, &TMapCanvas::Hovered, this, [this](QPoint cell) { Lbl_Hover->setText(CellText(cell)); });
     connect(canvas, &TMapCanvas::CellChosen, this, &TMapViewForm::ChooseCell);
+    connect(canvas, &TMapCanvas::CurrentMoved, this, [this](const QRect& r) {
+        ScrBox->ensureVisible(r.center().x(), r.center().y(), r.width(), r.height());
+    });
     connect(canvas, &TMapCanvas::SelectionChanged, this, [this](QRect cells) {
         Lbl_Hover->setText(cells.isEmpty()
                 ? QString()

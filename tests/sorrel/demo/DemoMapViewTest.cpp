@@ -166,6 +166,18 @@ TEST_F(DemoMapView, AClickOnAnimatedWaterLoadsItsTilesetAndSelectsTheWater)
     QTest::mouseClick(view->Canvas(), Qt::LeftButton, {}, CellCentre(view, 5, 7));
     EXPECT_EQ(state->Tileset.Number, 1);
     EXPECT_GE(state->Headers.at(state->Selected).StartTile, 640);
+
+    // With the keyboard: the arrows move to the pond (cell 7 + 15 of the grid), Space chooses.
+    view->Canvas()->setFocus();
+    for (int i = 0; i < 7 + 15; ++i) {
+        QTest::keyClick(view->Canvas(), Qt::Key_Right);
+        QTest::keyClick(view->Canvas(), Qt::Key_Down);
+    }
+    EXPECT_EQ(view->Canvas()->Current(), QPoint(22, 22));
+    EXPECT_TRUE(In<QLabel>(view, "Lbl_Hover")->text().startsWith(QStringLiteral("(15, 15): metatile ")));
+    QTest::keyClick(view->Canvas(), Qt::Key_Space);
+    EXPECT_EQ(state->Tileset.Number, 0);
+    EXPECT_EQ(state->Headers.at(state->Selected).StartTile, DEMO_WATER_TILE);
 }
 
 TEST_F(DemoMapView, ExportsThePictureAsShownAndAGifOfTheDraggedRectangle)
