@@ -48,10 +48,14 @@ const QList<TSubcommand>& Subcommands()
             { QStringLiteral("step"), QStringLiteral("sheet"), QStringLiteral("gif"), QStringLiteral("zoom"),
                 QStringLiteral("palette") },
             4 },
-        { "import", "ROM TILESET ANIM FILE [--step N | --sheet] [--at OFFSET | --auto]",
-            "Reads a step's frame or a whole sheet into the animation and saves the animations, in one "
-            "transaction.",
-            WritingOptions + QStringList { QStringLiteral("step"), QStringLiteral("sheet") }, 4 },
+        { "import", "ROM TILESET ANIM FILE [--step N | --sheet | --frames [--palette N]] [--at OFFSET | --auto]",
+            "Reads a step's frame, a whole sheet, or a whole animation (--frames: a strip or grid of steps, "
+            "an animated GIF, or a folder of numbered pictures 0.png, 1.png, ...; the step count follows "
+            "it) into the animation and saves the animations, in one transaction.",
+            WritingOptions
+                + QStringList { QStringLiteral("step"), QStringLiteral("sheet"), QStringLiteral("frames"),
+                    QStringLiteral("palette") },
+            4 },
     };
     return list;
 }
@@ -89,6 +93,9 @@ void AddOptions(QCommandLineParser& parser)
             QStringLiteral("N") },
         { QStringLiteral("sheet"), QStringLiteral("All steps as one indexed PNG sheet.") },
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
+        { QStringLiteral("frames"),
+            QStringLiteral("import: a whole animation from a strip or grid, a GIF, or a folder of numbered "
+                           "pictures.") },
         { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1)."),
             QStringLiteral("N") },
         { QStringLiteral("palette"),
@@ -211,7 +218,19 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
             throw EUsageError(QStringLiteral("--zoom is for GIFs."));
         return ExportCommand(c, a[0], args);
     }
-    TImportArgs args { tileset, anim, step, sheet, a[3], Placement(p, false) };
+    TImportArgs args;
+    args.Tileset = tileset;
+    args.Anim = anim;
+    args.Step = step;
+    args.Sheet = sheet;
+    args.Frames = p.isSet(QStringLiteral("frames"));
+    args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15);
+    args.File = a[3];
+    args.Placement = Placement(p, false);
+    if (args.Frames && (step || sheet))
+        throw EUsageError(QStringLiteral("--frames reads every step: --step and --sheet do not go with it."));
+    if (args.Palette && !args.Frames)
+        throw EUsageError(QStringLiteral("import takes --palette with --frames only."));
     return ImportCommand(c, a[0], args);
 }
 

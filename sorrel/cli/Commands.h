@@ -30,6 +30,10 @@ struct TImportArgs {
     qint32 Anim = 0;
     std::optional<qint32> Step;
     bool Sheet = false;
+    // A whole animation from a strip or grid, a GIF or a folder of numbered
+    // pictures; the step count follows it.
+    bool Frames = false;
+    std::optional<int> Palette; // matched against with --frames; unset as for export
     QString File;
     TPlacementArgs Placement;
 };

@@ -354,16 +354,20 @@ public:
     // How many filters SaveImageFilter and LoadImageFilter list, in the same order.
     static constexpr int ImageFilterCount = 6;
     static constexpr const char* GifFilter = "Animated GIF (*.gif)|*.gif";
+    static constexpr const char* FramesFilter
+        = "Frames (*.png *.gif *.bmp *.jpg)|*.png;*.gif;*.bmp;*.jpg;*.jpeg|Alle Dateien (*.*)|*.*";
     // The enlargements "Export Animated GIF" offers.
     static constexpr std::array<int, 6> GifZooms { 1, 2, 3, 4, 6, 8 };
     void Cmd_ExportSheetClick();
     void Cmd_ImportSheetClick();
+    void Cmd_ImportFramesClick();
     void ExportAnimatedGif(int zoom);
 
 private:
     void ConnectSheets();
     bool SaveIndexedFrame(const QString& name);
     bool ImportSheetIntoAnimation();
+    bool ImportFramesIntoAnimation();
     QString DefaultAnimationFileName(TRememberedPlaces::TDialog dialog, const QString& suffix) const;
     QPushButton* Cmd_AnimSheet = nullptr;
     QMenu* Mnu_AnimSheet = nullptr;
