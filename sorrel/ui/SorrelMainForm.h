@@ -105,6 +105,11 @@ private:
     void SelectAnimation(int n);
     IFreeOffsetAsker* freeOffsetAsker = nullptr;
     std::function<std::optional<TGameTiming>()> askGameTiming;
+    // The loaded animations were read from the game's own code before Insert
+    // Routine: they can be looked at, not edited or saved.
+    bool animationsReadOnly = false;
+    // Shows why and returns true while the loaded animations are read-only.
+    bool RefuseReadOnlyEdit() const;
     // End of add, remove, save and install
 
     // Undo, redo, unsaved edits and the automatic backup

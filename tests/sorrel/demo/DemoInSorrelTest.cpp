@@ -6,6 +6,7 @@
 #include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
+#include "anim/ConvertedAnimations.h"
 #include "config/Configuration.h"
 #include "gfx/Lz77.h"
 #include "rom/Rom.h"
@@ -116,7 +117,8 @@ TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
             << messages.Errors().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(rom.Opened);
         EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Cmd_InsertRoutine"))->isEnabled());
-        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadAnimations"))->isEnabled());
+        EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadAnimations"))->isEnabled())
+            << "read-only before Insert Routine";
     }
     SetErrorBoxHandler(previous);
     rom.CloseFile();
@@ -158,6 +160,45 @@ TEST_F(DemoInSorrel, InsertRoutineThenLoadAnimationsOfTheFirstTileset)
             << messages.Errors().join(QStringLiteral(" | ")).toStdString();
     }
     SetErrorBoxHandler(previous);
+}
+
+// Before Insert Routine, Load Animations shows what the conversion finds in
+// the game's code, read-only: every edit and Save say Insert Routine is next,
+// and the ROM stays as it was. After Insert Routine the tables load as usual.
+TEST_F(DemoInSorrel, LoadAnimationsBeforeInsertRoutineIsReadOnly)
+{
+    QStringList errorBoxes;
+    const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
+    {
+        TConfiguration config(rom, ProgramDir);
+        ScriptedChooser chooser;
+        ScriptedFreeOffsetAsker asker;
+        const auto state = std::make_unique<TTilesetAnimData>();
+        TSorrelMainForm window(rom, config, *state, chooser);
+        window.SetFreeOffsetAsker(asker);
+        auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+        chooser.Answers << path;
+        button("Cmd_LoadRom")->click();
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(0);
+        button("Cmd_LoadAnimations")->click();
+        ASSERT_EQ(state->Count, 3) << "the demo's three converted animations";
+        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("Spin_StartTile"))->value(), DEMO_FLOWER_TILE);
+        EXPECT_FALSE(button("Cmd_Add")->isEnabled());
+        const QString status = window.findChild<QLabel*>(QStringLiteral("Lbl_Status"))->text();
+        EXPECT_TRUE(status.contains(QLatin1String("read-only"))) << status.toStdString();
+
+        const TAnimHeader converted = state->Headers[0];
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimSlot"))->setValue(1);
+        button("Cmd_Apply")->click();
+        button("Cmd_SaveAnimations")->click();
+        EXPECT_EQ(messages.Infos(), QStringList({ ReadOnlyBeforeInsertMessage, ReadOnlyBeforeInsertMessage }));
+        EXPECT_EQ(state->Headers[0], converted) << "Apply changed nothing";
+        EXPECT_TRUE(asker.Asked.isEmpty());
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
+    }
+    SetErrorBoxHandler(previous);
+    rom.CloseFile();
+    EXPECT_EQ(ReadWholeFile(path), DemoRom()) << "nothing was written";
 }
 
 // Saves a widget as the user sees it when SORREL_SNAPSHOTS names a folder.

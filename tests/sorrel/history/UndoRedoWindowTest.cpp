@@ -135,7 +135,6 @@ TEST_F(UndoRedo, InsertRoutineIsUndoneWithItsButtons)
     Action("Act_Undo")->trigger();
     EXPECT_TRUE(Bytes() == OwnRoutine);
     EXPECT_TRUE(Enabled("Cmd_InsertRoutine"));
-    EXPECT_FALSE(Enabled("Cmd_LoadAnimations"));
     EXPECT_FALSE(Enabled("Cmd_Add"));
 
     Action("Act_Redo")->trigger();
