@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>

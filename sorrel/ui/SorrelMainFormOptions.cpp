@@ -64,6 +64,7 @@ void TSorrelMainForm::SBar_SpeedChange()
     Timer_Anim->setInterval(32 << s);
     SetEntryLimits(Spin_AnimStep, 1, 0xFFFF >> s);
     SetEntryLimits(Spin_AnimSlot, 0, (1 << s) - 1);
+    UpdateSpeedInFrames();
 }
 
 void TSorrelMainForm::Spin_AnimStepChange() { }
