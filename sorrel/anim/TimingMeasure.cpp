@@ -9,8 +9,8 @@
 #include <numeric>
 
 namespace {
-constexpr quint32 VramBase = 0x06000000;
-constexpr quint32 TileBytes = 32;
+constexpr quint32 MeasuredVram = 0x06000000;
+constexpr quint32 MeasuredTileBytes = 32;
 } // namespace
 
 std::vector<TEmulatedCopy> RoutineCopies(
@@ -23,7 +23,7 @@ std::vector<TEmulatedCopy> RoutineCopies(
             continue;
         const QList<quint32>& list = frames[run.Header];
         copies.push_back({ run.Index < quint32(list.size()) ? list[qsizetype(run.Index)] : 0,
-            VramBase + quint32(h.StartTile) * TileBytes, quint32(h.TileAmount) * TileBytes });
+            MeasuredVram + quint32(h.StartTile) * MeasuredTileBytes, quint32(h.TileAmount) * MeasuredTileBytes });
     }
     return copies;
 }
@@ -90,7 +90,7 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
     std::map<quint32, TPictureChanges> gameChanges, routineChanges;
     std::map<quint32, qint32> headerAt;
     for (qsizetype i = 0; i < headers.size(); ++i)
-        headerAt.emplace(VramBase + quint32(headers[i].StartTile) * TileBytes, qint32(i));
+        headerAt.emplace(MeasuredVram + quint32(headers[i].StartTile) * MeasuredTileBytes, qint32(i));
     for (qint64 n = 1; n <= period; ++n) {
         const auto& game = schedule.Frames[qsizetype((schedule.Start + n) % gameLength)];
         const auto mine = RoutineCopies(headers, frames, quint32(n % length), routine.Extended);
@@ -115,7 +115,7 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
     for (const auto& [place, frameCount] : differing) {
         const auto h = headerAt.find(place);
         if (h == headerAt.end()) {
-            unheaded << (place - VramBase) / TileBytes;
+            unheaded << (place - MeasuredVram) / MeasuredTileBytes;
             unheadedFrames = std::max(unheadedFrames, frameCount);
             const qint64 changes = gameChanges[place].Changes;
             fewest = fewest < 0 ? changes : std::min(fewest, changes);
@@ -130,7 +130,7 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
                 "Run against the game's own code for %1 frames (one common cycle), its copies to tile %2 "
                 "differ in %3 of them.")
                   .arg(period)
-                  .arg((place - VramBase) / TileBytes)
+                  .arg((place - MeasuredVram) / MeasuredTileBytes)
                   .arg(frameCount);
         note.Effect = MeasuredEffect(gameChanges[place], routineChanges[place], period);
         note.DifferingFrames = frameCount;

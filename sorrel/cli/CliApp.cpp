@@ -4,6 +4,7 @@
 #include "CliErrors.h"
 #include "Commands.h"
 
+#include "anim/AnimSpeed.h"
 #include "freespace/NumberText.h"
 #include "rom/Errors.h"
 #include "rom/RomBackup.h"
@@ -56,6 +57,18 @@ const QList<TSubcommand>& Subcommands()
                 + QStringList { QStringLiteral("step"), QStringLiteral("sheet"), QStringLiteral("frames"),
                     QStringLiteral("palette") },
             4 },
+        { "add",
+            "ROM TILESET --start TILE --tiles N (--frames PATH | --copy-current [--steps N]) [--speed FRAMES] "
+            "[--slot N] [--palette N] [--at OFFSET | --auto]",
+            "Makes a new animation of the tileset on tiles TILE to TILE + N - 1: its steps from a strip or grid, "
+            "a GIF or a folder of numbered pictures (--frames), or copies of the tiles as they are "
+            "(--copy-current); a step lasts FRAMES frames (a power of two, default 16). Saves it, all or "
+            "nothing.",
+            WritingOptions
+                + QStringList { QStringLiteral("start"), QStringLiteral("tiles"), QStringLiteral("frames-path"),
+                    QStringLiteral("copy-current"), QStringLiteral("steps"), QStringLiteral("speed"),
+                    QStringLiteral("slot"), QStringLiteral("palette") },
+            2 },
     };
     return list;
 }
@@ -70,6 +83,11 @@ const TSubcommand* FindSubcommand(const QString& name)
 
 void AddOptions(QCommandLineParser& parser)
 {
+    // add's --frames PATH (WithAddFramesPath).
+    QCommandLineOption framesPath(QStringLiteral("frames-path"), QStringLiteral("add --frames PATH."),
+        QStringLiteral("PATH"));
+    framesPath.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(framesPath);
     parser.addOptions({
         { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Shows this help and exits.") },
         { { QStringLiteral("v"), QStringLiteral("version") },
@@ -95,7 +113,18 @@ void AddOptions(QCommandLineParser& parser)
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
         { QStringLiteral("frames"),
             QStringLiteral("import: a whole animation from a strip or grid, a GIF, or a folder of numbered "
-                           "pictures.") },
+                           "pictures (add: --frames PATH).") },
+        { QStringLiteral("start"), QStringLiteral("add: the first tile of the new animation."),
+            QStringLiteral("TILE") },
+        { QStringLiteral("tiles"), QStringLiteral("add: how many tiles it replaces."), QStringLiteral("N") },
+        { QStringLiteral("copy-current"),
+            QStringLiteral("add: every step a copy of the tiles as the tileset has them.") },
+        { QStringLiteral("steps"), QStringLiteral("add --copy-current: the number of steps (default 1)."),
+            QStringLiteral("N") },
+        { QStringLiteral("speed"),
+            QStringLiteral("add: frames a step lasts, 1, 2, 4, ... 256 (default 16)."), QStringLiteral("FRAMES") },
+        { QStringLiteral("slot"), QStringLiteral("add: the frame of each step's period it changes on (default 0)."),
+            QStringLiteral("N") },
         { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1)."),
             QStringLiteral("N") },
         { QStringLiteral("palette"),
@@ -186,6 +215,42 @@ TGameTiming Timing(const QCommandLineParser& p)
     throw EUsageError(QStringLiteral("--timing must be \"table\" or \"exact\"."));
 }
 
+TAddArgs AddArgs(const QCommandLineParser& p, qint32 tileset)
+{
+    TAddArgs args;
+    args.Tileset = tileset;
+    if (!p.isSet(QStringLiteral("start")) || !p.isSet(QStringLiteral("tiles")))
+        throw EUsageError(QStringLiteral("add needs --start TILE and --tiles N."));
+    args.StartTile = Number(p.value(QStringLiteral("start")), QStringLiteral("--start"), 0, 1023);
+    args.TileAmount = Number(p.value(QStringLiteral("tiles")), QStringLiteral("--tiles"), 1, 100);
+    const bool frames = p.isSet(QStringLiteral("frames-path"));
+    const bool copy = p.isSet(QStringLiteral("copy-current"));
+    if (frames == copy)
+        throw EUsageError(QStringLiteral("add needs one of --frames PATH and --copy-current."));
+    if (frames) {
+        // --frames is a switch for import; add takes the path as the next argument.
+        args.Frames = p.value(QStringLiteral("frames-path"));
+        if (args.Frames.isEmpty())
+            throw EUsageError(QStringLiteral("--frames needs a PATH: a picture of steps, a GIF or a folder."));
+    }
+    if (p.isSet(QStringLiteral("steps"))) {
+        if (!copy)
+            throw EUsageError(QStringLiteral("--steps goes with --copy-current; with --frames the pictures count."));
+        args.Steps = Number(p.value(QStringLiteral("steps")), QStringLiteral("--steps"), 1, 0xFFFF);
+    }
+    if (p.isSet(QStringLiteral("speed"))) {
+        const qint32 frameCount = Number(p.value(QStringLiteral("speed")), QStringLiteral("--speed"), 1, 65535);
+        const std::optional<quint8> speed = SpeedOfFrames(frameCount);
+        if (!speed)
+            throw EUsageError(QStringLiteral("--speed %1: %2").arg(frameCount).arg(FramesProblem(frameCount)));
+        args.Speed = *speed;
+    }
+    args.Slot = quint8(OptionalNumber(p, "slot", QStringLiteral("--slot"), 0, 255).value_or(0));
+    args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15);
+    args.Placement = Placement(p, false);
+    return args;
+}
+
 void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p, const QStringList& a)
 {
     const QString name = QLatin1String(command.Name);
@@ -196,6 +261,8 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
     if (name == QLatin1String("list"))
         return ListCommand(c, a[0], Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset));
     const qint32 tileset = Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset);
+    if (name == QLatin1String("add"))
+        return AddCommand(c, a[0], AddArgs(p, tileset));
     const qint32 anim = Number(a[2], QStringLiteral("ANIM"), 0, MaxAnim);
     const std::optional<qint32> step = OptionalNumber(p, "step", QStringLiteral("--step"), 0, MaxStep);
     const bool sheet = p.isSet(QStringLiteral("sheet"));
@@ -234,6 +301,33 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
     return ImportCommand(c, a[0], args);
 }
 
+// add takes "--frames PATH" where import has the switch "--frames": for add
+// it becomes the hidden option "--frames-path" before parsing.
+QStringList WithAddFramesPath(QStringList arguments)
+{
+    static const QStringList valued { QStringLiteral("--settings"), QStringLiteral("--at"),
+        QStringLiteral("--timing"), QStringLiteral("--step"), QStringLiteral("--zoom"),
+        QStringLiteral("--palette"), QStringLiteral("--start"), QStringLiteral("--tiles"),
+        QStringLiteral("--steps"), QStringLiteral("--speed"), QStringLiteral("--slot") };
+    QString command;
+    for (qsizetype i = 1; i < arguments.size() && command.isEmpty(); ++i) {
+        const QString& a = arguments[i];
+        if (valued.contains(a))
+            ++i;
+        else if (!a.startsWith(QLatin1Char('-')))
+            command = a;
+    }
+    if (command != QLatin1String("add"))
+        return arguments;
+    for (QString& a : arguments) {
+        if (a == QLatin1String("--frames"))
+            a = QStringLiteral("--frames-path");
+        else if (a.startsWith(QLatin1String("--frames=")))
+            a = QStringLiteral("--frames-path=") + a.mid(9);
+    }
+    return arguments;
+}
+
 // The options given that the subcommand does not take.
 QStringList Unexpected(const QCommandLineParser& p, const TSubcommand& command)
 {
@@ -258,7 +352,7 @@ int RunSorrelCli(const QStringList& arguments)
         err << "sorrel-cli: " << text << Qt::endl << "Try \"sorrel-cli --help\"." << Qt::endl;
         return int(ExitUsage);
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(WithAddFramesPath(arguments)))
         return usage(parser.errorText());
     QStringList positional = parser.positionalArguments();
     const TSubcommand* command = positional.isEmpty() ? nullptr : FindSubcommand(positional.first());

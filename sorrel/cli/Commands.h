@@ -38,6 +38,18 @@ struct TImportArgs {
     TPlacementArgs Placement;
 };
 
+struct TAddArgs {
+    qint32 Tileset = 0;
+    qint32 StartTile = 0;
+    qint32 TileAmount = 0;
+    QString Frames; // a strip or grid, a GIF or a folder; empty with --copy-current
+    qint32 Steps = 1; // with --copy-current
+    quint8 Speed = 4; // the header's Speed, from --speed FRAMES
+    quint8 Slot = 0;
+    std::optional<int> Palette; // unset: the slot the metatiles draw the tiles with most
+    TPlacementArgs Placement;
+};
+
 // The subcommands. Each fills the context's Result and prints its text;
 // refusals raise ECommandRefused, failures the core's errors.
 void InfoCommand(TCliContext& c, const QString& romPath);
@@ -46,3 +58,4 @@ void InstallCommand(
 void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset);
 void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& args);
 void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& args);
+void AddCommand(TCliContext& c, const QString& romPath, const TAddArgs& args);
