@@ -3,12 +3,12 @@
 #include <algorithm>
 
 namespace {
-constexpr int TilePixels = 8;
+constexpr int SpotPixels = 8;
 
 bool ShowsAnything(const TGameVram& vram, int tile)
 {
-    for (int y = 0; y < TilePixels; ++y)
-        for (int x = 0; x < TilePixels; ++x)
+    for (int y = 0; y < SpotPixels; ++y)
+        for (int x = 0; x < SpotPixels; ++x)
             if (vram.Pixel(tile, x, y) != 0)
                 return true;
     return false;
@@ -21,14 +21,14 @@ TSheetSpot SpotAt(const TMetatileSheet& sheet, QPoint pixel)
     if (index < 0)
         return {};
     const QPoint inside = pixel - sheet.RectOf(index).topLeft();
-    return { index, (inside.x() >= TilePixels ? 1 : 0) + (inside.y() >= TilePixels ? 2 : 0) };
+    return { index, (inside.x() >= SpotPixels ? 1 : 0) + (inside.y() >= SpotPixels ? 2 : 0) };
 }
 
 QRect SpotRect(const TMetatileSheet& sheet, TSheetSpot spot)
 {
     const QPoint corner = sheet.RectOf(spot.Metatile).topLeft();
-    return { corner + QPoint((spot.Quarter & 1) * TilePixels, (spot.Quarter >> 1) * TilePixels),
-        QSize(TilePixels, TilePixels) };
+    return { corner + QPoint((spot.Quarter & 1) * SpotPixels, (spot.Quarter >> 1) * SpotPixels),
+        QSize(SpotPixels, SpotPixels) };
 }
 
 QList<int> TilesAt(const TMetatileSheet& sheet, const TGameVram& vram, TSheetSpot spot)
@@ -47,7 +47,7 @@ void TSheetTileSelection::AddCells(const TMetatileSheet& sheet, const QRect& cel
 {
     for (int y = cells.top(); y <= cells.bottom(); ++y)
         for (int x = cells.left(); x <= cells.right(); ++x) {
-            const TSheetSpot spot = SpotAt(sheet, QPoint(x * TilePixels, y * TilePixels));
+            const TSheetSpot spot = SpotAt(sheet, QPoint(x * SpotPixels, y * SpotPixels));
             if (spot.Valid())
                 places.insert(Key(spot));
         }

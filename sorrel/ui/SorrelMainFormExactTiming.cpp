@@ -101,6 +101,7 @@ void TSorrelMainForm::UpdateModuloControls()
     Timer_Anim->setInterval(32 * d);
     SetEntryLimits(Spin_AnimStep, 1, 0xFFFF);
     SetEntryLimits(Spin_AnimSlot, 0, d - 1);
+    UpdateSpeedInFrames();
 }
 
 // A length of 0 loaded from the ROM may stay; the user cannot set one.

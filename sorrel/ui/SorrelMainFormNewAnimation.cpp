@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 namespace {
-QString TilesText(const TTileRun& run)
+QString SelectedRunText(const TTileRun& run)
 {
     return run.Amount == 1 ? QStringLiteral("tile %1").arg(run.First)
                            : QStringLiteral("tiles %1 to %2").arg(run.First).arg(run.Last());
@@ -38,7 +38,7 @@ bool TSorrelMainForm::SelectionFitsLoadedTileset(const TTileRun& run) const
     ShowError(QStringLiteral("The selection holds %1, but the loaded tileset %2 is a %3 tileset, whose tiles "
                              "are %4 to %5. Select tiles of tileset %2, or load the tileset the tiles belong "
                              "to and make the animation there.")
-                  .arg(TilesText(run))
+                  .arg(SelectedRunText(run))
                   .arg(state.Tileset.Number)
                   .arg(secondary ? QStringLiteral("secondary") : QStringLiteral("primary"))
                   .arg(first)
@@ -70,7 +70,7 @@ void TSorrelMainForm::NewAnimationFromSelection()
     request.PaletteSlot = DefaultPaletteSlot(PaletteSlotsUsed(loadedMetatiles, run.First, run.Amount));
     TNewAnimationProposal proposal;
     proposal.Tiles = QStringLiteral("%1 (%2 tile%3) of tileset %4, palette %5")
-                         .arg(TilesText(run))
+                         .arg(SelectedRunText(run))
                          .arg(run.Amount)
                          .arg(run.Amount == 1 ? "" : "s")
                          .arg(state.Tileset.Number)
@@ -110,7 +110,7 @@ void TSorrelMainForm::NewAnimationFromSelection()
     ShowStatus(QStringLiteral("Animation %1 made from %2 of tileset %3: %4 step%5, %6, palette %7; not saved "
                               "to the ROM yet")
                    .arg(made.Index)
-                   .arg(TilesText(run))
+                   .arg(SelectedRunText(run))
                    .arg(state.Tileset.Number)
                    .arg(request.Steps)
                    .arg(request.Steps == 1 ? "" : "s")

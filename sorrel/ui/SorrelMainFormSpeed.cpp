@@ -92,16 +92,18 @@ void TSorrelMainForm::UpdateSpeedInFrames()
 {
     if (!Spin_SpeedFrames)
         return;
-    const int frames = FramesPerStep(quint8(SBar_Speed->value()));
+    // A modulo phase of the extended routine runs every divisor frames; the bar rests then.
+    const bool modulo = Chk_ModuloPhase && ExactTimingShown() && Chk_ModuloPhase->isChecked();
+    const int frames = modulo ? std::max(Spin_ModuloDivisor->value(), 1) : FramesPerStep(quint8(SBar_Speed->value()));
     {
         const QSignalBlocker block(Spin_SpeedFrames);
         Spin_SpeedFrames->setValue(frames);
     }
-    Spin_SpeedFrames->setEnabled(SBar_Speed->isEnabled());
+    Spin_SpeedFrames->setEnabled(SBar_Speed->isEnabled() && !modulo);
     const QString text = FramesAndSeconds(frames);
     Lbl_SpeedTime->setText(text);
     Lbl_SpeedTime->setAccessibleName(text);
-    Lbl_SpeedTime->setVisible(SBar_Speed->isEnabled() && !(Lbl_TimingNote && Lbl_TimingNote->isVisible()));
+    Lbl_SpeedTime->setVisible((SBar_Speed->isEnabled() || modulo) && !(Lbl_TimingNote && Lbl_TimingNote->isVisible()));
     Lbl_Speed->setAccessibleDescription(text);
 }
 

@@ -69,6 +69,11 @@ TTileRun TTilesetCanvas::SelectedRun() const
     return playback ? selection.Run(playback->Sheet(), playback->Vram()) : TTileRun {};
 }
 
+int TTilesetCanvas::SelectedTileCount() const
+{
+    return playback ? int(selection.Tiles(playback->Sheet(), playback->Vram()).size()) : 0;
+}
+
 QString TTilesetCanvas::SideName(bool secondary) const
 {
     const qint32 n = secondary ? sides.Secondary : sides.Primary;
@@ -266,8 +271,11 @@ void TTilesetCanvas::MoveCurrent(int by)
     const QRect before = OnScreen(playback->Sheet().RectOf(current));
     current = std::clamp(current + by, 0, playback->Sheet().Count() - 1);
     update(before);
-    update(OnScreen(playback->Sheet().RectOf(current)));
-    emit CurrentMoved(OnScreen(playback->Sheet().RectOf(current)));
+    const QRect now = OnScreen(playback->Sheet().RectOf(current));
+    update(now);
+    emit CurrentMoved(now);
+    // What the pointer would tell, for the keyboard's metatile (its top-left tile).
+    emit PointerMoved(DescribeAt(now.topLeft()));
 }
 
 void TTilesetCanvas::keyPressEvent(QKeyEvent* event)
@@ -417,8 +425,15 @@ void TTilesetViewForm::UpdateSelectionLabel()
                                                 .arg(run.First)
                                                 .arg(run.Last())
                                                 .arg(run.Amount);
-    Lbl_Selection->setText(first == last ? QStringLiteral("%1 of the %2").arg(tiles, first)
-                                         : QStringLiteral("%1, from the %2 into the %3").arg(tiles, first, last));
+    QString text = first == last ? QStringLiteral("%1 of the %2").arg(tiles, first)
+                                 : QStringLiteral("%1, from the %2 into the %3").arg(tiles, first, last);
+    // An animation replaces a run of tiles: the ones between the selected go with them.
+    if (const int between = run.Amount - canvas->SelectedTileCount(); between > 0)
+        text += QStringLiteral("; with %1 tile%2 between them that %3 not selected")
+                    .arg(between)
+                    .arg(between == 1 ? "" : "s")
+                    .arg(between == 1 ? "is" : "are");
+    Lbl_Selection->setText(text);
 }
 
 bool TTilesetViewForm::Playing() const

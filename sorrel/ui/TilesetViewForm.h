@@ -46,6 +46,8 @@ public:
     void ClearSelection();
     // The tiles the selection shows, lowest to highest; empty without a selection.
     TTileRun SelectedRun() const;
+    // How many different tiles the selection shows (the run may hold more).
+    int SelectedTileCount() const;
     // What lies at a point of the canvas: metatile and tile numbers, tileset, palette slot.
     QString DescribeAt(QPoint point) const;
     // "primary tileset 0": the tileset a BG tile belongs to.

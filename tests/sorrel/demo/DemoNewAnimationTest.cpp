@@ -172,5 +172,20 @@ TEST_F(DemoNewAnimation, WholeMetatilesByCtrlClickAndTilesOfTheOtherTilesetRefus
         << messages.Errors().first().toStdString();
     QTest::keyClick(view->Canvas(), Qt::Key_Escape);
     EXPECT_TRUE(view->Canvas()->SelectedRun().IsEmpty());
+
+    // By keyboard: to the first basin metatile, which tells its numbers, and Shift+Space takes it.
+    view->Canvas()->setFocus();
+    QTest::keyClick(view->Canvas(), Qt::Key_Home);
+    for (int i = 0; i < DemoPrimaryMetatileCount + 4; ++i)
+        QTest::keyClick(view->Canvas(), Qt::Key_Right);
+    EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("Lbl_Pointer"))->text().startsWith("Metatile 644 of the "));
+    QTest::keyClick(view->Canvas(), Qt::Key_Space, Qt::ShiftModifier);
+    run = view->Canvas()->SelectedRun();
+    // The basin's two tiles over the wall's two below them: the run spans from one to the other.
+    EXPECT_EQ(run.First, 656);
+    EXPECT_EQ(run.Last(), DEMO_FOUNTAIN_TILE + 1);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("Lbl_Selection"))->text(),
+        QStringLiteral("Tiles 656 to 673 (18 tiles) of the secondary tileset 3; with 14 tiles between them that "
+                       "are not selected"));
 }
 } // namespace
