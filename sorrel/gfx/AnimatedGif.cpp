@@ -3,6 +3,7 @@
 #include "WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 #include <algorithm>
@@ -126,6 +127,7 @@ namespace {
 // Bounds for a file read from outside: screens and frame counts beyond any animation's.
 constexpr int MaxReadSide = 4096;
 constexpr int MaxReadFrames = 1024;
+constexpr qint64 MaxReadFileBytes = 8 * 1024 * 1024;
 
 QString GifReadError(const QString& fileName, const QString& reason)
 {
@@ -203,6 +205,12 @@ TIndexedPicture Snapshot(const TGifCanvas& canvas, bool indexed, const QList<TRg
 TGifRead ReadAnimatedGif(const QString& fileName)
 {
     TGifRead result;
+    // giflib sizes each picture from the file's own numbers: a file far larger
+    // than any animation's is refused before it is decoded.
+    if (QFileInfo(fileName).size() > MaxReadFileBytes) {
+        result.Error = GifReadError(fileName, QStringLiteral("the file is too large"));
+        return result;
+    }
     int code = 0;
     GifFileType* gif = DGifOpenFileName(QFile::encodeName(fileName).constData(), &code);
     if (!gif) {
