@@ -251,15 +251,13 @@ TFramesRead ReadAnimationFrames(
     bool onePicture = false;
     if (info.isDir()) {
         source = ReadFolder(path, colors);
-        read.Source = QStringLiteral("the folder %1 (%2 numbered pictures)")
-                          .arg(info.fileName())
-                          .arg(source.Pictures.size());
+        read.Source = QStringLiteral("the folder %1").arg(info.fileName());
     } else if (!info.isFile()) {
         read.Error = QStringLiteral("\"%1\" does not exist.").arg(QDir::toNativeSeparators(path));
         return read;
     } else if (info.suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0) {
         source = ReadGif(path, colors);
-        read.Source = QStringLiteral("the GIF %1 (%2 pictures)").arg(info.fileName()).arg(source.Pictures.size());
+        read.Source = QStringLiteral("the GIF %1").arg(info.fileName());
     } else {
         QString error;
         const std::optional<TIndexedPicture> picture = ReadOnePicture(path, colors, source.Approximated, error);

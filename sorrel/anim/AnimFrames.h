@@ -23,7 +23,7 @@ int MaxImportedSteps(const TAnimHeader& h);
 struct TFramesRead {
     QList<QByteArray> Frames; // FrameSize bytes each, one per step
     qint64 ApproximatedPixels = 0; // pixels that took the nearest palette colour
-    QString Source; // what was read, for the status line: "a folder of 4 pictures (16 x 16 pixels each)"
+    QString Source; // what was read, for the status line: "the folder flower"
     QStringList Notes; // pictures whose tile count differs from the frame: what was used
     QString Error; // the refusal when not empty; then Frames is empty
 };

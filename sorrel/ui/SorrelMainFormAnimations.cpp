@@ -40,8 +40,7 @@ void TSorrelMainForm::Cmd_LoadAnimationsClick()
     ShowStatus(QStringLiteral("Tileset %1 loaded: %2%3")
                    .arg(state.Tileset.Number)
                    .arg(CountOf(state.Count, "animation", "animations"),
-                       animationsReadOnly ? QStringLiteral(", read-only: as the game's code runs them before "
-                                                           "Insert Routine, which is next")
+                       animationsReadOnly ? QStringLiteral(", read from the game's code: read-only until Insert Routine")
                                           : QString()));
 }
 
