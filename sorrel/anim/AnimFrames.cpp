@@ -127,6 +127,7 @@ TFramePictures ReadFolder(const QString& folder, const std::array<TRgb32, 16>& c
         return result;
     }
     int expected = 0;
+    qint64 pixels = 0;
     for (const auto& [number, file] : files) {
         if (number != expected) {
             result.Error = QStringLiteral("The folder has no picture for step %1 (before \"%2\").")
@@ -138,6 +139,13 @@ TFramePictures ReadFolder(const QString& folder, const std::array<TRgb32, 16>& c
             = ReadOnePicture(file, colors, result.Approximated, result.Error);
         if (!picture) {
             result.Pictures.clear();
+            return result;
+        }
+        pixels += qint64(picture->Width) * picture->Height;
+        if (pixels > MaxPicturePixels) {
+            result.Pictures.clear();
+            result.Error = QStringLiteral("The pictures of the folder are too large together (from \"%1\" on).")
+                               .arg(QFileInfo(file).fileName());
             return result;
         }
         result.Pictures << *picture;

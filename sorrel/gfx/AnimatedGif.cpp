@@ -128,6 +128,7 @@ namespace {
 constexpr int MaxReadSide = 4096;
 constexpr int MaxReadFrames = 1024;
 constexpr qint64 MaxReadFileBytes = 8 * 1024 * 1024;
+constexpr qint64 MaxReadPixels = qint64(1) << 26; // of all pictures together
 
 QString GifReadError(const QString& fileName, const QString& reason)
 {
@@ -229,8 +230,10 @@ TGifRead ReadAnimatedGif(const QString& fileName)
         result.Error = GifReadError(fileName, QString::fromLatin1(GifErrorString(gif->Error)));
         return result;
     }
-    if (gif->ImageCount <= 0 || gif->ImageCount > MaxReadFrames) {
-        result.Error = GifReadError(fileName, QStringLiteral("it holds %1 pictures").arg(gif->ImageCount));
+    if (gif->ImageCount <= 0 || gif->ImageCount > MaxReadFrames
+        || qint64(gif->ImageCount) * gif->SWidth * gif->SHeight > MaxReadPixels) {
+        result.Error = GifReadError(fileName,
+            QStringLiteral("it holds %1 pictures of %2 x %3 pixels").arg(gif->ImageCount).arg(gif->SWidth).arg(gif->SHeight));
         return result;
     }
     bool oneTable = gif->SColorMap && gif->SColorMap->ColorCount <= 16;
