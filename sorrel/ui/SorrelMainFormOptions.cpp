@@ -71,8 +71,16 @@ void TSorrelMainForm::Spin_AnimStepChange() { }
 
 void TSorrelMainForm::Cmd_ApplyClick()
 {
+    const TAnimHeader* before = SelectedHeader();
+    const auto tilesBefore = before ? std::pair<int, int>(before->StartTile, before->TileAmount) : std::pair(-1, -1);
     if (!RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); }))
         return;
+    // Other tiles may be drawn with another palette slot: show them in it at once.
+    if (const TAnimHeader* h = SelectedHeader(); h && std::pair<int, int>(h->StartTile, h->TileAmount) != tilesBefore) {
+        ChooseGamePalette(state.Selected);
+        RedrawPreview();
+        RedrawSelectedTile();
+    }
     ShowTimingNoteOf(state.Selected);
     RefreshTilesetView();
     const TAnimHeader& h = *SelectedHeader();

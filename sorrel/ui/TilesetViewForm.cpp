@@ -185,8 +185,11 @@ void TTilesetCanvas::PaintSelection(QPainter& painter) const
 
 QPoint TTilesetCanvas::CellAt(QPoint point) const
 {
+    // A drag may leave the canvas: the cells stay within the sheet.
     const QPoint pixel = point / zoom;
-    return { std::max(pixel.x(), 0) / 8, std::max(pixel.y(), 0) / 8 };
+    const QSize cells = playback ? playback->Sheet().Size() / 8 : QSize(1, 1);
+    return { std::clamp(pixel.x() / 8, 0, std::max(cells.width() - 1, 0)),
+        std::clamp(pixel.y() / 8, 0, std::max(cells.height() - 1, 0)) };
 }
 
 void TTilesetCanvas::DragTo(QPoint point)

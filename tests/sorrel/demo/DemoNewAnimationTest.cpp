@@ -188,4 +188,15 @@ TEST_F(DemoNewAnimation, WholeMetatilesByCtrlClickAndTilesOfTheOtherTilesetRefus
         QStringLiteral("Tiles 656 to 673 (18 tiles) of the secondary tileset 3; with 14 tiles between them that "
                        "are not selected"));
 }
+
+TEST_F(DemoNewAnimation, TypedTilesGetTheirPaletteSlotWithApply)
+{
+    window.findChild<QPushButton*>(QStringLiteral("Cmd_Add"))->click();
+    ASSERT_EQ(state->Count, 1);
+    window.findChild<QSpinBox*>(QStringLiteral("Spin_StartTile"))->setValue(DEMO_BLOOM_TILE);
+    window.findChild<QSpinBox*>(QStringLiteral("Spin_TileAmount"))->setValue(DEMO_BLOOM_TILES);
+    window.findChild<QPushButton*>(QStringLiteral("Cmd_Apply"))->click();
+    EXPECT_EQ(window.findChild<TFrame_Palette*>()->PaletteNr(), DemoBloomSlot) << "without loading again";
+    EXPECT_FALSE(view->Canvas()->Marked().isEmpty()) << "outlined in the view";
+}
 } // namespace
