@@ -8,6 +8,7 @@
 #include "rom/Errors.h"
 #include "rom/Messages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -46,9 +47,15 @@ bool SaveFramePicture(
     }
     TStretchImage picture;
     DrawAnimFrame(state, picture, a, 1, paletteNr);
-    if (!SavePicture(picture.Picture, name))
-        throw EInOutError(QStringLiteral("The image could not be written to \"%1\".").arg(name));
-    state.Palette.SaveToFile(TGFX::PaletteFileOf(name), paletteNr, paletteNr, text);
+    if (const QString fault = WritePicture(picture.Picture, name); !fault.isEmpty())
+        throw EInOutError(fault);
+    try {
+        state.Palette.SaveToFile(TGFX::PaletteFileOf(name), paletteNr, paletteNr, text);
+    } catch (const EInOutError&) {
+        // A picture without its palette file cannot be read back: the export is whole or not there.
+        QFile::remove(name);
+        throw;
+    }
     return true;
 }
 
@@ -80,6 +87,7 @@ TIndexedLoad LoadIndexedPicture(TGFX& gfx, const QString& name)
 bool LoadFramePicture(
     TTilesetAnimData& state, int a, int step, const QString& name, bool tryIndexed, const TLanguageText& text)
 {
+    state.FrameGfx.ApproximatedPixels = 0;
     const TIndexedLoad indexed
         = tryIndexed ? LoadIndexedPicture(state.FrameGfx, name) : TIndexedLoad::NotIndexed;
     if (indexed == TIndexedLoad::Refused)

@@ -14,6 +14,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QStringList>
 #include <QtEndian>
 
 namespace {
@@ -113,11 +114,32 @@ TSaveResult TAnimSaving::SaveAnimations(TTilesetAnimData& state)
         for (qint32 i = 0; i < state.Count; ++i)
             state.Headers[i].AnimAmount = quint8(state.Count);
 
+    // One question for everything this save places: the moved frames, then the table.
+    const bool newTable = state.CountChanged && state.Count > 0;
+    QList<qint32> moving;
+    qint32 newSize = newTable ? state.Count * TAnimHeader::Size : 0;
+    for (qint32 i = 0; i < state.Count; ++i)
+        if (Relocates(state.Anims.at(i))) {
+            moving << i;
+            newSize += RelocationSize(state, i);
+        }
+    qint32 next = 0;
+    if (newSize > 0) {
+        if (newTable)
+            GiveUpOldTable(state);
+        next = AskSpace(newSize, NewDataCaption(state, moving, newTable));
+        if (next == -1)
+            return TSaveResult::Aborted;
+        rom.CheckChangePos(next);
+        rom.CheckChangeEnd(qint64(next) + newSize);
+    }
+
     for (qint32 i = 0; i < state.Count; ++i) {
         TAnimData& d = state.Anims[i];
         if (Relocates(d)) {
-            if (!Relocate(state, i))
-                return TSaveResult::Aborted;
+            const qint32 size = RelocationSize(state, i);
+            Relocate(state, i, next);
+            next += size;
             changed = true;
         } else if (d.ImagesChanged) {
             WritePixels(state, i);
@@ -131,8 +153,7 @@ TSaveResult TAnimSaving::SaveAnimations(TTilesetAnimData& state)
     }
 
     if (state.CountChanged) {
-        if (!WriteTable(state))
-            return TSaveResult::Aborted;
+        WriteTable(state, newTable ? next : 0);
         changed = true;
     }
     ShowInfo(QString::fromLatin1(changed ? SavedMessage : NothingMessage));
@@ -276,9 +297,52 @@ QMap<qint32, TAnimSaving::TPixelPlace> TAnimSaving::PixelPlaces(const TTilesetAn
     return places;
 }
 
-// All frames, then the frame pointer table, into space the user chooses.
+namespace {
+// The distinct frames of animation d in step order: the index of each step's frame among them.
+QList<qint32> DistinctFrameIndex(const TAnimData& d, qint32 steps, QList<const QByteArray*>* distinctOut = nullptr)
+{
+    QList<const QByteArray*> distinct;
+    QList<qint32> frameIndex;
+    for (qint32 j = 0; j < steps; ++j) {
+        const QByteArray* frame = d.Frames[j].get();
+        qint32 at = frame ? qint32(distinct.indexOf(frame)) : -1;
+        if (at < 0) {
+            at = qint32(distinct.size());
+            distinct.append(frame);
+        }
+        frameIndex.append(at);
+    }
+    if (distinctOut)
+        *distinctOut = distinct;
+    return frameIndex;
+}
+} // namespace
+
+qint32 TAnimSaving::RelocationSize(const TTilesetAnimData& state, qint32 i) const
+{
+    const qint32 steps = state.Headers.at(i).StepCount();
+    QList<const QByteArray*> distinct;
+    DistinctFrameIndex(state.Anims.at(i), steps, &distinct);
+    return qint32(distinct.size()) * qint32(state.Headers.at(i).TileAmount) * 32 + 4 * steps;
+}
+
+// "Imagedata of Anim 2" or "AnimHeader data" when the save places one block;
+// with more, what they are, all going to the one place.
+QString TAnimSaving::NewDataCaption(const TTilesetAnimData& state, const QList<qint32>& moving, bool table)
+{
+    QStringList parts;
+    for (qint32 i : moving)
+        parts << QString::fromLatin1(FramesCaption) + QString::number(i);
+    if (table)
+        parts << QString::fromLatin1(TableCaption);
+    if (parts.size() == 1)
+        return parts.front();
+    return QStringLiteral("New data of tileset %1 (%2)").arg(state.Tileset.Number).arg(parts.join(QStringLiteral(", ")));
+}
+
+// All frames, then the frame pointer table, at pos (checked by the caller).
 // Steps that share a frame keep sharing it there, as they did when loaded.
-bool TAnimSaving::Relocate(TTilesetAnimData& state, qint32 i)
+void TAnimSaving::Relocate(TTilesetAnimData& state, qint32 i, qint32 pos)
 {
     TAnimHeader& h = state.Headers[i];
     TAnimData& d = state.Anims[i];
@@ -286,25 +350,12 @@ bool TAnimSaving::Relocate(TTilesetAnimData& state, qint32 i)
     d.FrameSize = qint32(h.TileAmount) * 32;
 
     QList<const QByteArray*> distinct;
-    QList<qint32> frameIndex;
+    const QList<qint32> frameIndex = DistinctFrameIndex(d, steps, &distinct);
     QByteArray block;
-    for (qint32 j = 0; j < steps; ++j) {
-        const QByteArray* frame = d.Frames[j].get();
-        qint32 at = frame ? qint32(distinct.indexOf(frame)) : -1;
-        if (at < 0) {
-            at = qint32(distinct.size());
-            distinct.append(frame);
-            block.append(FrameBytes(d.Frames[j], d.FrameSize));
-        }
-        frameIndex.append(at);
-    }
+    for (qint32 k = 0; k < distinct.size(); ++k)
+        block.append(FrameBytes(d.Frames[frameIndex.indexOf(k)], d.FrameSize));
     const qint32 tableSize = 4 * steps;
     const qint32 size = qint32(block.size()) + tableSize;
-    const qint32 pos = AskSpace(size, QString::fromLatin1(FramesCaption) + QString::number(i));
-    if (pos == -1)
-        return false;
-    rom.CheckChangePos(pos);
-    rom.CheckChangeEnd(qint64(pos) + size);
 
     QList<quint32> pointers;
     for (qint32 j = 0; j < steps; ++j) {
@@ -319,7 +370,6 @@ bool TAnimSaving::Relocate(TTilesetAnimData& state, qint32 i)
     d.FramePtrs = pointers;
     h.FramesPtr = framesPtr;
     d.HeaderChanged = true;
-    return true;
 }
 
 void TAnimSaving::WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i)
@@ -327,21 +377,15 @@ void TAnimSaving::WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i)
     rom.WriteBlock(state.Tileset.AnimOffset + TAnimHeader::Size * i, HeaderBytes(state.Headers.at(i)));
 }
 
-// The table of changed length goes to new space (none for no animations) and
-// the tileset header points at it. The state follows once the ROM has it.
-bool TAnimSaving::WriteTable(TTilesetAnimData& state)
+// The table of changed length goes to pos (0: none, for no animations; the
+// caller has checked the place) and the tileset header points at it. The
+// state follows once the ROM has it.
+void TAnimSaving::WriteTable(TTilesetAnimData& state, qint32 pos)
 {
-    qint32 pos = 0;
     if (state.Count > 0) {
-        GiveUpOldTable(state);
-        pos = AskSpace(state.Count * TAnimHeader::Size, QString::fromLatin1(TableCaption));
-        if (pos == -1)
-            return false;
         QByteArray table;
         for (qint32 i = 0; i < state.Count; ++i)
             table.append(HeaderBytes(state.Headers.at(i)));
-        rom.CheckChangePos(pos);
-        rom.CheckChangeEnd(qint64(pos) + table.size());
         rom.WriteBlock(pos, table);
     }
     TTilesetHeader header = state.Tileset.Header;
@@ -351,7 +395,6 @@ bool TAnimSaving::WriteTable(TTilesetAnimData& state)
     state.Tileset.Header = header;
     state.Tileset.AnimOffset = pos;
     state.CountChanged = false;
-    return true;
 }
 
 // The table that moves leaves its old place to the new one, unless another

@@ -35,9 +35,9 @@ enum class TSaveResult {
 // Writes what the change marks of the loaded tileset's animations name:
 // edited pixels over the old frames, animations with new step counts or tile
 // amounts into new space, edited headers in place, and a table of changed
-// length into new space with the tileset header pointing at it. New space is
-// always chosen by the user and checked before it is written to; nothing at
-// the old places is freed.
+// length into new space with the tileset header pointing at it. All new data
+// of one save goes to one place, chosen by the user once and checked before
+// it is written to; nothing at the old places is freed.
 class TAnimSaving {
 public:
     static constexpr const char* SavedMessage = "Changes saved successfull.";
@@ -66,9 +66,12 @@ private:
     // Where the edited frames of animation i are written, by offset.
     QMap<qint32, TPixelPlace> PixelPlaces(const TTilesetAnimData& state, qint32 i) const;
     void WritePixels(TTilesetAnimData& state, qint32 i);
-    bool Relocate(TTilesetAnimData& state, qint32 i);
+    // The frames and frame pointer table of animation i that moves.
+    qint32 RelocationSize(const TTilesetAnimData& state, qint32 i) const;
+    static QString NewDataCaption(const TTilesetAnimData& state, const QList<qint32>& moving, bool table);
+    void Relocate(TTilesetAnimData& state, qint32 i, qint32 pos);
     void WriteHeaderInPlace(const TTilesetAnimData& state, qint32 i);
-    bool WriteTable(TTilesetAnimData& state);
+    void WriteTable(TTilesetAnimData& state, qint32 pos);
     void WriteCounterLength(TTilesetAnimData& state);
     void GiveUpOldTable(const TTilesetAnimData& state);
     qint32 AskSpace(qint32 size, const QString& caption);

@@ -435,10 +435,13 @@ qint32 TRoutineConversion::ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p
             break;
         case AsmKind::Bl:
             if (PartKind(v, 0) == AsmPart::BranchOffset) {
-                // A call on the timer and a divisor: the phase is a remainder.
-                if (collecting && val != 0)
+                const qint32 emitted = ReadQueueRoutine(PartNumber(v, 0), mask, slot, state);
+                // A call on the timer and a divisor that copies nothing is the
+                // division: the phase is a remainder. A queue routine called
+                // with a number (the slot a rotation passes) is not.
+                if (collecting && val != 0 && emitted == 0)
                     divided = true;
-                result += ReadQueueRoutine(PartNumber(v, 0), mask, slot, state);
+                result += emitted;
                 afterCall = true;
             }
             break;

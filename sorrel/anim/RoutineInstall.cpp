@@ -233,7 +233,8 @@ QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(const QList<TTimingN
     QList<qint32> measuredTilesets;
     const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
     for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
-        if (t >= schedules.size() || tilesetCounts[t] == 0)
+        // A tileset without headers is measured too: the game may animate it.
+        if (t >= schedules.size())
             continue;
         if (schedules[t].Recorded && !schedules[t].Frames.isEmpty())
             measuredTilesets << t;

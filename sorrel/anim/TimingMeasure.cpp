@@ -9,8 +9,8 @@
 #include <numeric>
 
 namespace {
-constexpr quint32 VramBase = 0x06000000;
-constexpr quint32 TileBytes = 32;
+constexpr quint32 MeasuredVram = 0x06000000;
+constexpr quint32 MeasuredTileBytes = 32;
 } // namespace
 
 std::vector<TEmulatedCopy> RoutineCopies(
@@ -23,10 +23,57 @@ std::vector<TEmulatedCopy> RoutineCopies(
             continue;
         const QList<quint32>& list = frames[run.Header];
         copies.push_back({ run.Index < quint32(list.size()) ? list[qsizetype(run.Index)] : 0,
-            VramBase + quint32(h.StartTile) * TileBytes, quint32(h.TileAmount) * TileBytes });
+            MeasuredVram + quint32(h.StartTile) * MeasuredTileBytes, quint32(h.TileAmount) * MeasuredTileBytes });
     }
     return copies;
 }
+
+namespace {
+// How often a place gets another picture than it shows.
+struct TPictureChanges {
+    qint64 Changes = 0;
+    quint32 Last = 0;
+    bool Any = false;
+    void Copy(quint32 source)
+    {
+        if (!Any || source != Last)
+            ++Changes;
+        Any = true;
+        Last = source;
+    }
+};
+
+QString Pictures(qint64 changes)
+{
+    return changes == 1 ? QStringLiteral("1 new picture") : QStringLiteral("%1 new pictures").arg(changes);
+}
+
+// "tile 608", "tiles 608 and 612", "tiles 608 to 668 (16 places)".
+QString TilesText(const QList<quint32>& tiles)
+{
+    if (tiles.size() == 1)
+        return QStringLiteral("tile %1").arg(tiles.front());
+    if (tiles.size() == 2)
+        return QStringLiteral("tiles %1 and %2").arg(tiles.front()).arg(tiles.back());
+    return QStringLiteral("tiles %1 to %2 (%3 places)").arg(tiles.front()).arg(tiles.back()).arg(tiles.size());
+}
+
+// What the game does at the place and what the routine will do, as measured.
+QString MeasuredEffect(const TPictureChanges& game, const TPictureChanges& routine, qint64 period)
+{
+    if (game.Changes == 0)
+        return QStringLiteral("In the game it keeps its picture; the routine changes it (%1 in %2 frames).")
+            .arg(Pictures(routine.Changes))
+            .arg(period);
+    const QString both = QStringLiteral("In the game it gets %1 in %2 frames, from the routine %3")
+                             .arg(Pictures(game.Changes))
+                             .arg(period)
+                             .arg(Pictures(routine.Changes));
+    if (game.Changes == routine.Changes)
+        return both + QStringLiteral(": as often, but not on the same frames or not the same pictures.");
+    return both + (routine.Changes > game.Changes ? QStringLiteral(": faster.") : QStringLiteral(": slower."));
+}
+} // namespace
 
 QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHeaderArray& headers,
     const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause)
@@ -37,42 +84,75 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
     const qint64 gameLength = schedule.Frames.size();
     const qint64 length = std::max<qint64>(routine.Length, 1);
     const qint64 period = std::min<qint64>(std::lcm(gameLength, length), MaxMeasuredFrames);
-    // Per place (destination): the header that copies there, and the frames it differs in.
+    // Per place (destination): the header that copies there, the frames it
+    // differs in, and how often each side gives it a new picture.
     std::map<quint32, qint64> differing;
+    std::map<quint32, TPictureChanges> gameChanges, routineChanges;
     std::map<quint32, qint32> headerAt;
     for (qsizetype i = 0; i < headers.size(); ++i)
-        headerAt.emplace(VramBase + quint32(headers[i].StartTile) * TileBytes, qint32(i));
+        headerAt.emplace(MeasuredVram + quint32(headers[i].StartTile) * MeasuredTileBytes, qint32(i));
     for (qint64 n = 1; n <= period; ++n) {
         const auto& game = schedule.Frames[qsizetype((schedule.Start + n) % gameLength)];
         const auto mine = RoutineCopies(headers, frames, quint32(n % length), routine.Extended);
         std::map<quint32, std::pair<const TEmulatedCopy*, const TEmulatedCopy*>> byPlace;
-        for (const auto& c : game)
+        for (const auto& c : game) {
             byPlace[c.Destination].first = &c;
-        for (const auto& c : mine)
+            gameChanges[c.Destination].Copy(c.Source);
+        }
+        for (const auto& c : mine) {
             byPlace[c.Destination].second = &c;
+            routineChanges[c.Destination].Copy(c.Source);
+        }
         for (const auto& [place, pair] : byPlace) {
             const bool same = pair.first && pair.second && *pair.first == *pair.second;
             if (!same)
                 ++differing[place];
         }
     }
+    // The places no header copies to are one note: the game animates what the routine leaves still.
+    QList<quint32> unheaded;
+    qint64 unheadedFrames = 0, fewest = -1, most = 0;
     for (const auto& [place, frameCount] : differing) {
         const auto h = headerAt.find(place);
-        const qint32 animation = h == headerAt.end() ? -1 : h->second;
+        if (h == headerAt.end()) {
+            unheaded << (place - MeasuredVram) / MeasuredTileBytes;
+            unheadedFrames = std::max(unheadedFrames, frameCount);
+            const qint64 changes = gameChanges[place].Changes;
+            fewest = fewest < 0 ? changes : std::min(fewest, changes);
+            most = std::max(most, changes);
+            continue;
+        }
         TTimingNote note;
         note.Tileset = schedule.Tileset;
-        if (animation >= 0)
-            note.Animations << animation;
+        note.Animations << h->second;
         note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
             + QStringLiteral(
                 "Run against the game's own code for %1 frames (one common cycle), its copies to tile %2 "
                 "differ in %3 of them.")
                   .arg(period)
-                  .arg((place - VramBase) / TileBytes)
+                  .arg((place - MeasuredVram) / MeasuredTileBytes)
                   .arg(frameCount);
-        note.Effect = animation >= 0 ? QStringLiteral("It runs differently from the game.")
-                                     : QStringLiteral("The game animates a place no header copies to.");
+        note.Effect = MeasuredEffect(gameChanges[place], routineChanges[place], period);
         note.DifferingFrames = frameCount;
+        note.MeasuredFrames = period;
+        notes << note;
+    }
+    if (!unheaded.isEmpty()) {
+        TTimingNote note;
+        note.Tileset = schedule.Tileset;
+        note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
+            + QStringLiteral("Run against the game's own code for %1 frames (one common cycle), the game copies "
+                             "to %2 that no header of the routine copies to.")
+                  .arg(period)
+                  .arg(TilesText(unheaded));
+        note.Effect = QStringLiteral("In the game %1 %2 in %3 frames; the routine leaves %4 as %5 %6.")
+                          .arg(unheaded.size() == 1 ? QStringLiteral("it gets") : QStringLiteral("each gets"))
+                          .arg(fewest == most ? Pictures(most) : QStringLiteral("%1 to %2").arg(fewest).arg(Pictures(most)))
+                          .arg(period)
+                          .arg(unheaded.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                          .arg(unheaded.size() == 1 ? QStringLiteral("it") : QStringLiteral("they"))
+                          .arg(unheaded.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+        note.DifferingFrames = unheadedFrames;
         note.MeasuredFrames = period;
         notes << note;
     }

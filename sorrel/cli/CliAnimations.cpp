@@ -4,6 +4,7 @@
 #include "CliErrors.h"
 
 #include "anim/AnimModel.h"
+#include "anim/ConvertedAnimations.h"
 #include "anim/InstalledRoutine.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
@@ -81,13 +82,14 @@ bool RoutineInstalled(TRom& rom, const TConfiguration& config)
     return routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
 }
 
-void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim)
+bool LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim, bool readOnly)
 {
     // Before, the tileset's animation pointer is the game's own routine, not a header table.
-    if (!RoutineInstalled(c.Rom, *c.Config))
+    const bool converted = !RoutineInstalled(c.Rom, *c.Config);
+    if (converted && !readOnly)
         Refuse(
             QStringLiteral("The table-driven routine is not installed in this ROM, so its animations cannot "
-                           "be loaded. Run \"sorrel-cli install\" first."));
+                           "be changed. Run \"sorrel-cli install\" first."));
     try {
         LoadTileset(*c.Config, tileset, state.Tileset, state.Palette);
     } catch (const ENotAPointer&) {
@@ -97,8 +99,18 @@ void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qin
                    .arg(c.Config->AnzTilesets + 1));
     }
     LoadGamePalettes(*c.Config, state);
-    state.Count = ReadAnimHeaders(c.Rom, state.Headers, state.Tileset);
-    LoadAnimData(c.Rom, state);
+    if (converted) {
+        const qint32 left = LoadConvertedAnimations(c.Rom, *c.Config, state);
+        c.Result[QStringLiteral("readOnly")] = true;
+        c.Print(QStringLiteral("read-only: the table-driven routine is not installed; these are the animations "
+                               "Insert Routine (\"sorrel-cli install\") finds in the game's code.%1")
+                    .arg(left == 0 ? QString()
+                                   : QStringLiteral(" %1 more read there have no frames in the file.").arg(left)));
+    } else {
+        c.Result[QStringLiteral("readOnly")] = false;
+        state.Count = ReadAnimHeaders(c.Rom, state.Headers, state.Tileset);
+        LoadAnimData(c.Rom, state);
+    }
     if (anim >= state.Count)
         Refuse(state.Count == 0
                 ? QStringLiteral("Tileset %1 has no animations.").arg(tileset)
@@ -108,6 +120,7 @@ void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qin
                       .arg(anim));
     if (anim >= 0)
         state.Selected = quint16(anim);
+    return converted;
 }
 
 QJsonObject AnimationObject(qint32 index, const TAnimHeader& h, const TAnimData& d)

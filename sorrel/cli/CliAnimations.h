@@ -17,10 +17,13 @@ struct TTilesetAnimData;
 bool RoutineInstalled(TRom& rom, const TConfiguration& config);
 
 // Load Animations of tileset n into state, as the window does it; refused
-// (ECommandRefused, after the reason) before the routine is installed, for
-// a tileset header that holds no pointers, and for an animation number
-// past the tileset's animations (anim -1: none asked for).
-void LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim = -1);
+// (ECommandRefused, after the reason) for a tileset header that holds no
+// pointers, and for an animation number past the tileset's animations (anim
+// -1: none asked for). Before the routine is installed, readOnly commands
+// get the animations the conversion finds in the game's code (true is
+// returned; "readOnly" in the result); writing ones are refused.
+bool LoadAnimations(
+    TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim = -1, bool readOnly = false);
 
 // For a secondary tileset, the low palette slots of the primary the maps
 // pair it with most (the game's palettes).

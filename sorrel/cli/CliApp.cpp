@@ -4,6 +4,7 @@
 #include "CliErrors.h"
 #include "Commands.h"
 
+#include "anim/AnimSpeed.h"
 #include "freespace/NumberText.h"
 #include "rom/Errors.h"
 #include "rom/RomBackup.h"
@@ -48,10 +49,26 @@ const QList<TSubcommand>& Subcommands()
             { QStringLiteral("step"), QStringLiteral("sheet"), QStringLiteral("gif"), QStringLiteral("zoom"),
                 QStringLiteral("palette") },
             4 },
-        { "import", "ROM TILESET ANIM FILE [--step N | --sheet] [--at OFFSET | --auto]",
-            "Reads a step's frame or a whole sheet into the animation and saves the animations, in one "
-            "transaction.",
-            WritingOptions + QStringList { QStringLiteral("step"), QStringLiteral("sheet") }, 4 },
+        { "import", "ROM TILESET ANIM FILE [--step N | --sheet | --frames [--palette N]] [--at OFFSET | --auto]",
+            "Reads a step's frame, a whole sheet, or a whole animation (--frames: a strip or grid of steps, "
+            "an animated GIF, or a folder of numbered pictures 0.png, 1.png, ...; the step count follows "
+            "it) into the animation and saves the animations, in one transaction.",
+            WritingOptions
+                + QStringList { QStringLiteral("step"), QStringLiteral("sheet"), QStringLiteral("frames"),
+                    QStringLiteral("palette") },
+            4 },
+        { "add",
+            "ROM TILESET --start TILE --tiles N (--frames PATH | --copy-current [--steps N]) [--speed FRAMES] "
+            "[--slot N] [--palette N] [--at OFFSET | --auto]",
+            "Makes a new animation of the tileset on tiles TILE to TILE + N - 1: its steps from a strip or grid, "
+            "a GIF or a folder of numbered pictures (--frames), or copies of the tiles as they are "
+            "(--copy-current); a step lasts FRAMES frames (a power of two, default 16). Saves it, all or "
+            "nothing.",
+            WritingOptions
+                + QStringList { QStringLiteral("start"), QStringLiteral("tiles"), QStringLiteral("frames-path"),
+                    QStringLiteral("copy-current"), QStringLiteral("steps"), QStringLiteral("speed"),
+                    QStringLiteral("slot"), QStringLiteral("palette") },
+            2 },
         { "maps", "ROM",
             "Every map: group.number, name, width x height, the two tileset headers with their numbers, "
             "the connections (notes on a damaged map table on standard error).",
@@ -60,7 +77,7 @@ const QList<TSubcommand>& Subcommands()
             "Draws a map as the game composes it: OUT.png at frame N (default 0: the tilesets as loaded), "
             "OUT.gif over K frames (default one whole cycle, from frame N or else one cycle in; at most 4096 "
             "frames), with N metatiles of border around it (--connections: the connected maps' edges there).",
-            { QStringLiteral("frame"), QStringLiteral("frames"), QStringLiteral("border"),
+            { QStringLiteral("frame"), QStringLiteral("frames-count"), QStringLiteral("border"),
                 QStringLiteral("connections"), QStringLiteral("zoom") },
             3 },
     };
@@ -77,6 +94,15 @@ const TSubcommand* FindSubcommand(const QString& name)
 
 void AddOptions(QCommandLineParser& parser)
 {
+    // add's --frames PATH and map's --frames K (WithValuedFrames).
+    QCommandLineOption framesPath(QStringLiteral("frames-path"), QStringLiteral("add --frames PATH."),
+        QStringLiteral("PATH"));
+    framesPath.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(framesPath);
+    QCommandLineOption framesCount(QStringLiteral("frames-count"), QStringLiteral("map --frames K."),
+        QStringLiteral("K"));
+    framesCount.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(framesCount);
     parser.addOptions({
         { { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Shows this help and exits.") },
         { { QStringLiteral("v"), QStringLiteral("version") },
@@ -100,13 +126,26 @@ void AddOptions(QCommandLineParser& parser)
             QStringLiteral("N") },
         { QStringLiteral("sheet"), QStringLiteral("All steps as one indexed PNG sheet.") },
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
+        { QStringLiteral("frames"),
+            QStringLiteral("import: a whole animation from a strip or grid, a GIF, or a folder of numbered "
+                           "pictures (add: --frames PATH; map: --frames K, the frames an animated GIF covers, "
+                           "1 to 4096).") },
+        { QStringLiteral("start"), QStringLiteral("add: the first tile of the new animation."),
+            QStringLiteral("TILE") },
+        { QStringLiteral("tiles"), QStringLiteral("add: how many tiles it replaces."), QStringLiteral("N") },
+        { QStringLiteral("copy-current"),
+            QStringLiteral("add: every step a copy of the tiles as the tileset has them.") },
+        { QStringLiteral("steps"), QStringLiteral("add --copy-current: the number of steps (default 1)."),
+            QStringLiteral("N") },
+        { QStringLiteral("speed"),
+            QStringLiteral("add: frames a step lasts, 1, 2, 4, ... 256 (default 16)."), QStringLiteral("FRAMES") },
+        { QStringLiteral("slot"), QStringLiteral("add: the frame of each step's period it changes on (default 0)."),
+            QStringLiteral("N") },
         { QStringLiteral("zoom"),
             QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1); map: 1 to 8."),
             QStringLiteral("N") },
         { QStringLiteral("frame"), QStringLiteral("map: the game frame drawn, or the GIF's first."),
             QStringLiteral("N") },
-        { QStringLiteral("frames"), QStringLiteral("map: the frames an animated GIF covers (1 to 4096)."),
-            QStringLiteral("K") },
         { QStringLiteral("border"),
             QStringLiteral(
                 "map: metatiles of border drawn around the map, 0 to 64 (default 0; 7 with --connections)."),
@@ -211,7 +250,7 @@ TMapArgs MapArguments(const QCommandLineParser& p, const QStringList& a)
     args.Group = Number(id[0], QStringLiteral("GROUP"), 0, 255);
     args.Number = Number(id[1], QStringLiteral("NUM"), 0, 1023);
     args.Frame = OptionalNumber(p, "frame", QStringLiteral("--frame"), 0, MaxOffset);
-    args.Frames = OptionalNumber(p, "frames", QStringLiteral("--frames"), 1, 4096);
+    args.Frames = OptionalNumber(p, "frames-count", QStringLiteral("--frames"), 1, 4096);
     args.Connections = p.isSet(QStringLiteral("connections"));
     // The game keeps 7 metatiles around the map: what --connections alone shows.
     args.Border
@@ -223,6 +262,39 @@ TMapArgs MapArguments(const QCommandLineParser& p, const QStringList& a)
         throw EUsageError(QStringLiteral("OUT must end in .png or .gif."));
     if (args.Frames && !gif)
         throw EUsageError(QStringLiteral("--frames is for GIFs."));
+TAddArgs AddArgs(const QCommandLineParser& p, qint32 tileset)
+{
+    TAddArgs args;
+    args.Tileset = tileset;
+    if (!p.isSet(QStringLiteral("start")) || !p.isSet(QStringLiteral("tiles")))
+        throw EUsageError(QStringLiteral("add needs --start TILE and --tiles N."));
+    args.StartTile = Number(p.value(QStringLiteral("start")), QStringLiteral("--start"), 0, 1023);
+    args.TileAmount = Number(p.value(QStringLiteral("tiles")), QStringLiteral("--tiles"), 1, 100);
+    const bool frames = p.isSet(QStringLiteral("frames-path"));
+    const bool copy = p.isSet(QStringLiteral("copy-current"));
+    if (frames == copy)
+        throw EUsageError(QStringLiteral("add needs one of --frames PATH and --copy-current."));
+    if (frames) {
+        // --frames is a switch for import; add takes the path as the next argument.
+        args.Frames = p.value(QStringLiteral("frames-path"));
+        if (args.Frames.isEmpty())
+            throw EUsageError(QStringLiteral("--frames needs a PATH: a picture of steps, a GIF or a folder."));
+    }
+    if (p.isSet(QStringLiteral("steps"))) {
+        if (!copy)
+            throw EUsageError(QStringLiteral("--steps goes with --copy-current; with --frames the pictures count."));
+        args.Steps = Number(p.value(QStringLiteral("steps")), QStringLiteral("--steps"), 1, 0xFFFF);
+    }
+    if (p.isSet(QStringLiteral("speed"))) {
+        const qint32 frameCount = Number(p.value(QStringLiteral("speed")), QStringLiteral("--speed"), 1, 65535);
+        const std::optional<quint8> speed = SpeedOfFrames(frameCount);
+        if (!speed)
+            throw EUsageError(QStringLiteral("--speed %1: %2").arg(frameCount).arg(FramesProblem(frameCount)));
+        args.Speed = *speed;
+    }
+    args.Slot = quint8(OptionalNumber(p, "slot", QStringLiteral("--slot"), 0, 255).value_or(0));
+    args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15);
+    args.Placement = Placement(p, false);
     return args;
 }
 
@@ -240,6 +312,8 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
     if (name == QLatin1String("map"))
         return MapCommand(c, a[0], MapArguments(p, a));
     const qint32 tileset = Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset);
+    if (name == QLatin1String("add"))
+        return AddCommand(c, a[0], AddArgs(p, tileset));
     const qint32 anim = Number(a[2], QStringLiteral("ANIM"), 0, MaxAnim);
     const std::optional<qint32> step = OptionalNumber(p, "step", QStringLiteral("--step"), 0, MaxStep);
     const bool sheet = p.isSet(QStringLiteral("sheet"));
@@ -262,8 +336,53 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
             throw EUsageError(QStringLiteral("--zoom is for GIFs."));
         return ExportCommand(c, a[0], args);
     }
-    TImportArgs args { tileset, anim, step, sheet, a[3], Placement(p, false) };
+    TImportArgs args;
+    args.Tileset = tileset;
+    args.Anim = anim;
+    args.Step = step;
+    args.Sheet = sheet;
+    args.Frames = p.isSet(QStringLiteral("frames"));
+    args.Palette = OptionalNumber(p, "palette", QStringLiteral("--palette"), 0, 15);
+    args.File = a[3];
+    args.Placement = Placement(p, false);
+    if (args.Frames && (step || sheet))
+        throw EUsageError(QStringLiteral("--frames reads every step: --step and --sheet do not go with it."));
+    if (args.Palette && !args.Frames)
+        throw EUsageError(QStringLiteral("import takes --palette with --frames only."));
     return ImportCommand(c, a[0], args);
+}
+
+// add takes "--frames PATH" and map "--frames K" where import has the switch
+// "--frames": for those two it becomes a hidden valued option before parsing.
+QStringList WithValuedFrames(QStringList arguments)
+{
+    static const QStringList valued { QStringLiteral("--settings"), QStringLiteral("--at"),
+        QStringLiteral("--timing"), QStringLiteral("--step"), QStringLiteral("--zoom"),
+        QStringLiteral("--palette"), QStringLiteral("--start"), QStringLiteral("--tiles"),
+        QStringLiteral("--steps"), QStringLiteral("--speed"), QStringLiteral("--slot"),
+        QStringLiteral("--frame"), QStringLiteral("--border") };
+    QString command;
+    for (qsizetype i = 1; i < arguments.size() && command.isEmpty(); ++i) {
+        const QString& a = arguments[i];
+        if (valued.contains(a))
+            ++i;
+        else if (!a.startsWith(QLatin1Char('-')))
+            command = a;
+    }
+    QString option;
+    if (command == QLatin1String("add"))
+        option = QStringLiteral("--frames-path");
+    else if (command == QLatin1String("map"))
+        option = QStringLiteral("--frames-count");
+    else
+        return arguments;
+    for (QString& a : arguments) {
+        if (a == QLatin1String("--frames"))
+            a = option;
+        else if (a.startsWith(QLatin1String("--frames=")))
+            a = option + QLatin1Char('=') + a.mid(9);
+    }
+    return arguments;
 }
 
 // The options given that the subcommand does not take.
@@ -290,7 +409,7 @@ int RunSorrelCli(const QStringList& arguments)
         err << "sorrel-cli: " << text << Qt::endl << "Try \"sorrel-cli --help\"." << Qt::endl;
         return int(ExitUsage);
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(WithValuedFrames(arguments)))
         return usage(parser.errorText());
     QStringList positional = parser.positionalArguments();
     const TSubcommand* command = positional.isEmpty() ? nullptr : FindSubcommand(positional.first());

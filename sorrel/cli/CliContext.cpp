@@ -2,6 +2,7 @@
 
 #include "CliErrors.h"
 
+#include "anim/AnimSaving.h"
 #include "config/Configuration.h"
 #include "config/ProgramFiles.h"
 #include "freespace/NumberText.h"
@@ -24,6 +25,15 @@ namespace {
 // file is refused before it is read into memory.
 constexpr qint64 MaxImageSize = 0x08000000;
 
+// Save's closing message would claim a save that a dry run does not make.
+QString DryRunText(const QString& text)
+{
+    if (text == QLatin1String(TAnimSaving::SavedMessage))
+        return QStringLiteral("The changes would be saved; the writes are listed under \"would write\". "
+                              "Nothing was saved.");
+    return text;
+}
+
 QJsonObject MessageObject(const QString& kind, const QString& text)
 {
     return QJsonObject { { QStringLiteral("kind"), kind }, { QStringLiteral("text"), text } };
@@ -40,9 +50,10 @@ TCliContext::TCliContext(const TCliOptions& options)
     , out(stdout)
     , err(stderr)
 {
-    previousSink = SetMessageSink([this](MessageKind kind, const QString& text) {
+    previousSink = SetMessageSink([this](MessageKind kind, const QString& original) {
         const bool info = kind == MessageKind::Info;
         // In a dry run the core's closing messages speak of writes that were taken back.
+        const QString text = Options.DryRun && info ? DryRunText(original) : original;
         const QString prefix = !info ? QStringLiteral("error: ")
             : Options.DryRun         ? QStringLiteral("dry run: ")
                                      : QString();

@@ -30,6 +30,10 @@ struct TImportArgs {
     qint32 Anim = 0;
     std::optional<qint32> Step;
     bool Sheet = false;
+    // A whole animation from a strip or grid, a GIF or a folder of numbered
+    // pictures; the step count follows it.
+    bool Frames = false;
+    std::optional<int> Palette; // matched against with --frames; unset as for export
     QString File;
     TPlacementArgs Placement;
 };
@@ -45,6 +49,18 @@ struct TMapArgs {
     QString Out;
 };
 
+struct TAddArgs {
+    qint32 Tileset = 0;
+    qint32 StartTile = 0;
+    qint32 TileAmount = 0;
+    QString Frames; // a strip or grid, a GIF or a folder; empty with --copy-current
+    qint32 Steps = 1; // with --copy-current
+    quint8 Speed = 4; // the header's Speed, from --speed FRAMES
+    quint8 Slot = 0;
+    std::optional<int> Palette; // unset: the slot the metatiles draw the tiles with most
+    TPlacementArgs Placement;
+};
+
 // The subcommands. Each fills the context's Result and prints its text;
 // refusals raise ECommandRefused, failures the core's errors.
 void InfoCommand(TCliContext& c, const QString& romPath);
@@ -55,3 +71,4 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
 void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& args);
 void MapsCommand(TCliContext& c, const QString& romPath);
 void MapCommand(TCliContext& c, const QString& romPath, const TMapArgs& args);
+void AddCommand(TCliContext& c, const QString& romPath, const TAddArgs& args);

@@ -70,7 +70,7 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
     const TExportFormat format = FormatOf(args);
     c.OpenForReading(romPath);
     const auto state = std::make_unique<TTilesetAnimData>();
-    LoadAnimations(c, args.Tileset, *state, args.Anim);
+    LoadAnimations(c, args.Tileset, *state, args.Anim, true);
     const TAnimData& d = state->Anims.at(args.Anim);
     const int palette = args.Palette.value_or(DefaultPaletteSlot(
         PaletteSlotsOf(MetatilesOf(*c.Config, state->Tileset), state->Headers.at(args.Anim))));

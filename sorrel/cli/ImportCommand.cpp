@@ -7,21 +7,43 @@
 #include "Commands.h"
 
 #include "anim/AnimDrawing.h"
+#include "anim/AnimFrames.h"
 #include "anim/AnimModel.h"
 #include "anim/AnimPictures.h"
 #include "anim/AnimSaving.h"
+#include "gameview/GamePalettes.h"
 #include "gfx/LanguageText.h"
 #include "gfx/PictureFormats.h"
 #include "rom/Errors.h"
+#include "rom/Messages.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <memory>
 
 namespace {
+// Import Frames: the step count follows the source.
+void ReadFrames(TCliContext& c, const TImportArgs& args, TTilesetAnimData& state)
+{
+    TAnimHeader& h = state.Headers[args.Anim];
+    TAnimData& d = state.Anims[args.Anim];
+    const int palette = args.Palette.value_or(
+        DefaultPaletteSlot(PaletteSlotsOf(MetatilesOf(*c.Config, state.Tileset), h)));
+    const TFramesRead read = ReadAnimationFrames(args.File, h, d, state.Palette.Colors[size_t(palette)]);
+    if (!read.Error.isEmpty())
+        Refuse(read.Error);
+    ApplyAnimationFrames(h, d, read.Frames);
+    c.Result[QStringLiteral("steps")] = qint32(read.Frames.size());
+    c.Result[QStringLiteral("palette")] = palette;
+    c.Result[QStringLiteral("approximatedPixels")] = read.ApproximatedPixels;
+    c.Print(FramesImportSummary(read));
+}
+
 // Reads the file into the animation in memory, as Load Image or Import Sheet does.
 void ReadPicture(TCliContext& c, const TImportArgs& args, TTilesetAnimData& state)
 {
+    if (args.Frames)
+        return ReadFrames(c, args, state);
     TAnimData& d = state.Anims[args.Anim];
     if (args.Sheet) {
         if (!FitsInOnePicture(d))
@@ -43,6 +65,11 @@ void ReadPicture(TCliContext& c, const TImportArgs& args, TTilesetAnimData& stat
     const bool png = QFileInfo(args.File).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
     if (!LoadFramePicture(state, args.Anim, step, args.File, png, LanguageTextOf(*c.Config)))
         throw ECommandRefused(QStringLiteral("The picture was refused."));
+    const QString notes = LoadedPictureNotes(state.FrameGfx.ApproximatedPixels,
+        state.FrameGfx.WidthInTiles * state.FrameGfx.HeightInTiles, d.FrameSize / TGFX::TileBytes);
+    c.Result[QStringLiteral("approximatedPixels")] = state.FrameGfx.ApproximatedPixels;
+    if (!notes.isEmpty())
+        ShowInfo(notes);
 }
 } // namespace
 
@@ -51,13 +78,16 @@ void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& ar
     if (args.Sheet && args.Step)
         throw EUsageError(QStringLiteral("--step and --sheet do not go together."));
     const QString ext = QFileInfo(args.File).suffix().toLower();
-    if (args.Sheet ? ext != QLatin1String("png") : PictureFormatForFile(args.File).isEmpty())
+    if (args.Frames) {
+        if (!QFileInfo::exists(args.File))
+            throw EInOutError(QStringLiteral("\"%1\" does not exist.").arg(args.File));
+    } else if (args.Sheet ? ext != QLatin1String("png") : PictureFormatForFile(args.File).isEmpty())
         throw EUsageError(args.Sheet
                 ? QStringLiteral("--sheet reads an indexed \".png\"; FILE is \"%1\".").arg(args.File)
                 : QStringLiteral("Cannot tell the format of \"%1\": use .png, .bmp, .dib, .jpg "
                                  "or .jpeg.")
                       .arg(args.File));
-    if (!QFileInfo(args.File).isFile())
+    if (!args.Frames && !QFileInfo(args.File).isFile())
         throw EInOutError(QStringLiteral("\"%1\" does not exist.").arg(args.File));
 
     c.OpenForWriting(romPath);

@@ -16,13 +16,15 @@ void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
     c.OpenForReading(romPath);
     // Two 64 KiB tile buffers: too large for the stack.
     const auto state = std::make_unique<TTilesetAnimData>();
-    LoadAnimations(c, tileset, *state);
+    const bool readOnly = LoadAnimations(c, tileset, *state, -1, true);
 
     const qint32 header = TilesetHeaderOffset(c.Config->FirstTilesetHeader, c.Rom.RomType, tileset);
     const qint32 table = state->Tileset.AnimOffset;
     c.Result[QStringLiteral("tileset")] = tileset;
     c.Result[QStringLiteral("tilesetHeader")] = header;
-    c.Result[QStringLiteral("animationTable")] = table == 0 ? QJsonValue() : QJsonValue(table);
+    // Before Insert Routine the animation pointer leads to the game's start-up routine.
+    c.Result[QStringLiteral("animationTable")] = table == 0 || readOnly ? QJsonValue() : QJsonValue(table);
+    c.Result[QStringLiteral("startupRoutine")] = table != 0 && readOnly ? QJsonValue(table) : QJsonValue();
     c.Result[QStringLiteral("count")] = state->Count;
     c.Print(QStringLiteral("tileset %1 (header at %2): %3 animation%4%5")
                 .arg(tileset)
@@ -30,7 +32,8 @@ void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
                 .arg(state->Count)
                 .arg(state->Count == 1 ? QString() : QStringLiteral("s"))
                 .arg(table == 0 ? QStringLiteral(", no table")
-                                : QStringLiteral(", table at %1").arg(Hex(table))));
+                        : readOnly ? QStringLiteral(", the game's code at %1").arg(Hex(table))
+                                   : QStringLiteral(", table at %1").arg(Hex(table))));
     const QList<TMetatile> metatiles = MetatilesOf(*c.Config, state->Tileset);
     QJsonArray animations;
     for (qint32 i = 0; i < state->Count; ++i) {

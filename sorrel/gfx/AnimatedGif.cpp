@@ -1,6 +1,11 @@
 #include "AnimatedGif.h"
 
-#include <QSaveFile>
+#include "WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <gif_lib.h>
@@ -115,9 +120,155 @@ QString WriteAnimatedGif(const QString& fileName, const QList<TIndexedPicture>& 
     if (!closed)
         return GifError(closeError);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The animation could not be written to \"%1\": %2")
-            .arg(fileName, file.errorString());
-    return {};
+    return ReplaceFileContents(fileName, bytes);
+}
+
+namespace {
+// Bounds for a file read from outside: screens and frame counts beyond any animation's.
+constexpr int MaxReadSide = 4096;
+constexpr int MaxReadFrames = 1024;
+constexpr qint64 MaxReadFileBytes = 8 * 1024 * 1024;
+constexpr qint64 MaxReadPixels = qint64(1) << 26; // of all pictures together
+
+QString GifReadError(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("\"%1\" cannot be read as a GIF: %2").arg(fileName, reason);
+}
+
+QList<TRgb32> TableColors(const ColorMapObject* map)
+{
+    QList<TRgb32> colors;
+    for (int i = 0; map && i < map->ColorCount; ++i)
+        colors << (TRgb32(map->Colors[i].Red) << 16 | TRgb32(map->Colors[i].Green) << 8 | map->Colors[i].Blue);
+    return colors;
+}
+
+// The screen as colour numbers of one table: canvas pixels index the table
+// in force; with several tables, each frame is turned into its own colours.
+struct TGifCanvas {
+    int Width = 0;
+    int Height = 0;
+    std::vector<TRgb32> Colors; // per pixel, for files with several tables
+    std::vector<quint8> Numbers; // per pixel, for files with one table
+};
+
+void PaintImage(TGifCanvas& canvas, const SavedImage& image, const ColorMapObject* map, int transparent)
+{
+    const GifImageDesc& d = image.ImageDesc;
+    const QList<TRgb32> colors = TableColors(map);
+    for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x) {
+            const int cx = d.Left + x;
+            const int cy = d.Top + y;
+            const int index = image.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
+            if (cx < 0 || cy < 0 || cx >= canvas.Width || cy >= canvas.Height || index == transparent)
+                continue;
+            const size_t at = size_t(cy) * size_t(canvas.Width) + size_t(cx);
+            canvas.Numbers[at] = quint8(index);
+            canvas.Colors[at] = index < colors.size() ? colors[index] : 0;
+        }
+}
+
+void ClearImageArea(TGifCanvas& canvas, const GifImageDesc& d, quint8 background, TRgb32 backgroundColor)
+{
+    for (int y = std::max(d.Top, 0); y < std::min(d.Top + d.Height, canvas.Height); ++y)
+        for (int x = std::max(d.Left, 0); x < std::min(d.Left + d.Width, canvas.Width); ++x) {
+            canvas.Numbers[size_t(y) * size_t(canvas.Width) + size_t(x)] = background;
+            canvas.Colors[size_t(y) * size_t(canvas.Width) + size_t(x)] = backgroundColor;
+        }
+}
+
+TIndexedPicture Snapshot(const TGifCanvas& canvas, bool indexed, const QList<TRgb32>& table)
+{
+    if (indexed) {
+        TIndexedPicture picture(canvas.Width, canvas.Height, table);
+        picture.Pixels = canvas.Numbers;
+        return picture;
+    }
+    // Each distinct colour gets a number; the caller matches the colours.
+    TIndexedPicture picture(canvas.Width, canvas.Height, {});
+    QHash<TRgb32, quint8> numbers;
+    for (size_t i = 0; i < canvas.Colors.size(); ++i) {
+        const TRgb32 c = canvas.Colors[i];
+        auto found = numbers.find(c);
+        if (found == numbers.end()) {
+            if (picture.Colors.size() >= 256)
+                return TIndexedPicture(); // more colours than a GIF frame holds: damaged
+            found = numbers.insert(c, quint8(picture.Colors.size()));
+            picture.Colors << c;
+        }
+        picture.Pixels[i] = *found;
+    }
+    return picture;
+}
+} // namespace
+
+TGifRead ReadAnimatedGif(const QString& fileName)
+{
+    TGifRead result;
+    // giflib sizes each picture from the file's own numbers: a file far larger
+    // than any animation's is refused before it is decoded.
+    if (QFileInfo(fileName).size() > MaxReadFileBytes) {
+        result.Error = GifReadError(fileName, QStringLiteral("the file is too large"));
+        return result;
+    }
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(fileName).constData(), &code);
+    if (!gif) {
+        result.Error = GifReadError(fileName, QString::fromLatin1(GifErrorString(code)));
+        return result;
+    }
+    const auto close = qScopeGuard([gif] {
+        int ignored = 0;
+        DGifCloseFile(gif, &ignored);
+    });
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > MaxReadSide || gif->SHeight > MaxReadSide) {
+        result.Error = GifReadError(fileName, QStringLiteral("its screen is %1 x %2 pixels").arg(gif->SWidth).arg(gif->SHeight));
+        return result;
+    }
+    if (DGifSlurp(gif) == GIF_ERROR) {
+        result.Error = GifReadError(fileName, QString::fromLatin1(GifErrorString(gif->Error)));
+        return result;
+    }
+    if (gif->ImageCount <= 0 || gif->ImageCount > MaxReadFrames
+        || qint64(gif->ImageCount) * gif->SWidth * gif->SHeight > MaxReadPixels) {
+        result.Error = GifReadError(fileName,
+            QStringLiteral("it holds %1 pictures of %2 x %3 pixels").arg(gif->ImageCount).arg(gif->SWidth).arg(gif->SHeight));
+        return result;
+    }
+    bool oneTable = gif->SColorMap && gif->SColorMap->ColorCount <= 16;
+    for (int i = 0; i < gif->ImageCount; ++i)
+        oneTable = oneTable && !gif->SavedImages[i].ImageDesc.ColorMap;
+    const QList<TRgb32> table = TableColors(gif->SColorMap);
+
+    TGifCanvas canvas;
+    canvas.Width = gif->SWidth;
+    canvas.Height = gif->SHeight;
+    const size_t pixels = size_t(canvas.Width) * size_t(canvas.Height);
+    const quint8 background = quint8(gif->SBackGroundColor);
+    const TRgb32 backgroundColor = background < table.size() ? table[background] : 0;
+    canvas.Numbers.assign(pixels, background);
+    canvas.Colors.assign(pixels, backgroundColor);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        GraphicsControlBlock control {};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, i, &control);
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const TGifCanvas before = canvas;
+        PaintImage(canvas, image, map, control.TransparentColor);
+        const TIndexedPicture frame = Snapshot(canvas, oneTable, table);
+        if (frame.Width == 0) {
+            result.Error = GifReadError(fileName, QStringLiteral("picture %1 is damaged").arg(i));
+            result.Frames.clear();
+            return result;
+        }
+        result.Frames << frame;
+        if (control.DisposalMode == DISPOSE_BACKGROUND)
+            ClearImageArea(canvas, image.ImageDesc, background, backgroundColor);
+        else if (control.DisposalMode == DISPOSE_PREVIOUS)
+            canvas = before;
+    }
+    result.Indexed = oneTable;
+    return result;
 }

@@ -15,3 +15,18 @@ int GifDelayFromSpeed(int speed);
 // Replaces the file only when all of it is written. Empty on success, else the reason.
 QString WriteAnimatedGif(
     const QString& fileName, const QList<TIndexedPicture>& pictures, int delay, int zoom);
+
+struct TGifRead {
+    // Every frame as the whole screen shows it then (earlier frames below,
+    // transparent pixels and disposal as the file says).
+    QList<TIndexedPicture> Frames;
+    // The frames' numbers are the file's colour numbers when one table of at
+    // most 16 colours serves every frame (as pixel artists' tools and Sorrel
+    // write it); otherwise they index each picture's own Colors, to be
+    // matched by colour.
+    bool Indexed = false;
+    QString Error; // the refusal when not empty; then Frames is empty
+};
+
+// Reads an animated (or single-picture) GIF.
+TGifRead ReadAnimatedGif(const QString& fileName);

@@ -1,5 +1,7 @@
 #include "Gfx.h"
 
+#include "ColorMatch.h"
+
 #include "Lz77.h"
 
 #include "rom/Errors.h"
@@ -98,31 +100,13 @@ void TGFX::WriteTile(int x, int y, std::span<const quint8> source)
     std::copy_n(source.begin(), count, Data.begin() + start);
 }
 
-namespace {
-// Even (left) pixels take the highest matching colour number, odd (right)
-// pixels the lowest; a colour not in the palette becomes 15.
-quint8 MatchColor(QRgb pixel, const std::array<TRgb32, 16>& colors, bool evenPixel)
-{
-    const TRgb32 c = FromQRgb(pixel);
-    if (evenPixel) {
-        for (int n = 15; n >= 0; --n)
-            if ((colors[n] & 0xFFFFFF) == c)
-                return quint8(n);
-    } else {
-        for (int n = 0; n < 16; ++n)
-            if ((colors[n] & 0xFFFFFF) == c)
-                return quint8(n);
-    }
-    return 15;
-}
-} // namespace
-
 void TGFX::LoadFromBitmap(int paletteNr, const TPalette& palette)
 {
     const QImage image = Bitmap.convertToFormat(QImage::Format_RGB32);
     WidthInTiles = image.width() / TilePixels;
     HeightInTiles = image.height() / TilePixels;
     const auto& colors = palette.Colors[paletteNr & 0x0F];
+    ApproximatedPixels = 0;
     qint32 index = 0;
     for (int ty = 0; ty < HeightInTiles; ++ty)
         for (int tx = 0; tx < WidthInTiles; ++tx)
@@ -132,8 +116,10 @@ void TGFX::LoadFromBitmap(int paletteNr, const TPalette& palette)
                     // Data holds 2048 tiles; the rest of a larger image is dropped.
                     if (index >= DataSize)
                         return;
-                    Data[index++]
-                        = MatchColor(line[c], colors, true) | MatchColor(line[c + 1], colors, false) << 4;
+                    const TColorMatch left = MatchPaletteColor(FromQRgb(line[c]), colors, true);
+                    const TColorMatch right = MatchPaletteColor(FromQRgb(line[c + 1]), colors, false);
+                    ApproximatedPixels += (left.Exact ? 0 : 1) + (right.Exact ? 0 : 1);
+                    Data[index++] = quint8(left.ColorNr | right.ColorNr << 4);
                 }
             }
 }

@@ -44,8 +44,10 @@ public:
 
     // Rebuilds W, H and the tiles from Bitmap by matching its colours against
     // palette paletteNr (even pixels take the highest matching colour number,
-    // odd pixels the lowest, unknown colours 15).
+    // odd pixels the lowest; a colour not in the palette the nearest one,
+    // counted in ApproximatedPixels, so that a JPEG keeps its picture).
     void LoadFromBitmap(int paletteNr, const TPalette& palette);
+    qint64 ApproximatedPixels = 0; // of the last LoadFromBitmap
 
     // Reads a BMP, PNG or JPEG image and palette 0 of the ".pal" file beside it,
     // then LoadFromBitmap. Returns false when the palette file is missing (the

@@ -1,7 +1,8 @@
 #include "IndexedPng.h"
 
+#include "WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -152,11 +153,7 @@ QString WriteIndexedPng(const TIndexedPicture& picture, const QString& fileName)
             &image, bytes.data(), &size, 0, picture.Pixels.data(), picture.Width, colormap.data()))
         return QString::fromLatin1(image.message);
     bytes.truncate(qsizetype(size));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The image could not be written to \"%1\": %2")
-            .arg(fileName, file.errorString());
-    return {};
+    return ReplaceFileContents(fileName, bytes);
 }
 
 TIndexedPngRead ReadIndexedPng(const QString& fileName)

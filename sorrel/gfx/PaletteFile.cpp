@@ -201,6 +201,13 @@ void TPalette::SaveToFile(const QString& name, int first, int last, const TLangu
         ShowError(SaveFailed.In(text));
         return;
     }
-    if (file.write(bytes) != bytes.size())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(name, file.errorString()));
+    // A full disk shows only at the flush; a file cut short is not left behind.
+    const bool whole = file.write(bytes) == bytes.size() && file.flush();
+    if (!whole || file.error() != QFileDevice::NoError) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : QStringLiteral("the disk is full");
+        file.close();
+        file.remove();
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(name, reason));
+    }
 }

@@ -1,5 +1,7 @@
 #include "PictureFormats.h"
 
+#include "WholeFile.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -52,6 +54,10 @@ QImage LoadPicture(const QString& fileName)
 
 bool SavePicture(const QImage& image, const QString& fileName)
 {
-    const QByteArray format = PictureFormatForFile(fileName);
-    return image.save(fileName, format.isEmpty() ? nullptr : format.constData());
+    return WritePicture(image, fileName).isEmpty();
+}
+
+QString WritePicture(const QImage& image, const QString& fileName)
+{
+    return ReplaceFileWithPicture(fileName, image, PictureFormatForFile(fileName));
 }

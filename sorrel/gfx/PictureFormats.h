@@ -27,3 +27,5 @@ QByteArray PictureFormatForFile(const QString& fileName);
 // choice when the extension is not registered). A null image or false on failure.
 QImage LoadPicture(const QString& fileName);
 bool SavePicture(const QImage& image, const QString& fileName);
+// The same write, all or nothing (WholeFile.h): empty on success, else the reason.
+QString WritePicture(const QImage& image, const QString& fileName);

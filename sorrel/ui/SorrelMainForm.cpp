@@ -183,9 +183,10 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     failed.dismiss();
     RefreshTilesetView();
     ShowStatus(statusText
-        + (Cmd_LoadAnimations->isEnabled()
+        + (!Cmd_InsertRoutine->isEnabled()
                 ? QStringLiteral(": the routine is installed, Load Animations is next")
-                : QStringLiteral(": Insert Routine is next")));
+                : QStringLiteral(": Insert Routine is next (Load Animations shows the game's animations "
+                                 "read-only)")));
 }
 
 // The error box follows; behind it the window says what is true: no ROM is
@@ -202,13 +203,14 @@ void TSorrelMainForm::CloseFailedRom(const QString& fileName)
     ShowStatus(QString::fromLatin1(NoRomOpenStatus).arg(QFileInfo(fileName).fileName()));
 }
 
-// Exactly one of Insert Routine and Load Animations is usable for an open ROM.
+// Insert Routine is usable until the routine is installed; Load Animations for every open ROM.
 void TSorrelMainForm::UpdateRoutineButtons()
 {
     const TInstalledRoutine routine = RecognizeRoutine(rom, configuration.animate_tiles);
     const bool installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
     Cmd_InsertRoutine->setEnabled(!installed);
-    Cmd_LoadAnimations->setEnabled(installed);
+    // Before Insert Routine, Load Animations shows what the conversion finds, read-only.
+    Cmd_LoadAnimations->setEnabled(true);
     const auto exact = routine == TInstalledRoutine::Exact ? FindExactRoutine(rom, configuration) : std::nullopt;
     Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table || (exact && exact->FirstVersion));
 }
@@ -216,6 +218,7 @@ void TSorrelMainForm::UpdateRoutineButtons()
 // The history and the edits belong to the ROM that was open before.
 void TSorrelMainForm::ForgetClosedRom()
 {
+    animationsReadOnly = false;
     history->Clear();
     strokeBefore.reset();
     ForgetLoadedTileset();

@@ -108,6 +108,11 @@ private:
     void SelectAnimation(int n);
     IFreeOffsetAsker* freeOffsetAsker = nullptr;
     std::function<std::optional<TGameTiming>()> askGameTiming;
+    // The loaded animations were read from the game's own code before Insert
+    // Routine: they can be looked at, not edited or saved.
+    bool animationsReadOnly = false;
+    // Shows why and returns true while the loaded animations are read-only.
+    bool RefuseReadOnlyEdit() const;
     // End of add, remove, save and install
 
     // Undo, redo, unsaved edits and the automatic backup
@@ -364,16 +369,20 @@ public:
     // How many filters SaveImageFilter and LoadImageFilter list, in the same order.
     static constexpr int ImageFilterCount = 6;
     static constexpr const char* GifFilter = "Animated GIF (*.gif)|*.gif";
+    static constexpr const char* FramesFilter
+        = "Frames (*.png *.gif *.bmp *.jpg)|*.png;*.gif;*.bmp;*.jpg;*.jpeg|Alle Dateien (*.*)|*.*";
     // The enlargements "Export Animated GIF" offers.
     static constexpr std::array<int, 6> GifZooms { 1, 2, 3, 4, 6, 8 };
     void Cmd_ExportSheetClick();
     void Cmd_ImportSheetClick();
+    void Cmd_ImportFramesClick();
     void ExportAnimatedGif(int zoom);
 
 private:
     void ConnectSheets();
     bool SaveIndexedFrame(const QString& name);
     bool ImportSheetIntoAnimation();
+    bool ImportFramesIntoAnimation();
     QString DefaultAnimationFileName(TRememberedPlaces::TDialog dialog, const QString& suffix) const;
     QPushButton* Cmd_AnimSheet = nullptr;
     QMenu* Mnu_AnimSheet = nullptr;

@@ -5,6 +5,7 @@
 #include "WriteSummary.h"
 
 #include "anim/AnimDrawing.h"
+#include "anim/ConvertedAnimations.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
 #include "rom/Errors.h"
@@ -34,11 +35,13 @@ void TSorrelMainForm::Cmd_LoadAnimationsClick()
     ReadGameView();
     FillPairedTilesetMenu();
     SetAmountOfAnimations(state.Count);
-    Cmd_Add->setEnabled(true);
+    Cmd_Add->setEnabled(!animationsReadOnly);
     Frame_Palette->UpdateColors();
-    ShowStatus(QStringLiteral("Tileset %1 loaded: %2")
+    ShowStatus(QStringLiteral("Tileset %1 loaded: %2%3")
                    .arg(state.Tileset.Number)
-                   .arg(CountOf(state.Count, "animation", "animations")));
+                   .arg(CountOf(state.Count, "animation", "animations"),
+                       animationsReadOnly ? QStringLiteral(", read from the game's code: read-only until Insert Routine")
+                                          : QString()));
 }
 
 // A load that fails half-way would leave the new tileset's header beside the
@@ -54,8 +57,14 @@ bool TSorrelMainForm::LoadAnimationsOfSpin()
             state = *before;
             return false;
         }
-        state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
-        LoadAnimData(rom, state);
+        const bool readOnly = Cmd_InsertRoutine->isEnabled();
+        if (readOnly) {
+            LoadConvertedAnimations(rom, configuration, state);
+        } else {
+            state.Count = ReadAnimHeaders(rom, state.Headers, state.Tileset);
+            LoadAnimData(rom, state);
+        }
+        animationsReadOnly = readOnly;
         ReadCounterLength();
         return true;
     } catch (...) {

@@ -71,6 +71,8 @@ TTileEditSnapshot TSorrelMainForm::TileSnapshot() const
 
 bool TSorrelMainForm::RunEditStep(const QString& name, const std::function<bool()>& edit)
 {
+    if (RefuseReadOnlyEdit())
+        return false;
     RecordStroke();
     const std::shared_ptr<const TEditorSnapshot> before = TakeSnapshot(state, TileSnapshot());
     bool changed = false;

@@ -5,6 +5,7 @@
 #include "WriteSummary.h"
 #include "anim/AnimModel.h"
 #include "anim/AnimSaving.h"
+#include "anim/ConvertedAnimations.h"
 #include "anim/RoutineInstall.h"
 #include "rom/Messages.h"
 
@@ -80,8 +81,21 @@ void TSorrelMainForm::Cmd_SaveAnimationsClick()
     SaveAnimations();
 }
 
+bool TSorrelMainForm::RefuseReadOnlyEdit() const
+{
+    if (!animationsReadOnly)
+        return false;
+    ShowInfo(Cmd_InsertRoutine->isEnabled()
+            ? QString::fromLatin1(ReadOnlyBeforeInsertMessage)
+            : QStringLiteral("These animations were read from the game's own code before Insert Routine. Load "
+                             "Animations again to edit the installed tables."));
+    return true;
+}
+
 bool TSorrelMainForm::SaveAnimations()
 {
+    if (RefuseReadOnlyEdit())
+        return false;
     TSaveResult result = TSaveResult::Refused;
     const int tileset = state.Tileset.Number;
     const bool saved = RunWritingCommand(QStringLiteral("Save Animations"), [this, &result] {

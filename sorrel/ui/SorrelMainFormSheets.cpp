@@ -3,6 +3,7 @@
 #include "CommandGuard.h"
 #include "SorrelMainForm.h"
 
+#include "anim/AnimFrames.h"
 #include "anim/AnimPictures.h"
 #include "rom/Errors.h"
 #include "rom/FileChooser.h"
@@ -38,6 +39,12 @@ void TSorrelMainForm::ConnectSheets()
     importSheet->setObjectName(QStringLiteral("Act_ImportSheet"));
     connect(
         importSheet, &QAction::triggered, this, [this] { Guarded(&TSorrelMainForm::Cmd_ImportSheetClick); });
+    QAction* importFrames = Mnu_AnimSheet->addAction(QStringLiteral("Import Frames..."));
+    importFrames->setObjectName(QStringLiteral("Act_ImportFrames"));
+    importFrames->setToolTip(QStringLiteral("A whole animation from a strip or grid of steps, an animated GIF, or "
+                                            "a folder of numbered pictures (choose its 0.png)"));
+    connect(importFrames, &QAction::triggered, this,
+        [this] { Guarded(&TSorrelMainForm::Cmd_ImportFramesClick); });
     Mnu_AnimSheet->addSeparator();
     QMenu* gif = Mnu_AnimSheet->addMenu(QStringLiteral("Export Animated &GIF"));
     for (int zoom : GifZooms) {
@@ -118,6 +125,40 @@ bool TSorrelMainForm::ImportSheetIntoAnimation()
                    .arg(d->Frames.size())
                    .arg(state.Selected)
                    .arg(QFileInfo(name).fileName()));
+    return true;
+}
+
+void TSorrelMainForm::Cmd_ImportFramesClick()
+{
+    RunEditStep(QStringLiteral("Import Frames"), [this] { return ImportFramesIntoAnimation(); });
+}
+
+// The steps follow the source: a folder (chosen by one of its numbered
+// pictures), a GIF, or one picture of steps side by side or stacked.
+bool TSorrelMainForm::ImportFramesIntoAnimation()
+{
+    StopPreviewAnimation();
+    TAnimHeader* h = SelectedHeader();
+    TAnimData* d = SelectedAnim();
+    if (!h || !d)
+        return false;
+    const TFileDialogRequest request { QLatin1String(FramesFilter), QString(),
+        DefaultAnimationFileName(TRememberedPlaces::TDialog::Sheet, QString()) };
+    const std::optional<TFileChoice> choice = romChooser.ChooseFileAndFilterToOpen(request);
+    if (!choice)
+        return false;
+    places.SetFolder(TRememberedPlaces::TDialog::Sheet, QFileInfo(choice->FileName).absolutePath(), rom.FileName);
+    const QString source = FrameSourceOf(choice->FileName);
+    const TFramesRead read = ReadAnimationFrames(source, *h, *d, state.Palette.Colors[SelectedPaletteNr()]);
+    if (!read.Error.isEmpty()) {
+        ShowError(read.Error);
+        return false;
+    }
+    ApplyAnimationFrames(*h, *d, read.Frames);
+    SelectAnimation(state.Selected);
+    ShowStatus(QStringLiteral("Animation %1: %2 Not saved to the ROM yet.")
+                   .arg(state.Selected)
+                   .arg(FramesImportSummary(read)));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "SorrelMainForm.h"
 #include "gfx/PictureFormats.h"
 
+#include "anim/AnimFrames.h"
 #include "anim/AnimPictures.h"
 #include "gfx/LanguageText.h"
 #include "rom/Errors.h"
@@ -258,11 +259,14 @@ bool TSorrelMainForm::LoadImageIntoFrame()
     if (!LoadFramePicture(state, state.Selected, state.Step, name,
             choice->FilterIndex == IndexedPngFilterIndex, LanguageTextOf(configuration)))
         return false;
+    // Before drawing gives FrameGfx the animation's arrangement again.
+    const QString notes = LoadedPictureNotes(state.FrameGfx.ApproximatedPixels,
+        state.FrameGfx.WidthInTiles * state.FrameGfx.HeightInTiles, SelectedAnim()->FrameSize / TGFX::TileBytes);
     RedrawPreview();
     RedrawSelectedTile();
-    ShowStatus(QStringLiteral("Step %1 of animation %2 replaced from %3; not saved to the ROM yet")
+    ShowStatus(QStringLiteral("Step %1 of animation %2 replaced from %3; not saved to the ROM yet%4")
                    .arg(state.Step)
                    .arg(state.Selected)
-                   .arg(QFileInfo(name).fileName()));
+                   .arg(QFileInfo(name).fileName(), notes.isEmpty() ? QString() : QStringLiteral(". ") + notes));
     return true;
 }

@@ -4,7 +4,7 @@
 // file nothing changes and the user is told; an image that does not read
 // raises EInOutError and changes nothing; else the tiles are what matching
 // each pixel against palette 0 of the file gives (even pixels the highest
-// matching colour number, odd ones the lowest, others 15), tile after tile,
+// matching colour number, odd ones the lowest, others the nearest colour), tile after tile,
 // at most 2048 tiles, and the bytes after them stay as they were.
 #include "FuzzSupport.h"
 
@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -31,13 +32,23 @@ std::array<QRgb, 16> PaletteOfFile(const QByteArray& pal)
     return colors;
 }
 
+int SquaredDistance(QRgb a, QRgb b)
+{
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+// The nearest palette colours (the equal ones when there are), even pixels the highest of them.
 quint8 Nibble(QRgb pixel, const std::array<QRgb, 16>& colors, bool even)
 {
+    int nearest = SquaredDistance(pixel, colors[0]);
+    for (int n = 1; n < 16; ++n)
+        nearest = std::min(nearest, SquaredDistance(pixel, colors[n]));
     int found = -1;
     for (int n = 0; n < 16; ++n)
-        if ((colors[n] & 0xFFFFFF) == (pixel & 0xFFFFFF) && (found < 0 || even))
+        if (SquaredDistance(pixel, colors[n]) == nearest && (found < 0 || even))
             found = n;
-    return quint8(found < 0 ? 15 : found);
+    return quint8(found);
 }
 
 } // namespace

@@ -64,10 +64,19 @@ TEST_F(CliDemoTest, InfoReportsWhatLoadRomResolves)
 
 TEST_F(CliDemoTest, ListShowsEveryHeaderFieldAndFramePointerOfTheTileset)
 {
+    // Before Insert Routine: read-only, the animations the conversion finds in the game's code.
     const CliRun before = Run({ "list", rom, "0", "--json" });
-    EXPECT_EQ(before.Status, 1) << "no header tables before Insert Routine";
-    EXPECT_FALSE(before.Json["ok"].toBool());
-    EXPECT_TRUE(before.Err.contains("install")) << before.Err.toStdString();
+    ASSERT_EQ(before.Status, 0) << before.Err.toStdString();
+    EXPECT_TRUE(before.Json["readOnly"].toBool());
+    EXPECT_TRUE(before.Json["animationTable"].isNull()) << "the pointer leads to code, not to a table";
+    EXPECT_FALSE(before.Json["startupRoutine"].isNull());
+    EXPECT_TRUE(Run({ "list", rom, "0" }).Out.contains("read-only"));
+    ASSERT_EQ(Run({ "export", rom, "0", "1", "--sheet", Path("before.png") }).Status, 0) << "export reads too";
+    const QByteArray untouched = ReadWholeFile(rom);
+    const CliRun edit = Run({ "import", rom, "0", "1", Path("before.png"), "--frames" });
+    EXPECT_EQ(edit.Status, 1);
+    EXPECT_TRUE(edit.Err.contains("install")) << "editing waits for Insert Routine: " << edit.Err.toStdString();
+    EXPECT_TRUE(ReadWholeFile(rom) == untouched);
 
     Install(rom);
     MessageRecorder quiet;
@@ -85,8 +94,10 @@ TEST_F(CliDemoTest, ListShowsEveryHeaderFieldAndFramePointerOfTheTileset)
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Json["count"].toInt(), 3);
     EXPECT_EQ(run.Json["animationTable"].toInt(), state->Tileset.AnimOffset);
+    EXPECT_FALSE(run.Json["readOnly"].toBool());
     const QJsonArray animations = run.Json["animations"].toArray();
     ASSERT_EQ(animations.size(), 3);
+    EXPECT_EQ(before.Json["animations"], run.Json["animations"]) << "what Insert Routine then writes";
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const QJsonObject a = animations[i].toObject();

@@ -83,6 +83,8 @@ TEST_F(CliPictures, AnImportedPixelLandsInItsByteAndNowhereElse)
     const CliRun dry = Run({ "import", rom, "0", "1", sheet, "--sheet", "--dry-run", "--json" });
     ASSERT_EQ(dry.Status, 0) << dry.Err.toStdString();
     EXPECT_FALSE(dry.Json["writes"].toArray().isEmpty());
+    EXPECT_FALSE(dry.Err.contains(QLatin1String("Changes saved successfull"))) << "nothing was saved";
+    EXPECT_TRUE(dry.Err.contains(QLatin1String("The changes would be saved"))) << dry.Err.toStdString();
     EXPECT_TRUE(ReadWholeFile(rom) == installed);
     EXPECT_FALSE(HasBackups());
 

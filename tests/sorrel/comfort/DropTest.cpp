@@ -46,7 +46,7 @@ TEST_F(DroppedRom, OpensItAsLoadRomDoes)
     EXPECT_EQ(rom.FileName, other);
     // Load Rom's checks ran: the game's own routine is there, so Insert Routine is next.
     EXPECT_TRUE(Enabled("Cmd_InsertRoutine"));
-    EXPECT_FALSE(Enabled("Cmd_LoadAnimations"));
+    EXPECT_TRUE(Enabled("Cmd_LoadAnimations")) << "read-only, before Insert Routine";
     EXPECT_TRUE(chooser.AskedFilters.isEmpty()) << "no dialog";
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Dropped.GBA")));
 }

@@ -183,7 +183,7 @@ TEST_F(StatusLine, InsertRoutineNamesWhereTheRoutineWent)
     // A cancelled installation leaves the line as it was; its message says so.
     Open(OwnRoutine);
     Click("Cmd_InsertRoutine");
-    EXPECT_EQ(Status(), QStringLiteral("Opened game.gba (BPRE): Insert Routine is next"));
+    EXPECT_EQ(Status(), QStringLiteral("Opened game.gba (BPRE): Insert Routine is next (Load Animations shows the game's animations read-only)"));
 }
 
 TEST(WriteSummary, CountsAndPlaces)

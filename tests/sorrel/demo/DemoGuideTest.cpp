@@ -171,13 +171,14 @@ TEST_F(DemoGuide, FromLoadRomToANewAnimationPlayingAsTheGameShowsIt)
     // The repoint dialog as Save shows it, searched once.
     {
         TRepointForm repoint(rom, config, &window);
-        repoint.PrepareOpening(config.SuchBeginn, -1, 3 * 256 + 12, config.SuchByte, QStringLiteral("Imagedata of Anim 0"));
+        repoint.PrepareOpening(config.SuchBeginn, -1, 3 * 256 + 12 + 16, config.SuchByte,
+            QStringLiteral("New data of tileset 3 (Imagedata of Anim 0, AnimHeader data)"));
         repoint.show();
         repoint.findChild<QPushButton*>(QStringLiteral("Cmd_OK"))->click();
         GuidePicture(&repoint, QStringLiteral("repoint"));
         repoint.close();
     }
-    asker.Answers << FreeStart + 0x1000 << FreeStart + 0x2000;
+    asker.Answers << FreeStart + 0x1000;
     Control<QPushButton>("Cmd_SaveAnimations")->click();
     EXPECT_EQ(messages.Infos().last(), QStringLiteral("Changes saved successfull."));
     EXPECT_EQ(asker.Answers.size(), 0);

@@ -6,8 +6,11 @@
 #include "ScriptedFreeOffsetAsker.h"
 #include "SorrelTestSupport.h"
 #include "anim/AnimModel.h"
+#include "anim/ConvertedAnimations.h"
 #include "config/Configuration.h"
 #include "gfx/Lz77.h"
+#include "gfx/IndexedPng.h"
+#include "gfx/AnimationSheet.h"
 #include "rom/Rom.h"
 #include "ui/CommandGuard.h"
 #include "ui/Questions.h"
@@ -17,8 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -116,7 +121,8 @@ TEST_F(DemoInSorrel, LoadRomOffersInsertRoutine)
             << messages.Errors().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(rom.Opened);
         EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Cmd_InsertRoutine"))->isEnabled());
-        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadAnimations"))->isEnabled());
+        EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("Cmd_LoadAnimations"))->isEnabled())
+            << "read-only before Insert Routine";
     }
     SetErrorBoxHandler(previous);
     rom.CloseFile();
@@ -166,6 +172,99 @@ void Snapshot(QWidget* widget, const QString& name)
     QApplication::processEvents();
     if (const QByteArray dir = qgetenv("SORREL_SNAPSHOTS"); !dir.isEmpty())
         widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Before Insert Routine, Load Animations shows what the conversion finds in
+// the game's code, read-only: every edit and Save say Insert Routine is next,
+// and the ROM stays as it was. After Insert Routine the tables load as usual.
+TEST_F(DemoInSorrel, LoadAnimationsBeforeInsertRoutineIsReadOnly)
+{
+    QStringList errorBoxes;
+    const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
+    {
+        TConfiguration config(rom, ProgramDir);
+        ScriptedChooser chooser;
+        ScriptedFreeOffsetAsker asker;
+        const auto state = std::make_unique<TTilesetAnimData>();
+        TSorrelMainForm window(rom, config, *state, chooser);
+        window.SetFreeOffsetAsker(asker);
+        window.show();
+        auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+        chooser.Answers << path;
+        button("Cmd_LoadRom")->click();
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(0);
+        button("Cmd_LoadAnimations")->click();
+        Snapshot(&window, QStringLiteral("read-only-before-insert-routine"));
+        ASSERT_EQ(state->Count, 3) << "the demo's three converted animations";
+        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("Spin_StartTile"))->value(), DEMO_FLOWER_TILE);
+        EXPECT_FALSE(button("Cmd_Add")->isEnabled());
+        const QString status = window.findChild<QLabel*>(QStringLiteral("Lbl_Status"))->text();
+        EXPECT_TRUE(status.contains(QLatin1String("read-only"))) << status.toStdString();
+
+        const TAnimHeader converted = state->Headers[0];
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_AnimSlot"))->setValue(1);
+        button("Cmd_Apply")->click();
+        button("Cmd_SaveAnimations")->click();
+        EXPECT_EQ(messages.Infos(), QStringList({ ReadOnlyBeforeInsertMessage, ReadOnlyBeforeInsertMessage }));
+        EXPECT_EQ(state->Headers[0], converted) << "Apply changed nothing";
+        EXPECT_TRUE(asker.Asked.isEmpty());
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
+    }
+    SetErrorBoxHandler(previous);
+    rom.CloseFile();
+    EXPECT_EQ(ReadWholeFile(path), DemoRom()) << "nothing was written";
+}
+
+// Import Frames from the Animation menu: a folder of numbered pictures,
+// chosen by its 0.png, gives animation 0 of tileset 0 six steps; the status
+// line says what was read.
+TEST_F(DemoInSorrel, ImportFramesFromAFolderGivesTheAnimationItsSteps)
+{
+    QStringList errorBoxes;
+    const ErrorBoxHandler previous = SetErrorBoxHandler([&](QWidget*, const QString& m) { errorBoxes << m; });
+    {
+        TConfiguration config(rom, ProgramDir);
+        ScriptedChooser chooser;
+        ScriptedFreeOffsetAsker asker;
+        asker.Answers << Offset(DEMO_FREE_SPACE);
+        const auto state = std::make_unique<TTilesetAnimData>();
+        TSorrelMainForm window(rom, config, *state, chooser);
+        window.SetFreeOffsetAsker(asker);
+        window.show();
+        auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+        chooser.Answers << path;
+        button("Cmd_LoadRom")->click();
+        button("Cmd_InsertRoutine")->click();
+        window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->setValue(0);
+        button("Cmd_LoadAnimations")->click();
+        ASSERT_EQ(state->Count, 3);
+
+        // Six pictures: the four steps, then steps 1 and 0 again, as colour numbers.
+        const QString folder = tmp.filePath(QStringLiteral("anim/flower"));
+        QDir().mkpath(folder);
+        const TAnimData& d = state->Anims[0];
+        const int order[] = { 0, 1, 2, 3, 1, 0 };
+        for (int i = 0; i < 6; ++i)
+            ASSERT_TRUE(WriteIndexedPng(RenderSheetCell(*d.Frames[order[i]], TSheetLayout { 1, d.Width, d.Height },
+                                            state->Palette.Colors[3]),
+                QDir(folder).filePath(QStringLiteral("%1.png").arg(i)))
+                            .isEmpty());
+        const QByteArray step1 = *d.Frames[1];
+        chooser.FilterAnswers << TFileChoice { QDir(folder).filePath(QStringLiteral("0.png")), 1 };
+        window.findChild<QAction*>(QStringLiteral("Act_ImportFrames"))->trigger();
+        ASSERT_EQ(state->Anims[0].Frames.size(), 6);
+        EXPECT_EQ(state->Headers[0].StepCount(), 6);
+        EXPECT_EQ(*state->Anims[0].Frames[4], step1);
+        const QString status = window.findChild<QLabel*>(QStringLiteral("Lbl_Status"))->text();
+        EXPECT_TRUE(status.contains(QLatin1String("6 steps from the folder flower"))) << status.toStdString();
+        window.findChild<QScrollBar*>(QStringLiteral("SBar_AnimStep"))->setValue(4);
+        Snapshot(&window, QStringLiteral("import-frames-from-folder"));
+
+        button("Cmd_SaveAnimations")->click();
+        EXPECT_EQ(asker.Asked.size(), 2) << "Insert Routine's place, then one for the six frames";
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QStringLiteral(" | ")).toStdString();
+    }
+    SetErrorBoxHandler(previous);
 }
 
 // The demo's blooming beds and its jet run with a different timing after

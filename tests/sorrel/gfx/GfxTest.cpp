@@ -119,12 +119,15 @@ TEST_F(TileImage, TilesBeyondTheBufferStayInside)
     EXPECT_EQ(tile[0], 0x22) << "read beyond Data leaves the destination alone";
 }
 
-TEST_F(TileImage, ImportMatchesEvenHighestOddLowestUnknownFifteen)
+TEST_F(TileImage, ImportMatchesEvenHighestOddLowestUnknownNearest)
 {
+    for (int n = 0; n < 16; ++n)
+        palette.Colors[0][n] = TRgb32(n * 0x101010);
     palette.Colors[0][3] = 0x445566;
     palette.Colors[0][9] = 0x445566;
+    palette.Colors[0][15] = 0x0000F8;
     QImage img(16, 8, QImage::Format_RGB32);
-    img.fill(ToQRgb(0x010101)); // in no palette entry
+    img.fill(ToQRgb(0x0101E0)); // in no palette entry, nearest to 15
     for (int x = 0; x < 4; ++x)
         img.setPixel(x, 0, ToQRgb(0x445566));
     img.setPixel(8, 0, ToQRgb(palette.Colors[0][12]));
@@ -138,6 +141,7 @@ TEST_F(TileImage, ImportMatchesEvenHighestOddLowestUnknownFifteen)
     EXPECT_EQ(gfx->Data[2], 0xFF);
     EXPECT_EQ(gfx->Data[32], 0xFC) << "second tile starts at byte 32";
     EXPECT_EQ(gfx->Data[64], 0x99) << "bytes beyond the image stay";
+    EXPECT_EQ(gfx->ApproximatedPixels, 16 * 8 - 5) << "every pixel but the five palette colours";
 }
 
 TEST_F(TileImage, ImportIgnoresPartialTiles)

@@ -31,7 +31,7 @@ TEST_F(Rollback, AnErrorAtAnyWriteOrACancelAtAnyQuestionLeavesTheRomAndTheEditor
             },
             "Cmd_SaveAnimations",
             [&] {
-                return QList<qint32> { FreeStart, FreeStart + 0x40 };
+                return QList<qint32> { FreeStart };
             },
             TAnimSaving::AbortedMessage, "Undo Save Animations" },
         { "save: pixels and two headers in place", false,
@@ -45,7 +45,7 @@ TEST_F(Rollback, AnErrorAtAnyWriteOrACancelAtAnyQuestionLeavesTheRomAndTheEditor
                 ApplySlot(2);
             },
             "Cmd_SaveAnimations", [] { return QList<qint32> {}; }, nullptr, "Undo Save Animations" },
-        { "save: more steps moved, an added animation, then the table", false,
+        { "save: more steps moved, an added animation and the table, in one place", false,
             [&] {
                 Load(Game::ThreeAnimations);
                 Select(1);
@@ -55,7 +55,7 @@ TEST_F(Rollback, AnErrorAtAnyWriteOrACancelAtAnyQuestionLeavesTheRomAndTheEditor
             },
             "Cmd_SaveAnimations",
             [&] {
-                return QList<qint32> { FreeStart, FreeStart + 0x900, FreeStart + 0x980 };
+                return QList<qint32> { FreeStart };
             },
             TAnimSaving::AbortedMessage, "Undo Save Animations" },
         { "Insert Routine", true, [] {}, "Cmd_InsertRoutine", [&] { return QList<qint32> { OwnFreeStart }; },
@@ -136,11 +136,10 @@ TEST_F(Rollback, AnErrorAtAnyWriteOrACancelAtAnyQuestionLeavesTheRomAndTheEditor
 
 // After a cancel, the same save can be done again in full: nothing of the
 // cancelled one is left over, in the ROM or in the change marks.
-TEST_F(Rollback, ASaveCancelledAtTheSecondQuestionCanBeDoneAgain)
+TEST_F(Rollback, ASaveCancelledAtItsQuestionCanBeDoneAgain)
 {
     Load(Game::OneAnimation);
     Click("Cmd_Add");
-    asker.Answers << FreeStart;
     Click("Cmd_SaveAnimations");
     EXPECT_EQ(messages.Infos(), QStringList { "Save changes aborted. Nothing was written." });
     EXPECT_TRUE(Bytes() == Animated);
@@ -148,15 +147,16 @@ TEST_F(Rollback, ASaveCancelledAtTheSecondQuestionCanBeDoneAgain)
     EXPECT_EQ(UndoText(), QStringLiteral("Undo Add"));
 
     Forget();
-    asker.Answers << FreeStart + 0x80 << FreeStart + 0xC0;
+    asker.Answers << FreeStart + 0x80;
     Click("Cmd_SaveAnimations");
     EXPECT_EQ(asker.Asked,
-        (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 1" }, { 32, "AnimHeader data" } }));
+        (QList<QPair<qint32, QString>> { { 36 + 32,
+            QStringLiteral("New data of tileset %1 (Imagedata of Anim 1, AnimHeader data)").arg(Game::OneAnimation) } }));
     EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
     const QByteArray rom = Bytes();
-    EXPECT_EQ(rom.mid(FreeStart, 0x80), QByteArray(0x80, char(0xFF))) << "the cancelled place stays free";
+    EXPECT_EQ(rom.mid(FreeStart, 0x80), QByteArray(0x80, char(0xFF))) << "the place not chosen stays free";
     const qint32 animPtr = TilesetHeaderAt(MapChainLayout(), Game::OneAnimation) + 16;
-    EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 0xC0));
+    EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 0x80 + 36));
     EXPECT_FALSE(window->isWindowModified());
 }
 

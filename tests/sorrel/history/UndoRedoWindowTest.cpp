@@ -30,7 +30,7 @@ TEST_F(UndoRedo, AMixedSequenceUndoneGivesTheOriginalAndRedoneTheFinalBytesAndEd
         { "Save Tile", [] {}, [&] { Click("Cmd_SaveTile"); } },
         { "Save Animations", [] {}, [&] { Click("Cmd_SaveAnimations"); } },
         { "Add", [] {}, [&] { Click("Cmd_Add"); } },
-        { "Save Animations", [&] { asker.Answers << FreeStart << FreeStart + 0x40; },
+        { "Save Animations", [&] { asker.Answers << FreeStart; },
             [&] { Click("Cmd_SaveAnimations"); } },
         { "Remove", [&] { Select(0); }, [&] { Click("Cmd_Remove"); } },
         // Step 1's picture, exported, comes back as step 0's.
@@ -90,7 +90,7 @@ TEST_F(UndoRedo, AMixedSequenceUndoneGivesTheOriginalAndRedoneTheFinalBytesAndEd
     EXPECT_FALSE(Action("Act_Redo")->isEnabled());
     EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_EQ(messages.Infos(), infos) << "undo and redo neither ask nor report";
-    EXPECT_TRUE(asker.Asked.size() == 2);
+    EXPECT_TRUE(asker.Asked.size() == 1) << "one place for the added animation's data and the table";
 }
 
 // The title's modified mark follows what is not saved, through saves and undo.
@@ -121,7 +121,7 @@ TEST_F(UndoRedo, InsertRoutineIsUndoneWithItsButtons)
     ASSERT_TRUE(installed != OwnRoutine);
     Load(3);
     Click("Cmd_Add");
-    asker.Answers << OwnFreeStart + 0x200 << OwnFreeStart + 0x240;
+    asker.Answers << OwnFreeStart + 0x200;
     Click("Cmd_SaveAnimations");
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     const QByteArray saved = Bytes();
@@ -135,7 +135,6 @@ TEST_F(UndoRedo, InsertRoutineIsUndoneWithItsButtons)
     Action("Act_Undo")->trigger();
     EXPECT_TRUE(Bytes() == OwnRoutine);
     EXPECT_TRUE(Enabled("Cmd_InsertRoutine"));
-    EXPECT_FALSE(Enabled("Cmd_LoadAnimations"));
     EXPECT_FALSE(Enabled("Cmd_Add"));
 
     Action("Act_Redo")->trigger();

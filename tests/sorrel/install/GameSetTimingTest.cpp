@@ -353,6 +353,55 @@ TEST_F(GameSetTimingTest, TheTableRoutinesNotesNameEveryAnimationThatDiffers)
     EXPECT_GT(differing, 0);
 }
 
+// Ruby's rotations (Rustboro, Ever Grande, Mauville) test timer AND 7 as
+// the routine does; only the step each place shows differs. Every note says
+// what the game does and what the routine will do.
+TEST_F(GameSetTimingTest, EveryTableNoteSaysWhatTheGameAndTheRoutineDo)
+{
+    for (const TGame* g : { &FireRed, &Ruby, &Emerald }) {
+        SCOPED_TRACE(g->name);
+        Prepare(*g);
+        Install(TGameTiming::Table);
+        EXPECT_FALSE(notes.isEmpty());
+        for (const TTimingNote& note : notes) {
+            const QString text = note.Reason + QLatin1String(" | ") + note.Effect;
+            std::cout << "[note] " << g->name << " tileset " << note.Tileset << ": " << text.toStdString() << "\n";
+            EXPECT_NE(note.Effect, QLatin1String("It runs differently from the game.")) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("game"))) << "what the game does: " << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("routine")) || note.Effect.startsWith(QLatin1String("It ")))
+                << "what the routine will do: " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(GameSetTimingTest, RubysRotationNotesNameTheStepOffsetPerPlace)
+{
+    Prepare(Ruby);
+    Install(TGameTiming::Table);
+    ASSERT_FALSE(notes.isEmpty());
+    QStringList rotations;
+    QList<TTimingNote> mauville;
+    for (const TTimingNote& note : notes) {
+        const std::string text = (note.Reason + QLatin1String(" | ") + note.Effect).toStdString();
+        EXPECT_FALSE(note.Reason.contains(QLatin1String("timer % 1 "))) << text;
+        EXPECT_FALSE(note.Reason.contains(QLatin1String("% "))) << "no remainder: the game tests timer AND 7 " << text;
+        EXPECT_FALSE(note.Effect.contains(QLatin1String("instead of every frame"))) << text;
+        if (note.Reason.contains(QLatin1String("one step behind the one before")))
+            rotations << QString::number(note.Tileset);
+        if (note.Tileset == 3)
+            mauville << note;
+    }
+    // Rustboro (2) and Ever Grande (5) rotate over eight places.
+    EXPECT_EQ(rotations, QStringList({ "2", "5" }));
+    // Mauville's two tables by __umodsi3 give no header here: its note says what the game animates.
+    ASSERT_EQ(mauville.size(), 1);
+    EXPECT_TRUE(mauville[0].Reason.contains(QLatin1String("to tiles 608 to 668 (16 places) that no header")))
+        << mauville[0].Reason.toStdString();
+    EXPECT_TRUE(mauville[0].Effect.contains(QLatin1String("In the game each gets 16 to 17 new pictures in 256 "
+                                                          "frames; the routine leaves them as they are.")))
+        << mauville[0].Effect.toStdString();
+}
+
 // Each counter form of the start-up routines: a small constant, a shifted
 // constant, a copy of the primary's maximum, and of its counter.
 TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)

@@ -118,19 +118,20 @@ TEST_F(AddRemoveSave, SaveWritesWhatWasAddedAndKeepsTheControls)
     Load(Game::OneAnimation);
     Click("Cmd_Add");
     Number()->setValue(0);
-    asker.Answers << FreeStart << FreeStart + 0x40;
+    asker.Answers << FreeStart;
     const int before = Number()->value();
 
     Click("Cmd_SaveAnimations");
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
     EXPECT_EQ(asker.Asked,
-        (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 1" }, { 32, "AnimHeader data" } }));
+        (QList<QPair<qint32, QString>> { { 36 + 32,
+            QStringLiteral("New data of tileset %1 (Imagedata of Anim 1, AnimHeader data)").arg(Game::OneAnimation) } }));
     const QByteArray rom = Bytes();
     const qint32 animPtr = TilesetHeaderAt(MapChainLayout(), Game::OneAnimation) + 16;
-    EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 0x40));
-    EXPECT_EQ(rom.at(FreeStart + 0x40 + 15), 2) << "AnimAmount";
-    EXPECT_EQ(rom.at(FreeStart + 0x40 + 16 + 15), 2);
+    EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 36));
+    EXPECT_EQ(rom.at(FreeStart + 36 + 15), 2) << "AnimAmount";
+    EXPECT_EQ(rom.at(FreeStart + 36 + 16 + 15), 2);
     ExpectState(2, before);
 
     // Loading again shows what was saved.
@@ -206,17 +207,18 @@ TEST_F(AddRemoveSave, AFailedLoadKeepsTheTilesetBeforeAndItsChangesToSave)
         messages.Messages.clear();
         ErrorBoxes.clear();
         asker.Asked.clear();
-        asker.Answers << FreeStart << FreeStart + 0x40;
+        asker.Answers << FreeStart;
 
         Click("Cmd_SaveAnimations");
         EXPECT_TRUE(messages.Errors().isEmpty()) << messages.Errors().join('\n').toStdString();
         EXPECT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
         EXPECT_EQ(messages.Infos(), QStringList { "Changes saved successfull." });
         EXPECT_EQ(asker.Asked,
-            (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 1" }, { 32, "AnimHeader data" } }));
+            (QList<QPair<qint32, QString>> { { 36 + 32,
+                QStringLiteral("New data of tileset %1 (Imagedata of Anim 1, AnimHeader data)")
+                    .arg(Game::OneAnimation) } }));
         const QByteArray rom = Bytes();
-        EXPECT_EQ(
-            qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 0x40));
+        EXPECT_EQ(qFromLittleEndian<quint32>(rom.constData() + animPtr), 0x08000000u + quint32(FreeStart + 36));
         EXPECT_EQ(rom.mid(at, 24), before.mid(at, 24)) << "the tileset that failed";
         messages.Messages.clear();
     }

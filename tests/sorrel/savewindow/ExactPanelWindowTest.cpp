@@ -253,13 +253,13 @@ TEST_F(ExactPanel, AddRemoveAndSaveKeepTheExtendedHeaders)
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     ASSERT_EQ(state->Count, 3);
     const TAnimHeaderArray edited = state->Headers.mid(0, 3);
-    asker.Answers << FreeStart + 0x400 << FreeStart + 0x500;
+    asker.Answers << FreeStart + 0x400;
     asker.Asked.clear();
     const QByteArray beforeSave = ReadWholeFile(romPath);
 
     Click("Cmd_SaveAnimations");
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
-    EXPECT_EQ(asker.Asked.size(), 2) << "the added frames and the table";
+    EXPECT_EQ(asker.Asked.size(), 1) << "the added frames and the table, in one place";
     Load(Game::ThreeAnimations);
     ASSERT_EQ(state->Count, 3);
     EXPECT_EQ(StoredHeaders().at(0).Flags & 0x60, AnimFlag::hasModuloPhase);

@@ -55,7 +55,6 @@ TEST_F(InsertRoutineWindow, InstallingLeadsOnToLoadAnimations)
 {
     Open(OwnRoutineSignature);
     ASSERT_TRUE(Enabled("Cmd_InsertRoutine"));
-    ASSERT_FALSE(Enabled("Cmd_LoadAnimations"));
     asker.Answers << FreeStart;
 
     Control<QPushButton>("Cmd_InsertRoutine")->click();
@@ -108,7 +107,6 @@ TEST_F(InsertRoutineWindow, CancelOrRefusalKeepTheButtons)
         EXPECT_EQ(messages.Infos(), c.info.isEmpty() ? QStringList() : QStringList { c.info });
         EXPECT_EQ(messages.Errors(), c.error.isEmpty() ? QStringList() : QStringList { c.error });
         EXPECT_TRUE(Enabled("Cmd_InsertRoutine"));
-        EXPECT_FALSE(Enabled("Cmd_LoadAnimations"));
         EXPECT_TRUE(Bytes() == before);
         messages.Messages.clear();
         asker.Asked.clear();

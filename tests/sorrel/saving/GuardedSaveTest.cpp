@@ -45,66 +45,50 @@ protected:
     }
 };
 
-// The second case of the report: the header table offered the place just
-// given to the new animation's frames.
-TEST_F(GuardedSave, ThePlaceOfABlockOfTheSameSaveIsRefusedForTheNext)
+// All new data of a save goes to one place, asked for once: the new
+// animation's frame and pointer, then the table right behind them, so the
+// table can never be offered the place just given to the frames.
+TEST_F(GuardedSave, AllNewDataOfASaveGoesToTheOnePlaceBackToBack)
 {
     Load(Game::ThreeAnimations);
     ASSERT_TRUE(AddAnimation(*state));
-    asker.Answers = { FreeStart, FreeStart, FreeStart + 0x40 };
+    asker.Answers = { FreeStart };
     ASSERT_EQ(Save(), TSaveResult::Saved);
-    EXPECT_EQ(asker.Asked,
-        (QList<QPair<qint32, QString>> {
-            { 36, "Imagedata of Anim 3" }, { 64, "AnimHeader data" }, { 64, "AnimHeader data" } }));
-    EXPECT_EQ(messages.Errors(),
-        QStringList { Refusal("AnimHeader data", 64, FreeStart,
-            QStringLiteral("it overlaps \"Imagedata of Anim 3\" (%1), already placed by this command")
-                .arg(Range(FreeStart, 36))) });
+    ASSERT_EQ(asker.Asked.size(), 1);
+    EXPECT_EQ(asker.Asked[0].first, 36 + 64);
+    EXPECT_TRUE(messages.Errors().isEmpty());
     const QByteArray after = Bytes();
     EXPECT_EQ(after.mid(FreeStart, 36), QByteArray(32, '\0') + WordBytes(0x08000000u + quint32(FreeStart)));
-    EXPECT_EQ(WordIn(after, AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(FreeStart + 0x40));
-    EXPECT_EQ(WordIn(after, FreeStart + 0x40 + 48), 0x08000000u + quint32(FreeStart + 32));
+    EXPECT_EQ(WordIn(after, AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(FreeStart + 36));
+    EXPECT_EQ(WordIn(after, FreeStart + 36 + 48), 0x08000000u + quint32(FreeStart + 32));
 }
 
-// The same through the repoint dialog, as the user met it: Specify, then
-// Enter on the offset the next opening shows again.
-TEST_F(GuardedSave, EnterOnTheKeptOffsetIsRefusedInTheDialog)
+// The same through the repoint dialog, as the user meets it: one opening,
+// Specify, the offset, Enter.
+TEST_F(GuardedSave, OneOpeningOfTheDialogPlacesTheWholeSave)
 {
     Load(Game::ThreeAnimations);
     ASSERT_TRUE(AddAnimation(*state));
     TRepointForm form(rom, *config);
     DialogScript user(form);
     QStringList captions;
-    QString shownAgain;
     const auto edit = [&form] { return form.findChild<QLineEdit*>(QStringLiteral("Txt_Offset")); };
-    const auto typeAndEnter = [&](qint32 offset) {
-        edit()->clear();
-        QTest::keyClicks(edit(), OffsetText(offset));
-        QTest::keyClick(edit(), Qt::Key_Return);
-    };
     user.Steps = {
         [&] {
             captions << form.windowTitle();
             form.findChild<QRadioButton*>(QStringLiteral("Chk_Specify"))->click();
-            typeAndEnter(FreeStart);
-        },
-        [&] {
-            captions << form.windowTitle();
-            shownAgain = edit()->text();
+            edit()->clear();
+            QTest::keyClicks(edit(), OffsetText(FreeStart));
             QTest::keyClick(edit(), Qt::Key_Return);
-        },
-        [&] {
-            captions << form.windowTitle();
-            typeAndEnter(FreeStart + 0x40);
         },
     };
     ASSERT_EQ(SaveAsking(form), TSaveResult::Saved);
-    EXPECT_EQ(captions, (QStringList { "Imagedata of Anim 3", "AnimHeader data", "AnimHeader data" }));
-    EXPECT_EQ(shownAgain, OffsetText(FreeStart));
-    ASSERT_EQ(messages.Errors().size(), 1);
-    EXPECT_TRUE(messages.Errors()[0].contains(QStringLiteral("already placed by this command")));
-    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(FreeStart + 0x40));
-    EXPECT_EQ(Bytes().mid(FreeStart, 32), QByteArray(32, '\0')) << "the frame stays";
+    EXPECT_EQ(captions,
+        (QStringList { QStringLiteral("New data of tileset %1 (Imagedata of Anim 3, AnimHeader data)")
+                .arg(state->Tileset.Number) }));
+    EXPECT_TRUE(messages.Errors().isEmpty());
+    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(FreeStart + 36));
+    EXPECT_EQ(Bytes().mid(FreeStart, 32), QByteArray(32, '\0')) << "the frame";
 }
 
 TEST_F(GuardedSave, WhatTheSaveRewritesInPlaceIsRefused)
@@ -217,19 +201,21 @@ TEST_F(GuardedSave, TheOldPlaceOfAMovedTableCountsAsFree)
     EXPECT_TRUE(messages.Errors().isEmpty());
     EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(old));
 
-    // Two headers at old now; four take 32 bytes behind them.
+    // Two headers at old now; two new animations (36 bytes each) and the table
+    // of four (64 bytes) take 104 bytes behind them.
     ASSERT_TRUE(AddAnimation(*state));
     ASSERT_TRUE(AddAnimation(*state));
-    const QByteArray behind = Bytes().mid(old + 32, 32);
+    const QByteArray behind = Bytes().mid(old + 32, 2 * 36 + 64 - 32);
     asker.Asked.clear();
-    asker.Answers = { FreeStart, FreeStart + 0x40, old };
+    asker.Answers = { old };
     messages.YesNoAnswers = { true };
     ASSERT_EQ(Save(), TSaveResult::Saved);
+    ASSERT_EQ(asker.Asked.size(), 1);
     ASSERT_EQ(messages.Questions.size(), 1);
     EXPECT_TRUE(messages.Questions[0].Text.contains(
         QStringLiteral(": %1 of these bytes are not").arg(behind.size() - behind.count(char(0xFF)))))
         << messages.Questions[0].Text.toStdString();
-    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(old));
+    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(old + 2 * 36));
 }
 
 // Another tileset showing the same table keeps it in use: its bytes count.

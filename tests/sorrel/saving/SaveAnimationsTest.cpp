@@ -205,18 +205,21 @@ TEST_F(SaveAnimations, AnotherTileAmountRelocatesFramesOfTheNewSize)
     ExpectFile(expected);
 }
 
-// The new animation's frame and pointer go first, then the table of all
-// four with AnimAmount 4, and the tileset header points at it.
+// One question for all new data: the new animation's frame and pointer go
+// first, then the table of all four with AnimAmount 4, and the tileset
+// header points at it.
 TEST_F(SaveAnimations, AnAddedAnimationGetsItsDataAndANewTable)
 {
     Load(Game::ThreeAnimations);
     ASSERT_TRUE(AddAnimation(*state));
-    const qint32 table = FreeStart + 0x100;
-    asker.Answers << FreeStart << table;
+    const qint32 table = FreeStart + 36;
+    asker.Answers << FreeStart;
 
     EXPECT_EQ(Save(), TSaveResult::Saved);
     EXPECT_EQ(asker.Asked,
-        (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 3" }, { 64, "AnimHeader data" } }));
+        (QList<QPair<qint32, QString>> { { 36 + 64,
+            QStringLiteral("New data of tileset %1 (Imagedata of Anim 3, AnimHeader data)")
+                .arg(state->Tileset.Number) } }));
     EXPECT_EQ(Infos(), QStringList { Saved });
 
     QByteArray expected = loaded;
@@ -239,16 +242,18 @@ TEST_F(SaveAnimations, AddingToATilesetWithoutTable)
 {
     Load(Game::NoAnimations);
     ASSERT_TRUE(AddAnimation(*state));
-    asker.Answers << FreeStart << FreeStart + 0x40;
+    asker.Answers << FreeStart;
 
     EXPECT_EQ(Save(), TSaveResult::Saved);
     EXPECT_EQ(asker.Asked,
-        (QList<QPair<qint32, QString>> { { 36, "Imagedata of Anim 0" }, { 16, "AnimHeader data" } }));
+        (QList<QPair<qint32, QString>> { { 36 + 16,
+            QStringLiteral("New data of tileset %1 (Imagedata of Anim 0, AnimHeader data)")
+                .arg(state->Tileset.Number) } }));
     QByteArray expected = loaded;
     Put(expected, FreeStart, Zeros(32) + WordBytes(0x08000000u + quint32(FreeStart)));
-    Put(expected, FreeStart + 0x40,
+    Put(expected, FreeStart + 36,
         HeaderBytes(0x08000000u + quint32(FreeStart + 32), 4, 0, 1, 0, 0, 1, 1, ModularFlag, 1));
-    Put(expected, AnimPtrSite(Game::NoAnimations), WordBytes(0x08000000u + quint32(FreeStart + 0x40)));
+    Put(expected, AnimPtrSite(Game::NoAnimations), WordBytes(0x08000000u + quint32(FreeStart + 36)));
     ExpectFile(expected);
 }
 
@@ -282,42 +287,35 @@ TEST_F(SaveAnimations, RemovingOneOfThreeWritesTheShorterTable)
     ExpectFile(expected);
 }
 
-// A cancel ends the save where it happens; what was written stays, and what
-// was not saved keeps its marks for the next save.
-TEST_F(SaveAnimations, CancelAtEachQuestion)
+// The one question comes before anything is written: a cancel writes
+// nothing and keeps every mark for the next save, which places the new
+// frames and the table together.
+TEST_F(SaveAnimations, CancelAtTheQuestion)
 {
     Load(Game::ThreeAnimations);
     ASSERT_TRUE(AddAnimation(*state));
     *state->Anims[0].Frames[1] = PatternBytes(12 * 32, 80);
     state->Anims[0].ImagesChanged = true;
 
-    // At the new animation's frames: the pixels of animation 0 were written before.
     EXPECT_EQ(Save(), TSaveResult::Aborted);
     EXPECT_EQ(Infos(), QStringList { Aborted });
-    QByteArray expected = loaded;
-    Put(expected, FramePtrAt(Game::ThreeAnimations, 0, 1), PatternBytes(12 * 32, 80));
-    ExpectFile(expected);
-    EXPECT_FALSE(state->Anims[0].ImagesChanged);
+    ExpectFile(loaded);
+    EXPECT_TRUE(state->Anims[0].ImagesChanged);
     EXPECT_TRUE(state->Anims[3].StepsChanged);
-    EXPECT_TRUE(state->CountChanged);
-
-    // At the table: the new frames are in the ROM, the tileset still points at the old table.
-    asker.Asked.clear();
-    asker.Answers << FreeStart;
-    EXPECT_EQ(Save(), TSaveResult::Aborted);
-    EXPECT_EQ(asker.Asked.size(), 2);
-    EXPECT_EQ(Infos(), QStringList { Aborted });
-    Put(expected, FreeStart, Zeros(32) + WordBytes(0x08000000u + quint32(FreeStart)));
-    ExpectFile(expected);
     EXPECT_TRUE(state->CountChanged);
     EXPECT_EQ(state->Tileset.AnimOffset, TableOf(Game::ThreeAnimations));
 
-    // The next save asks only for the table.
     asker.Asked.clear();
-    asker.Answers << FreeStart + 0x40;
+    asker.Answers << FreeStart;
     EXPECT_EQ(Save(), TSaveResult::Saved);
-    EXPECT_EQ(asker.Asked, (QList<QPair<qint32, QString>> { { 64, "AnimHeader data" } }));
-    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(FreeStart + 0x40));
+    EXPECT_EQ(asker.Asked.size(), 1);
+    EXPECT_EQ(asker.Asked[0].first, 36 + 64);
+    QByteArray expected = loaded;
+    Put(expected, FramePtrAt(Game::ThreeAnimations, 0, 1), PatternBytes(12 * 32, 80));
+    Put(expected, FreeStart, Zeros(32) + WordBytes(0x08000000u + quint32(FreeStart)));
+    EXPECT_EQ(Bytes().mid(FramePtrAt(Game::ThreeAnimations, 0, 1), 12 * 32), PatternBytes(12 * 32, 80));
+    EXPECT_EQ(Bytes().mid(FreeStart, 36), expected.mid(FreeStart, 36));
+    EXPECT_EQ(WordIn(Bytes(), AnimPtrSite(Game::ThreeAnimations)), 0x08000000u + quint32(FreeStart + 36));
 }
 
 // What was loaded can be saved and loaded again unchanged: the headers, the

@@ -42,8 +42,8 @@ TEST_F(LoadRomButtons, SignatureDecidesBetweenInsertRoutineAndLoadAnimations)
         Buttons expected;
     } steps[] = {
         { installed, { false, true } },
-        { own, { true, false } },
-        { own, { true, false } },
+        { own, { true, true } },
+        { own, { true, true } },
         { installed, { false, true } },
     };
     for (const auto& s : steps) {
@@ -97,7 +97,7 @@ TEST_F(LoadRomButtons, CancelChangesNothing)
     EXPECT_EQ(chooser.AskedStartFiles.last(), path);
     EXPECT_EQ(chooser.AskedFilters.last(), QStringLiteral("GameBoy Roms (*.gba)|*.gba|All Files (*.*)|*.*"));
     EXPECT_EQ(Control<QSpinBox>("Spin_TilesetNumber")->value(), 7);
-    EXPECT_EQ(Current(), (Buttons { true, false }));
+    EXPECT_EQ(Current(), (Buttons { true, true }));
 }
 
 TEST_F(LoadRomButtons, UnsupportedGameShowsTheErrorBoxAndLeavesNoRomOpen)
@@ -270,7 +270,7 @@ TEST_F(LoadRomButtons, CommandLineRomOpensAsIfChosenThenTheDialogTakesOver)
     EXPECT_EQ(QFileInfo(rom.FileName).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     EXPECT_TRUE(QFileInfo(rom.FileName).isAbsolute());
     EXPECT_TRUE(startWindow.findChild<QWidget*>("Cmd_InsertRoutine")->isEnabled());
-    EXPECT_FALSE(startWindow.findChild<QWidget*>("Cmd_LoadAnimations")->isEnabled());
+    EXPECT_TRUE(startWindow.findChild<QWidget*>("Cmd_LoadAnimations")->isEnabled());
     EXPECT_TRUE(chooser.AskedFilters.isEmpty()) << "no dialog for the command-line ROM";
 
     chooser.Answers << std::nullopt;
