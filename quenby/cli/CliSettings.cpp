@@ -3,6 +3,13 @@
 #include "cli/CliErrors.h"
 #include "gfx/PaletteChoice.h"
 #include "support/Settings.h"
+#include "doors/DoorRecord.h"
+#include "doors/GameInfo.h"
+#include "doors/MapTables.h"
+#include "doors/RomFile.h"
+#include "gfx/BuiltInPalettes.h"
+
+#include <QJsonArray>
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,4 +45,42 @@ DoorPalette ChosenPalette(std::optional<int> paletteId, const QString& gameCode)
         return PrepareDoorPalette(QString::number(*paletteId));
     const QString family = SettingText(FamilyPaletteKey(PaletteFamilyOfGame(gameCode)));
     return PrepareDoorPalette(QString::number(PaletteIdForGame(gameCode, SettingText(PaletteKey), family)));
+}
+
+QString GamePaletteSetting()
+{
+    return SettingText(GamePaletteKey);
+}
+
+DoorColors ChosenDoorColors(std::optional<int> paletteId, const RomFile& rom, const GameInfo& game,
+    const MapTables& maps, const DoorRecord& door)
+{
+    if (paletteId && *paletteId != GamePaletteRequest)
+        return BuiltInDoorColors(*paletteId);
+    const int builtIn = ChosenPalette(std::nullopt, game.GameCode).Id;
+    if (!paletteId && !GamePaletteChosen(SettingText(GamePaletteKey)))
+        return BuiltInDoorColors(builtIn);
+    const qint64 numbers = PointerToOffset(door.PaletteDataPointer);
+    const bool hasNumbers = door.HasPaletteData() && rom.Contains(numbers, PaletteIndexSize);
+    return GameDoorColors(rom, game, maps, door.TileNumber,
+        hasNumbers ? rom.Read(numbers, PaletteIndexSize) : QByteArray(), builtIn);
+}
+
+QJsonObject DoorColorsJson(const DoorColors& colors, int tilesPerFrame)
+{
+    QJsonArray slotList;
+    if (colors.FromGame)
+        for (int row : colors.UsedRows(tilesPerFrame))
+            slotList.append(row);
+    const auto offset = [&](qint64 value) { return colors.FromGame ? QJsonValue(value) : QJsonValue(); };
+    return {
+        { QStringLiteral("source"), colors.FromGame ? QStringLiteral("game") : QStringLiteral("built-in") },
+        { QStringLiteral("builtInPalette"), colors.FromGame ? QJsonValue() : QJsonValue(colors.BuiltInId) },
+        { QStringLiteral("name"),
+            colors.FromGame ? QStringLiteral("Game Palette") : BuiltInPaletteName(colors.BuiltInId) },
+        { QStringLiteral("primaryTileset"), offset(colors.PrimaryTileset) },
+        { QStringLiteral("secondaryTileset"), offset(colors.SecondaryTileset) },
+        { QStringLiteral("slots"), colors.FromGame ? QJsonValue(slotList) : QJsonValue() },
+        { QStringLiteral("description"), colors.Description },
+    };
 }

@@ -6,7 +6,10 @@
 #include "cli/Commands.h"
 #include "doors/DoorTable.h"
 #include "doors/DoorText.h"
+#include "doors/MapTables.h"
 #include "doors/RomFile.h"
+#include "gfx/DoorArrangement.h"
+#include "gfx/DoorSheet.h"
 #include "gfx/BuiltInPalettes.h"
 #include "support/BinaryFiles.h"
 
@@ -14,11 +17,18 @@ void RunExport(const CliRequest& request, CliOutput& out)
 {
     QByteArray block;
     quint32 graphics = EmptyPointer;
-    QString gameCode;
+    DoorColors colors;
+    int tilesPerFrame = 8;
     {
         const RomFile rom(request.Rom);
-        gameCode = ReadGameCode(rom);
         graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("exported"));
+        if (request.Format == DoorFileFormat::Sheet) {
+            const DoorRomView view = ReadDoorRom(rom);
+            const DoorRecord door = ReadNumberedDoor(rom, view, request.Door);
+            const MapTables maps = MapTables::Walk(rom, view.Game);
+            colors = ChosenDoorColors(request.Palette, rom, view.Game, maps, door);
+            tilesPerFrame = DoorArrangementFor(view.GameCode, door.DoorType).TilesPerFrame();
+        }
         if (!rom.Contains(PointerToOffset(graphics), DoorAnimationSize))
             out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
                                        "bytes the file does not have are exported as 0.")
@@ -36,11 +46,13 @@ void RunExport(const CliRequest& request, CliOutput& out)
     out.Set(QStringLiteral("bytes"), DoorAnimationSize);
     QString form = QStringLiteral("raw bytes");
     if (request.Format == DoorFileFormat::Sheet) {
-        const DoorPalette palette = ChosenPalette(request.Palette, gameCode);
-        WriteDoorSheetFile(request.File, block, palette.Words);
+        WriteDoorSheetFile(request.File, block, colors);
         out.Set(QStringLiteral("format"), QStringLiteral("png"));
-        out.Set(QStringLiteral("palette"), palette.Id);
-        form = QStringLiteral("a door sheet in \"%1\"").arg(BuiltInPaletteName(palette.Id));
+        out.Set(QStringLiteral("palette"), colors.BuiltInId);
+        out.Set(QStringLiteral("drawnWith"), DoorColorsJson(colors, tilesPerFrame));
+        form = colors.FromGame
+            ? QStringLiteral("a door sheet in the game's palette (%1)").arg(colors.Description)
+            : QStringLiteral("a door sheet in \"%1\"").arg(BuiltInPaletteName(colors.BuiltInId));
     } else {
         ReplaceFileContents(request.File, block);
         out.Set(QStringLiteral("format"), QStringLiteral("bin"));

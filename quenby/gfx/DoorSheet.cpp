@@ -22,30 +22,81 @@ int TileTop(int t)
 constexpr int TileCount = DoorAnimationSize / FrameSize; // 24
 } // namespace
 
+namespace {
+QRgb SheetColor(ScreenColor c)
+{
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Each 8 × 8 tile of a sheet of more than 16 colours keeps its colours (colour
+// 0 of any row apart) in one row of 16; empty when it does.
+QString CheckTileRows(const IndexedPicture& sheet)
+{
+    for (int top = 0; top + 8 <= sheet.Height; top += 8)
+        for (int left = 0; left + 8 <= sheet.Width; left += 8) {
+            int row = -1;
+            for (int y = top; y < top + 8; ++y)
+                for (int x = left; x < left + 8; ++x) {
+                    const int v = sheet.At(x, y);
+                    if (v >= sheet.Colors.size())
+                        return QStringLiteral("The image uses colour number %1 at pixel (%2, %3), beyond its "
+                                              "palette. Nothing was changed.")
+                            .arg(v)
+                            .arg(x)
+                            .arg(y);
+                    if (v % 16 == 0)
+                        continue;
+                    if (row < 0)
+                        row = v / 16;
+                    else if (v / 16 != row)
+                        return QStringLiteral("The tile at pixel (%1, %2) mixes colours of palette rows %3 and %4; "
+                                              "a tile takes its colours from one row of 16. Nothing was changed.")
+                            .arg(left)
+                            .arg(top)
+                            .arg(row)
+                            .arg(v / 16);
+                }
+        }
+    return {};
+}
+} // namespace
+
 IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const std::array<quint16, 16>& paletteWords)
 {
-    QList<QRgb> colors;
-    for (quint16 word : paletteWords) {
-        const ScreenColor c = GBAToRGB(word);
-        colors.append(qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    }
-    IndexedPicture sheet(DoorSheetWidth, DoorSheetHeight, colors);
-    for (int t = 0; t < TileCount; ++t)
+    DoorColors colors;
+    colors.Table = BuildColorTable(paletteWords);
+    colors.Backdrop = GBAToRGB(paletteWords[0]);
+    return DoorAnimationToSheet(animation, colors);
+}
+
+IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const DoorColors& colors)
+{
+    const int lastRow = colors.PaletteNumbers.isEmpty() ? 0 : colors.LastRow(TilesPerFrame);
+    const bool oneRow = colors.UsedRows(TilesPerFrame).size() == 1;
+    QList<QRgb> palette;
+    for (int row = oneRow ? lastRow : 0; row <= lastRow; ++row)
+        for (ScreenColor c : colors.ShownRow(row))
+            palette.append(SheetColor(c));
+    IndexedPicture sheet(DoorSheetWidth, DoorSheetHeight, palette);
+    for (int t = 0; t < TileCount; ++t) {
+        const int base = oneRow ? 0 : 16 * colors.RowOfTile(t % TilesPerFrame);
         for (int k = 0; k < FrameSize; ++k) {
             const qsizetype index = qsizetype(t) * FrameSize + k;
             const quint8 b = index < animation.size() ? quint8(animation[index]) : 0;
             const int x = TileLeft(t) + 2 * (k % 4);
             const int y = TileTop(t) + k / 4;
-            sheet.Set(x, y, b & 0x0F);
-            sheet.Set(x + 1, y, b >> 4);
+            sheet.Set(x, y, quint8(base + (b & 0x0F)));
+            sheet.Set(x + 1, y, quint8(base + (b >> 4)));
         }
+    }
     return sheet;
 }
 
 DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet)
 {
     DoorSheetBlock result;
-    result.Error = CheckSixteenColors(sheet);
+    const bool rowsOfSixteen = sheet.Colors.size() > 16 && sheet.Colors.size() % 16 == 0;
+    result.Error = rowsOfSixteen ? CheckTileRows(sheet) : CheckSixteenColors(sheet);
     if (!result.Error.isEmpty())
         return result;
     if (sheet.Width != DoorSheetWidth || sheet.Height != DoorSheetHeight) {
@@ -65,7 +116,7 @@ DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet)
         for (int k = 0; k < FrameSize; ++k) {
             const int x = TileLeft(t) + 2 * (k % 4);
             const int y = TileTop(t) + k / 4;
-            animation[qsizetype(t) * FrameSize + k] = char(sheet.At(x, y) | sheet.At(x + 1, y) << 4);
+            animation[qsizetype(t) * FrameSize + k] = char((sheet.At(x, y) & 0x0F) | (sheet.At(x + 1, y) & 0x0F) << 4);
         }
     result.Animation = animation;
     return result;
@@ -75,6 +126,13 @@ void WriteDoorSheetFile(
     const QString& path, const QByteArray& animation, const std::array<quint16, 16>& paletteWords)
 {
     const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, paletteWords), path);
+    if (!fault.isEmpty())
+        throw EQuenbyFileError(fault);
+}
+
+void WriteDoorSheetFile(const QString& path, const QByteArray& animation, const DoorColors& colors)
+{
+    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, colors), path);
     if (!fault.isEmpty())
         throw EQuenbyFileError(fault);
 }
