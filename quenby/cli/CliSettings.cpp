@@ -8,6 +8,7 @@
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorArrangement.h"
 
 #include <QJsonArray>
 
@@ -55,22 +56,28 @@ QString GamePaletteSetting()
 DoorColors ChosenDoorColors(std::optional<int> paletteId, const RomFile& rom, const GameInfo& game,
     const MapTables& maps, const DoorRecord& door)
 {
+    const int tilesPerFrame = DoorArrangementFor(game.GameCode, door.DoorType).TilesPerFrame();
+    const auto builtInColors = [&](int id) {
+        DoorColors colors = BuiltInDoorColors(id);
+        colors.TilesPerFrame = tilesPerFrame;
+        return colors;
+    };
     if (paletteId && *paletteId != GamePaletteRequest)
-        return BuiltInDoorColors(*paletteId);
+        return builtInColors(*paletteId);
     const int builtIn = ChosenPalette(std::nullopt, game.GameCode).Id;
     if (!paletteId && !GamePaletteChosen(SettingText(GamePaletteKey)))
-        return BuiltInDoorColors(builtIn);
+        return builtInColors(builtIn);
     const qint64 numbers = PointerToOffset(door.PaletteDataPointer);
     const bool hasNumbers = door.HasPaletteData() && rom.Contains(numbers, PaletteIndexSize);
     return GameDoorColors(rom, game, maps, door.TileNumber,
-        hasNumbers ? rom.Read(numbers, PaletteIndexSize) : QByteArray(), builtIn);
+        hasNumbers ? rom.Read(numbers, PaletteIndexSize) : QByteArray(), tilesPerFrame, builtIn);
 }
 
-QJsonObject DoorColorsJson(const DoorColors& colors, int tilesPerFrame)
+QJsonObject DoorColorsJson(const DoorColors& colors)
 {
     QJsonArray slotList;
     if (colors.FromGame)
-        for (int row : colors.UsedRows(tilesPerFrame))
+        for (int row : colors.UsedRows())
             slotList.append(row);
     const auto offset = [&](qint64 value) { return colors.FromGame ? QJsonValue(value) : QJsonValue(); };
     return {

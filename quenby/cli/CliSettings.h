@@ -41,4 +41,4 @@ DoorColors ChosenDoorColors(std::optional<int> paletteId, const RomFile& rom, co
 
 // The colours as JSON: source ("game" or "built-in"), builtInPalette, name,
 // primaryTileset and secondaryTileset (offsets or null), slots, description.
-QJsonObject DoorColorsJson(const DoorColors& colors, int tilesPerFrame);
+QJsonObject DoorColorsJson(const DoorColors& colors);

@@ -8,7 +8,6 @@
 #include "doors/DoorText.h"
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
-#include "gfx/DoorArrangement.h"
 #include "gfx/DoorSheet.h"
 #include "gfx/BuiltInPalettes.h"
 #include "support/BinaryFiles.h"
@@ -18,7 +17,6 @@ void RunExport(const CliRequest& request, CliOutput& out)
     QByteArray block;
     quint32 graphics = EmptyPointer;
     DoorColors colors;
-    int tilesPerFrame = 8;
     {
         const RomFile rom(request.Rom);
         graphics = AnimatedDoorGraphics(rom, request, out, QStringLiteral("exported"));
@@ -27,7 +25,6 @@ void RunExport(const CliRequest& request, CliOutput& out)
             const DoorRecord door = ReadNumberedDoor(rom, view, request.Door);
             const MapTables maps = MapTables::Walk(rom, view.Game);
             colors = ChosenDoorColors(request.Palette, rom, view.Game, maps, door);
-            tilesPerFrame = DoorArrangementFor(view.GameCode, door.DoorType).TilesPerFrame();
         }
         if (!rom.Contains(PointerToOffset(graphics), DoorAnimationSize))
             out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
@@ -49,7 +46,7 @@ void RunExport(const CliRequest& request, CliOutput& out)
         WriteDoorSheetFile(request.File, block, colors);
         out.Set(QStringLiteral("format"), QStringLiteral("png"));
         out.Set(QStringLiteral("palette"), colors.BuiltInId);
-        out.Set(QStringLiteral("drawnWith"), DoorColorsJson(colors, tilesPerFrame));
+        out.Set(QStringLiteral("drawnWith"), DoorColorsJson(colors));
         form = colors.FromGame
             ? QStringLiteral("a door sheet in the game's palette (%1)").arg(colors.Description)
             : QStringLiteral("a door sheet in \"%1\"").arg(BuiltInPaletteName(colors.BuiltInId));

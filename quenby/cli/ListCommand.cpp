@@ -8,7 +8,6 @@
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
-#include "gfx/DoorArrangement.h"
 
 #include <QJsonArray>
 
@@ -54,12 +53,12 @@ QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door, const std
 }
 
 // "game 2, 7 (2D4A94, 2D4BA4)" or "FRLG Palette 0".
-QString DrawnWithText(const DoorColors& colors, int tilesPerFrame)
+QString DrawnWithText(const DoorColors& colors)
 {
     if (!colors.FromGame)
         return BuiltInPaletteName(colors.BuiltInId);
     QStringList rows;
-    for (int row : colors.UsedRows(tilesPerFrame))
+    for (int row : colors.UsedRows())
         rows << QString::number(row);
     return QStringLiteral("game %1 (%2, %3)")
         .arg(rows.join(QStringLiteral(", ")), QString::number(colors.PrimaryTileset, 16).toUpper(),
@@ -102,9 +101,8 @@ void RunList(const CliRequest& request, CliOutput& out)
         const qint64 entry = DoorEntryOffset(view.DoorTable, number - 1);
         const auto palettes = PaletteNumbers(rom, door);
         const DoorColors colors = ChosenDoorColors(std::nullopt, rom, view.Game, maps, door);
-        const int tilesPerFrame = DoorArrangementFor(view.GameCode, door.DoorType).TilesPerFrame();
-        doors.append(DoorJson(number, entry, door, palettes, DoorColorsJson(colors, tilesPerFrame)));
-        out.Line(DoorLine(number, entry, door, palettes, DrawnWithText(colors, tilesPerFrame)));
+        doors.append(DoorJson(number, entry, door, palettes, DoorColorsJson(colors)));
+        out.Line(DoorLine(number, entry, door, palettes, DrawnWithText(colors)));
     }
     out.Set(QStringLiteral("doors"), doors);
 }

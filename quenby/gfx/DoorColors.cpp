@@ -48,30 +48,30 @@ std::array<ScreenColor, 16> DoorColors::ShownRow(int row) const
     return colors;
 }
 
-int DoorColors::LastRow(int tilesPerFrame) const
+int DoorColors::LastRow() const
 {
     int last = 0;
-    for (int t = 0; t < tilesPerFrame; ++t)
+    for (int t = 0; t < TilesPerFrame; ++t)
         last = qMax(last, RowOfTile(t));
     return last;
 }
 
-QList<int> DoorColors::UsedRows(int tilesPerFrame) const
+QList<int> DoorColors::UsedRows() const
 {
     QList<int> rows;
-    for (int t = 0; t < tilesPerFrame; ++t)
+    for (int t = 0; t < qMax(1, TilesPerFrame); ++t)
         if (!rows.contains(RowOfTile(t)))
             rows.append(RowOfTile(t));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-QString DoorColors::UsedSlotsText(int tilesPerFrame) const
+QString DoorColors::UsedSlotsText() const
 {
     if (!FromGame)
         return QStringLiteral("row 0");
     QStringList numbers;
-    for (int row : UsedRows(tilesPerFrame))
+    for (int row : UsedRows())
         numbers << QString::number(row);
     return (numbers.size() == 1 ? QStringLiteral("slot ") : QStringLiteral("slots "))
         + numbers.join(QStringLiteral(", "));
@@ -118,9 +118,10 @@ TilesetPalettes ReadTilesetPalettes(const RomFile& rom, const GameInfo& game, qi
 }
 
 DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTables& maps, quint16 metatile,
-    const QByteArray& paletteNumbers, int fallbackId)
+    const QByteArray& paletteNumbers, int tilesPerFrame, int fallbackId)
 {
     DoorColors fallback = BuiltInDoorColors(fallbackId);
+    fallback.TilesPerFrame = tilesPerFrame;
     const auto fallBack = [&](const QString& why) {
         fallback.Description = QStringLiteral("%1: %2").arg(BuiltInPaletteName(fallbackId), why);
         return fallback;
@@ -138,6 +139,7 @@ DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTab
     DoorColors colors;
     colors.FromGame = true;
     colors.BuiltInId = fallbackId;
+    colors.TilesPerFrame = tilesPerFrame;
     colors.Table = BuildColorTable(palettes.Words);
     colors.PaletteNumbers = paletteNumbers.isEmpty() ? QByteArray(PaletteIndexSize, '\0') : paletteNumbers;
     colors.Backdrop = 0; // black

@@ -28,6 +28,7 @@ struct DoorColors {
     ScreenColor Backdrop = 0;
     bool FromGame = false;
     int BuiltInId = 1; // the built-in palette, when not FromGame
+    int TilesPerFrame = 8; // of the door's shape: 4, 8 or 16
     qint64 PrimaryTileset = -1; // FromGame: file offsets of the two tileset headers
     qint64 SecondaryTileset = -1;
     // What the window and the command line say about these colours.
@@ -35,16 +36,18 @@ struct DoorColors {
 
     // The table row tile tileInFrame (0 .. tiles of a frame − 1) uses.
     int RowOfTile(int tileInFrame) const;
+    // The row tile t of the door's graphics (frame after frame) uses.
+    int RowOfBlockTile(int tile) const { return RowOfTile(tile % qMax(1, TilesPerFrame)); }
     // Colour number colorNr of a row as shown: colour 0 is the backdrop.
     ScreenColor Shown(int row, int colorNr) const;
     // The 16 colours of a row as shown.
     std::array<ScreenColor, 16> ShownRow(int row) const;
-    // The highest row a tile of the given count uses.
-    int LastRow(int tilesPerFrame) const;
+    // The highest row a tile of a frame uses.
+    int LastRow() const;
     // The rows the tiles of a frame use, in order, each once.
-    QList<int> UsedRows(int tilesPerFrame) const;
+    QList<int> UsedRows() const;
     // "slot 2" or "slots 1, 2" (game palette), "row 0" (built-in).
-    QString UsedSlotsText(int tilesPerFrame) const;
+    QString UsedSlotsText() const;
 };
 
 // A built-in palette (id 1..13) for every tile.
@@ -59,9 +62,9 @@ struct TilesetPalettes {
 };
 TilesetPalettes ReadTilesetPalettes(const RomFile& rom, const GameInfo& game, qint64 primary, qint64 secondary);
 
-// A door of metatile `metatile` with palette numbers `paletteNumbers` in the
-// game's palette: the tilesets of the maps whose blocks hold the metatile.
+// A door of metatile `metatile` with palette numbers `paletteNumbers` and
+// frames of tilesPerFrame tiles in the game's palette: the tilesets of the maps whose blocks hold the metatile.
 // When no map does, or their tilesets cannot be read, the built-in palette
 // fallbackId, with the reason in the description.
 DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTables& maps, quint16 metatile,
-    const QByteArray& paletteNumbers, int fallbackId);
+    const QByteArray& paletteNumbers, int tilesPerFrame, int fallbackId);

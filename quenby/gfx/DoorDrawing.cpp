@@ -21,11 +21,11 @@ void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const ColorTable
         DrawTile(scratch, tile, graphics, table);
 }
 
-void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const DoorColors& colors, int tilesPerFrame)
+void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const DoorColors& colors)
 {
     QPainter(&scratch).fillRect(0, 0, DoorStripWidth, DoorStripHeight, ToQColor(colors.Backdrop));
     for (int tile = 0; tile < 8; ++tile)
-        DrawTile(scratch, tile, graphics, colors.Table, colors.RowOfTile(tile % qMax(1, tilesPerFrame)));
+        DrawTile(scratch, tile, graphics, colors.Table, colors.RowOfBlockTile(tile));
 }
 
 QImage EnlargeDoorStrip(const QImage& scratch)

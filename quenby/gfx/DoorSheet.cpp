@@ -71,15 +71,15 @@ IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const std::arra
 
 IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const DoorColors& colors)
 {
-    const int lastRow = colors.PaletteNumbers.isEmpty() ? 0 : colors.LastRow(TilesPerFrame);
-    const bool oneRow = colors.UsedRows(TilesPerFrame).size() == 1;
+    const int lastRow = colors.LastRow();
+    const bool oneRow = colors.UsedRows().size() == 1;
     QList<QRgb> palette;
     for (int row = oneRow ? lastRow : 0; row <= lastRow; ++row)
         for (ScreenColor c : colors.ShownRow(row))
             palette.append(SheetColor(c));
     IndexedPicture sheet(DoorSheetWidth, DoorSheetHeight, palette);
     for (int t = 0; t < TileCount; ++t) {
-        const int base = oneRow ? 0 : 16 * colors.RowOfTile(t % TilesPerFrame);
+        const int base = oneRow ? 0 : 16 * colors.RowOfBlockTile(t);
         for (int k = 0; k < FrameSize; ++k) {
             const qsizetype index = qsizetype(t) * FrameSize + k;
             const quint8 b = index < animation.size() ? quint8(animation[index]) : 0;

@@ -437,15 +437,19 @@ void frmMain::CheckPaletteItem(int id)
 
 DoorColors frmMain::SelectedDoorColors(const RomFile& rom) const
 {
-    if (!GamePaletteInEffect())
-        return BuiltInDoorColors(PaletteInEffect());
+    const int tilesPerFrame = DoorArrangementFor(gameCode, currentDoor.DoorType).TilesPerFrame();
+    if (!GamePaletteInEffect()) {
+        DoorColors colors = BuiltInDoorColors(PaletteInEffect());
+        colors.TilesPerFrame = tilesPerFrame;
+        return colors;
+    }
     return GameDoorColors(rom, game, maps, currentDoor.TileNumber,
-        paletteIndexRead ? paletteIndex : QByteArray(), PaletteInEffect());
+        paletteIndexRead ? paletteIndex : QByteArray(), tilesPerFrame, PaletteInEffect());
 }
 
 void frmMain::ShowCanvasColors(int frame)
 {
-    const int row = doorViewColors.RowOfTile(frame % qMax(1, doorArrangement.TilesPerFrame()));
+    const int row = doorViewColors.RowOfBlockTile(frame);
     const std::array<ScreenColor, 16> shown = doorViewColors.ShownRow(row);
     for (int i = 0; i < 16; ++i) {
         TileEdit->SetColors(i, shown[i]);
@@ -458,7 +462,7 @@ void frmMain::ShowCanvasColors(int frame)
 void frmMain::ShowDoorPalette()
 {
     const DoorColors& colors = doorViewColors;
-    const QString usedSlots = colors.UsedSlotsText(doorArrangement.TilesPerFrame());
+    const QString usedSlots = colors.UsedSlotsText();
     if (colors.FromGame)
         lblDoorPalette->setText(QStringLiteral("Game palette, %1\ntilesets %2, %3")
                                     .arg(usedSlots, QString::number(colors.PrimaryTileset, 16).toUpper(),
@@ -477,7 +481,7 @@ void frmMain::DrawDoor(const QByteArray& graphics, const DoorColors& colors)
     if (EditorMode())
         ShowCanvasColors(FrameNumber());
     picDoor->Clear();
-    DrawDoorTiles(picTemp->Image(), graphics, colors, doorArrangement.TilesPerFrame());
+    DrawDoorTiles(picTemp->Image(), graphics, colors);
     picDoor->DrawImage(QPoint(0, 0), EnlargeDoorStrip(picTemp->Image()));
     picTemp->Clear();
     ShowDoorPalette();

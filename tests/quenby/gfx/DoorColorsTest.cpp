@@ -37,7 +37,7 @@ struct Fixture {
     {
         const RomFile file = RomFile::FromBytes(rom.Image());
         const GameInfo& game = *FindGame(QString::fromLatin1(rom.Image().mid(0xAC, 4)), 0);
-        return GameDoorColors(file, game, MapTables::Walk(file, game), block, numbers, 7);
+        return GameDoorColors(file, game, MapTables::Walk(file, game), block, numbers, 8, 7);
     }
 };
 
@@ -95,9 +95,14 @@ TEST(DoorColors, TheDoorTakesTheTilesetsMostMapsWithItsBlockUse)
     EXPECT_EQ(colors.Shown(2, 5), Slot(1, 2, 5));
     EXPECT_EQ(colors.Shown(7, 5), Slot(2, 7, 5));
     EXPECT_EQ(colors.Shown(7, 0), 0u);
-    EXPECT_EQ(colors.UsedSlotsText(8), QStringLiteral("slots 2, 7, 8, 9"));
-    EXPECT_EQ(colors.UsedSlotsText(4), QStringLiteral("slots 2, 7, 8, 9"));
-    EXPECT_EQ(fixture.Colors(QByteArray::fromHex("0202020202020202")).UsedSlotsText(8), QStringLiteral("slot 2"));
+    EXPECT_EQ(colors.UsedSlotsText(), QStringLiteral("slots 2, 7, 8, 9"));
+    EXPECT_EQ(fixture.Colors(QByteArray::fromHex("0202020202020202")).UsedSlotsText(), QStringLiteral("slot 2"));
+    DoorColors oneBlock = colors;
+    oneBlock.TilesPerFrame = 4;
+    EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slots 2, 7, 8, 9"));
+    oneBlock.PaletteNumbers = QByteArray::fromHex("0101010102020202");
+    EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slot 1"));
+    EXPECT_EQ(oneBlock.RowOfBlockTile(6), 1) << "tile 6 is the second frame's tile 2";
 }
 
 // As the game builds the door's map entries: a frame's tile t takes palette
@@ -123,7 +128,9 @@ TEST(DoorColors, EachTileUsesItsOwnPaletteNumber)
     }
     // The preview strip: a 1 × 1 door's tiles 4-7 are its second frame's 0-3.
     QImage strip = NewScratchPicture(Qt::white);
-    DrawDoorTiles(strip, graphics, colors, 4);
+    DoorColors oneBlock = colors;
+    oneBlock.TilesPerFrame = 4;
+    DrawDoorTiles(strip, graphics, oneBlock);
     EXPECT_EQ(strip.pixelColor(32, 0), ToQColor(Slot(1, 2, 5)));
     EXPECT_EQ(strip.pixelColor(40, 0), ToQColor(Slot(2, 7, 6)));
     // A number above 15 keeps its low four bits, as the game's map entry does.
