@@ -9,6 +9,7 @@
 #include "ui/PictureBox.h"
 
 #include <QImage>
+#include <functional>
 
 using namespace quenby_test;
 
@@ -93,6 +94,48 @@ TEST_F(GamePalette, TheCanvasAndColourButtonsShowTheRowOfTheFrameShown)
     Click("cmdNext");
     EXPECT_EQ(canvas->Colors(3), GBAToRGB(MapTablesBuilder::TilesetColour(1, 0, 3)));
     EXPECT_TRUE(Find<QPushButton>("optColors(3)")->styleSheet().contains(Slot(1, 0, 3).name()));
+}
+
+// Colour 0 is transparent over the backdrop: the canvas, its colour button,
+// the door band and a sheet show the same colour for it, in the game's
+// palette (the black backdrop) as in a built-in one (its colour 0).
+TEST_F(GamePalette, ColourZeroShowsTheSameInTheCanvasTheBandAndTheSheet)
+{
+    Trigger("mnuEditorMode");
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QPoint colourZero; // a colour-0 pixel of the door in the band
+        QColor expected;
+    } cases[] = {
+        { "game palette", [&] { OpenRom(FireRed()); }, { 32, 32 }, QColor(0, 0, 0) },
+        { "RSE Palette 1",
+            [&] {
+                OpenRom(DoorRom("AXVE", 2));
+                Trigger("mnuPal(2)");
+            },
+            { 32, 0 }, ToQColor(GBAToRGB(0x28A3)) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        EXPECT_EQ(View().pixelColor(c.colourZero), c.expected);
+        EXPECT_EQ(ToQColor(Find<GBATileEditor>("TileEdit")->Colors(0)), c.expected);
+        EXPECT_TRUE(Find<QPushButton>("optColors(0)")->styleSheet().contains(c.expected.name()));
+        dialogs.Answers << FileDialogChoice { dir.filePath("zero.png"), 2 };
+        Trigger("mnuExport");
+        EXPECT_EQ(QColor(QImage(dir.filePath("zero.png")).color(0)), c.expected);
+    }
+}
+
+// The colour buttons stand as the window's layout gives them: colours 0 to 7
+// in the right column (x 40), 8 to 15 in the left (x 16), top to bottom.
+TEST_F(GamePalette, TheColourButtonsKeepTheirOrder)
+{
+    for (int i = 0; i < 16; ++i) {
+        auto* button = Find<QPushButton>(QStringLiteral("optColors(%1)").arg(i));
+        EXPECT_EQ(button->pos(), QPoint(i < 8 ? 40 : 16, 24 + 24 * (i % 8))) << i;
+    }
 }
 
 TEST_F(GamePalette, ABuiltInChoiceDrawsAsBeforeAndIsKept)
