@@ -70,11 +70,22 @@ QString DoorColors::UsedSlotsText() const
 {
     if (!FromGame)
         return QStringLiteral("row 0");
-    QStringList numbers;
-    for (int row : UsedRows())
-        numbers << QString::number(row);
-    return (numbers.size() == 1 ? QStringLiteral("slot ") : QStringLiteral("slots "))
-        + numbers.join(QStringLiteral(", "));
+    // Runs of three or more as "0-3": "slots 0-3, 7".
+    const QList<int> rows = UsedRows();
+    QStringList parts;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype end = i;
+        while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1)
+            ++end;
+        if (end - i >= 2) {
+            parts << QStringLiteral("%1-%2").arg(rows[i]).arg(rows[end]);
+        } else {
+            for (qsizetype k = i; k <= end; ++k)
+                parts << QString::number(rows[k]);
+        }
+        i = end + 1;
+    }
+    return (rows.size() == 1 ? QStringLiteral("slot ") : QStringLiteral("slots ")) + parts.join(QStringLiteral(", "));
 }
 
 DoorColors BuiltInDoorColors(int id)
@@ -124,6 +135,7 @@ DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTab
     fallback.TilesPerFrame = tilesPerFrame;
     const auto fallBack = [&](const QString& why) {
         fallback.Description = QStringLiteral("%1: %2").arg(BuiltInPaletteName(fallbackId), why);
+        fallback.FallbackReason = why;
         return fallback;
     };
     const MetatileTilesets tilesets = TilesetsOfMetatile(maps, metatile);

@@ -33,6 +33,8 @@ struct DoorColors {
     qint64 SecondaryTileset = -1;
     // What the window and the command line say about these colours.
     QString Description;
+    // Why the game's palette could not be used, when it was asked for.
+    QString FallbackReason;
 
     // The table row tile tileInFrame (0 .. tiles of a frame − 1) uses.
     int RowOfTile(int tileInFrame) const;
@@ -46,7 +48,7 @@ struct DoorColors {
     int LastRow() const;
     // The rows the tiles of a frame use, in order, each once.
     QList<int> UsedRows() const;
-    // "slot 2" or "slots 1, 2" (game palette), "row 0" (built-in).
+    // "slot 2", "slots 1, 2" or "slots 0-3, 7" (game palette), "row 0" (built-in).
     QString UsedSlotsText() const;
 };
 

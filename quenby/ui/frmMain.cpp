@@ -320,11 +320,11 @@ void frmMain::BuildDoorView(QWidget* client)
     picDoorFrames->setToolTip(QStringLiteral("The three frames of the opening"));
     cmdPlay = NewButton(fraDoorView, "cmdPlay", QStringLiteral("Play"), { 320, 16, 81, 25 });
     cmdPlay->setToolTip(QStringLiteral("Plays the door's opening at the game's speed"));
-    lblDoorShape = NewLabel(fraDoorView, "lblDoorShape", QString(), 320, 48);
+    lblDoorShape = NewLabel(fraDoorView, "lblDoorShape", QString(), 312, 48);
     lblDoorShape->setFixedWidth(113);
     // Which palette the door is drawn with, and from which tilesets.
-    lblDoorPalette = NewLabel(fraDoorView, "lblDoorPalette", QString(), 320, 62);
-    lblDoorPalette->setFixedSize(125, 30);
+    lblDoorPalette = NewLabel(fraDoorView, "lblDoorPalette", QString(), 312, 62);
+    lblDoorPalette->setFixedSize(133, 30);
     lblDoorPalette->setWordWrap(true);
     lblDoorPalette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QWidget* control : std::initializer_list<QWidget*> { picDoorView, picDoorFrames, cmdPlay })

@@ -467,9 +467,11 @@ void frmMain::ShowDoorPalette()
         lblDoorPalette->setText(QStringLiteral("Game palette, %1\ntilesets %2, %3")
                                     .arg(usedSlots, QString::number(colors.PrimaryTileset, 16).toUpper(),
                                         QString::number(colors.SecondaryTileset, 16).toUpper()));
-    else
-        lblDoorPalette->setText(BuiltInPaletteName(colors.BuiltInId)
-            + (GamePaletteInEffect() ? QStringLiteral("\n(game palette not found)") : QString()));
+    else if (colors.FallbackReason.isEmpty())
+        lblDoorPalette->setText(BuiltInPaletteName(colors.BuiltInId));
+    else // the whole reason is in the tooltip
+        lblDoorPalette->setText(QStringLiteral("%1\n(%2)").arg(BuiltInPaletteName(colors.BuiltInId),
+            colors.FallbackReason.size() <= 24 ? colors.FallbackReason : QStringLiteral("game palette not found")));
     lblDoorPalette->setToolTip(colors.Description);
 }
 

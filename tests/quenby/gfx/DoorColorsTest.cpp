@@ -95,11 +95,13 @@ TEST(DoorColors, TheDoorTakesTheTilesetsMostMapsWithItsBlockUse)
     EXPECT_EQ(colors.Shown(2, 5), Slot(1, 2, 5));
     EXPECT_EQ(colors.Shown(7, 5), Slot(2, 7, 5));
     EXPECT_EQ(colors.Shown(7, 0), 0u);
-    EXPECT_EQ(colors.UsedSlotsText(), QStringLiteral("slots 2, 7, 8, 9"));
+    EXPECT_EQ(colors.UsedSlotsText(), QStringLiteral("slots 2, 7-9"));
     EXPECT_EQ(fixture.Colors(QByteArray::fromHex("0202020202020202")).UsedSlotsText(), QStringLiteral("slot 2"));
     DoorColors oneBlock = colors;
     oneBlock.TilesPerFrame = 4;
-    EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slots 2, 7, 8, 9"));
+    EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slots 2, 7-9"));
+    oneBlock.PaletteNumbers = QByteArray::fromHex("0001030400000000");
+    EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slots 0, 1, 3, 4"));
     oneBlock.PaletteNumbers = QByteArray::fromHex("0101010102020202");
     EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slot 1"));
     EXPECT_EQ(oneBlock.RowOfBlockTile(6), 1) << "tile 6 is the second frame's tile 2";

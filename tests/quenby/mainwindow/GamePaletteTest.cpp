@@ -59,7 +59,7 @@ TEST_F(GamePalette, EachTileShowsTheSlotItsPaletteNumberNamesFromTheMapsTilesets
     EXPECT_EQ(View().pixelColor(32, 32), QColor(0, 0, 0)) << "colour 0 shows the black backdrop";
     EXPECT_EQ(Find<PictureBox>("picDoor")->Image().pixelColor(0, 0), Slot(1, 0, 1));
     EXPECT_EQ(PaletteLabel()->text(),
-        QStringLiteral("Game palette, slots 0, 1, 2, 3\ntilesets %1, %2")
+        QStringLiteral("Game palette, slots 0-3\ntilesets %1, %2")
             .arg(QString::number(primary, 16).toUpper(), QString::number(secondary, 16).toUpper()));
     EXPECT_TRUE(PaletteLabel()->toolTip().contains(QStringLiteral("2 of 3 maps with block 285")))
         << PaletteLabel()->toolTip().toStdString();
@@ -161,6 +161,13 @@ TEST_F(GamePalette, ABuiltInChoiceDrawsAsBeforeAndIsKept)
     EXPECT_EQ(PaletteLabel()->text(), QStringLiteral("FRLG Palette 2\n(game palette not found)"));
     EXPECT_TRUE(PaletteLabel()->toolTip().contains(QStringLiteral("leads to no map")))
         << PaletteLabel()->toolTip().toStdString();
+    // A map table without the door's block: the label gives the reason itself.
+    Trigger("mnuPal(7)");
+    Trigger("mnuGamePalette");
+    RomBuilder noDoorBlock = FireRed();
+    noDoorBlock.Halfword(EntryOffset(0), 0x3AB);
+    OpenRom(noDoorBlock);
+    EXPECT_EQ(PaletteLabel()->text(), QStringLiteral("FRLG Palette 0\n(no map holds block 3AB)"));
 }
 
 TEST_F(GamePalette, ASheetShowsWhatTheWindowShowsAndComesBackUnchanged)
