@@ -1,14 +1,14 @@
 #include "cli/CliSettings.h"
 
 #include "cli/CliErrors.h"
-#include "gfx/PaletteChoice.h"
-#include "support/Settings.h"
 #include "doors/DoorRecord.h"
 #include "doors/GameInfo.h"
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
 #include "gfx/DoorArrangement.h"
+#include "gfx/PaletteChoice.h"
+#include "support/Settings.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliErrors.h"
-#include "doors/DoorText.h"
 #include "cli/CliSettings.h"
+#include "doors/DoorText.h"
 #include "gfx/BuiltInPalettes.h"
 
 #include <QCommandLineParser>
@@ -23,8 +23,9 @@ const OptionText HelpOption { { QStringLiteral("h"), QStringLiteral("help") },
     QStringLiteral("Show this help (after a command: the command's help)."), {} };
 const OptionText VersionOption { { QStringLiteral("version") }, QStringLiteral("Show the version."), {} };
 const OptionText PaletteOption { { QStringLiteral("palette") },
-    QStringLiteral("PNG sheet in built-in palette N (1-13), or in the game's own palette (game), instead of the "
-                   "chosen one."),
+    QStringLiteral(
+        "PNG sheet in built-in palette N (1-13), or in the game's own palette (game), instead of the "
+        "chosen one."),
     QStringLiteral("N") };
 const OptionText DryRunOption { { QStringLiteral("dry-run") },
     QStringLiteral("Print what would be written where, and write nothing (no backup either)."), {} };

@@ -8,8 +8,8 @@
 #include "doors/DoorText.h"
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
-#include "gfx/DoorSheet.h"
 #include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorSheet.h"
 #include "support/BinaryFiles.h"
 
 void RunExport(const CliRequest& request, CliOutput& out)

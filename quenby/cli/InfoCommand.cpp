@@ -63,7 +63,8 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     const qint64 mapGroups = MapGroupsOffset(view.Game);
     out.Set(QStringLiteral("mapGroupsOffset"), mapGroups < 0 ? QJsonValue() : QJsonValue(mapGroups));
     out.Set(QStringLiteral("mapCount"), maps.Maps().size());
-    out.Set(QStringLiteral("mapProblem"), maps.Problem().isEmpty() ? QJsonValue() : QJsonValue(maps.Problem()));
+    out.Set(
+        QStringLiteral("mapProblem"), maps.Problem().isEmpty() ? QJsonValue() : QJsonValue(maps.Problem()));
     const bool gamePalette = GamePaletteChosen(GamePaletteSetting());
     const DoorPalette builtIn = ChosenPalette(std::nullopt, view.GameCode);
     out.Set(QStringLiteral("doorPalette"), gamePalette ? QStringLiteral("game") : QStringLiteral("built-in"));
@@ -74,9 +75,11 @@ void RunInfo(const CliRequest& request, CliOutput& out)
                          : QStringLiteral("%1 from the map table at %2%3")
                                .arg(maps.Maps().size())
                                .arg(HexOffset(mapGroups),
-                                   maps.Problem().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(maps.Problem()))));
+                                   maps.Problem().isEmpty() ? QString()
+                                                            : QStringLiteral(" (%1)").arg(maps.Problem()))));
     out.Line(QStringLiteral("Drawn with:  %1")
-                 .arg(gamePalette ? QStringLiteral("the game's palette where a map holds the door's block, else \"%1\"")
+                 .arg(gamePalette ? QStringLiteral(
+                          "the game's palette where a map holds the door's block, else \"%1\"")
                                         .arg(BuiltInPaletteName(builtIn.Id))
                                   : QStringLiteral("\"%1\"").arg(BuiltInPaletteName(builtIn.Id))));
 }

@@ -27,8 +27,8 @@ std::optional<QByteArray> PaletteNumbers(const RomFile& rom, const DoorRecord& d
     return ReadPaletteIndex(rom, door.PaletteDataPointer);
 }
 
-QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door, const std::optional<QByteArray>& palettes,
-    const QJsonObject& drawnWith)
+QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door,
+    const std::optional<QByteArray>& palettes, const QJsonObject& drawnWith)
 {
     QJsonValue numbers;
     if (palettes) {

@@ -85,7 +85,8 @@ QString DoorColors::UsedSlotsText() const
         }
         i = end + 1;
     }
-    return (rows.size() == 1 ? QStringLiteral("slot ") : QStringLiteral("slots ")) + parts.join(QStringLiteral(", "));
+    return (rows.size() == 1 ? QStringLiteral("slot ") : QStringLiteral("slots "))
+        + parts.join(QStringLiteral(", "));
 }
 
 DoorColors BuiltInDoorColors(int id)
@@ -99,7 +100,8 @@ DoorColors BuiltInDoorColors(int id)
     return colors;
 }
 
-TilesetPalettes ReadTilesetPalettes(const RomFile& rom, const GameInfo& game, qint64 primary, qint64 secondary)
+TilesetPalettes ReadTilesetPalettes(
+    const RomFile& rom, const GameInfo& game, qint64 primary, qint64 secondary)
 {
     TilesetPalettes result;
     const TilesetSlots slotCounts = TilesetSlotsOf(game.Family);
@@ -109,13 +111,14 @@ TilesetPalettes ReadTilesetPalettes(const RomFile& rom, const GameInfo& game, qi
             return result;
         }
         if (rom.ReadByte(tileset + TilesetIsSecondary) > 1) {
-            result.Error = QStringLiteral("the tileset at %1 keeps its palettes compressed").arg(Hex(tileset));
+            result.Error
+                = QStringLiteral("the tileset at %1 keeps its palettes compressed").arg(Hex(tileset));
             return result;
         }
         const qint64 palettes = PointerToOffset(rom.ReadWord(tileset + TilesetPalettesField));
         if (palettes < 0 || !rom.Contains(palettes, TilesetPalettesSize)) {
-            result.Error
-                = QStringLiteral("the palettes of the tileset at %1 lie outside the ROM file").arg(Hex(tileset));
+            result.Error = QStringLiteral("the palettes of the tileset at %1 lie outside the ROM file")
+                               .arg(Hex(tileset));
             return result;
         }
         const bool isPrimary = tileset == primary;
@@ -158,13 +161,13 @@ DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTab
     colors.PrimaryTileset = tilesets.Primary;
     colors.SecondaryTileset = tilesets.Secondary;
     const TilesetSlots slotCounts = TilesetSlotsOf(game.Family);
-    colors.Description = QStringLiteral("Game palette: slots %1 of the primary tileset at %2, %3 of the "
-                                        "secondary at %4 (%5 of %6 maps with block %7)")
-                             .arg(SlotRange(0, slotCounts.PrimaryPalettes - 1), Hex(tilesets.Primary),
-                                 SlotRange(slotCounts.PrimaryPalettes, slotCounts.PaletteSlots - 1),
-                                 Hex(tilesets.Secondary))
-                             .arg(tilesets.MapsWithPair)
-                             .arg(tilesets.MapsWithMetatile)
-                             .arg(QString::number(metatile, 16).toUpper());
+    colors.Description
+        = QStringLiteral("Game palette: slots %1 of the primary tileset at %2, %3 of the "
+                         "secondary at %4 (%5 of %6 maps with block %7)")
+              .arg(SlotRange(0, slotCounts.PrimaryPalettes - 1), Hex(tilesets.Primary),
+                  SlotRange(slotCounts.PrimaryPalettes, slotCounts.PaletteSlots - 1), Hex(tilesets.Secondary))
+              .arg(tilesets.MapsWithPair)
+              .arg(tilesets.MapsWithMetatile)
+              .arg(QString::number(metatile, 16).toUpper());
     return colors;
 }

@@ -62,11 +62,12 @@ struct TilesetPalettes {
     std::array<quint16, 256> Words {}; // slot s, colour c at 16s + c; slots not loaded are black
     QString Error;
 };
-TilesetPalettes ReadTilesetPalettes(const RomFile& rom, const GameInfo& game, qint64 primary, qint64 secondary);
+TilesetPalettes ReadTilesetPalettes(
+    const RomFile& rom, const GameInfo& game, qint64 primary, qint64 secondary);
 
 // A door of metatile `metatile` with palette numbers `paletteNumbers` and
-// frames of tilesPerFrame tiles in the game's palette: the tilesets of the maps whose blocks hold the metatile.
-// When no map does, or their tilesets cannot be read, the built-in palette
-// fallbackId, with the reason in the description.
+// frames of tilesPerFrame tiles in the game's palette: the tilesets of the maps whose blocks hold the
+// metatile. When no map does, or their tilesets cannot be read, the built-in palette fallbackId, with the
+// reason in the description.
 DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTables& maps, quint16 metatile,
     const QByteArray& paletteNumbers, int tilesPerFrame, int fallbackId);

@@ -49,8 +49,9 @@ QString CheckTileRows(const IndexedPicture& sheet)
                     if (row < 0)
                         row = v / 16;
                     else if (v / 16 != row)
-                        return QStringLiteral("The tile at pixel (%1, %2) mixes colours of palette rows %3 and %4; "
-                                              "a tile takes its colours from one row of 16. Nothing was changed.")
+                        return QStringLiteral(
+                            "The tile at pixel (%1, %2) mixes colours of palette rows %3 and %4; "
+                            "a tile takes its colours from one row of 16. Nothing was changed.")
                             .arg(left)
                             .arg(top)
                             .arg(row)
@@ -116,7 +117,8 @@ DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet)
         for (int k = 0; k < FrameSize; ++k) {
             const int x = TileLeft(t) + 2 * (k % 4);
             const int y = TileTop(t) + k / 4;
-            animation[qsizetype(t) * FrameSize + k] = char((sheet.At(x, y) & 0x0F) | (sheet.At(x + 1, y) & 0x0F) << 4);
+            animation[qsizetype(t) * FrameSize + k]
+                = char((sheet.At(x, y) & 0x0F) | (sheet.At(x + 1, y) & 0x0F) << 4);
         }
     result.Animation = animation;
     return result;

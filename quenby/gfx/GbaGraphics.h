@@ -27,4 +27,5 @@ ColorTable BuildColorTable(std::span<const quint16> words);
 // 8 × (t mod 8), 8 × (t div 8)). Colour 0 is transparent: those pixels keep
 // what the surface had. Tile bytes missing from tileData count as 0; pixels
 // outside the surface are skipped.
-void DrawTile(QImage& surface, int tileNumber, const QByteArray& tileData, const ColorTable& table, int row = 0);
+void DrawTile(
+    QImage& surface, int tileNumber, const QByteArray& tileData, const ColorTable& table, int row = 0);

@@ -393,7 +393,8 @@ void frmMain::SelectDoor()
         paletteIndex = QByteArray(PaletteIndexSize, '\0');
     }
     if (currentDoor.HasGraphics())
-        DrawDoor(rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()), SelectedDoorColors(rom));
+        DrawDoor(
+            rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()), SelectedDoorColors(rom));
     else
         ShowNoPreview();
     if (paletteIndexRead)
@@ -424,8 +425,8 @@ int frmMain::PaletteInEffect() const
 bool frmMain::GamePaletteInEffect() const
 {
     // Read without writing a default: the game's palette is the choice until one is made.
-    return GamePaletteChosen(ReadIni(QString::fromLatin1(SettingsSection), QString::fromLatin1(GamePaletteKey),
-        QString(), SettingsFilePath()));
+    return GamePaletteChosen(ReadIni(QString::fromLatin1(SettingsSection),
+        QString::fromLatin1(GamePaletteKey), QString(), SettingsFilePath()));
 }
 
 void frmMain::CheckPaletteItem(int id)
@@ -454,8 +455,9 @@ void frmMain::ShowCanvasColors(int frame)
     for (int i = 0; i < 16; ++i) {
         TileEdit->SetColors(i, shown[i]);
         SetButtonColor(optColors[i], ToQColor(shown[i]));
-        optColors[i]->setToolTip(doorViewColors.FromGame ? QStringLiteral("Colour %1 of palette slot %2").arg(i).arg(row)
-                                                         : QStringLiteral("Colour %1").arg(i));
+        optColors[i]->setToolTip(doorViewColors.FromGame
+                ? QStringLiteral("Colour %1 of palette slot %2").arg(i).arg(row)
+                : QStringLiteral("Colour %1").arg(i));
     }
 }
 
@@ -470,8 +472,11 @@ void frmMain::ShowDoorPalette()
     else if (colors.FallbackReason.isEmpty())
         lblDoorPalette->setText(BuiltInPaletteName(colors.BuiltInId));
     else // the whole reason is in the tooltip
-        lblDoorPalette->setText(QStringLiteral("%1\n(%2)").arg(BuiltInPaletteName(colors.BuiltInId),
-            colors.FallbackReason.size() <= 24 ? colors.FallbackReason : QStringLiteral("game palette not found")));
+        lblDoorPalette->setText(
+            QStringLiteral("%1\n(%2)")
+                .arg(BuiltInPaletteName(colors.BuiltInId),
+                    colors.FallbackReason.size() <= 24 ? colors.FallbackReason
+                                                       : QStringLiteral("game palette not found")));
     lblDoorPalette->setToolTip(colors.Description);
 }
 
@@ -763,7 +768,8 @@ void frmMain::RedrawPreview()
         return;
     }
     const RomFile rom(filePath);
-    DrawDoor(rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()), SelectedDoorColors(rom));
+    DrawDoor(
+        rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()), SelectedDoorColors(rom));
 }
 
 // ---- Options -------------------------------------------------------------
@@ -812,7 +818,8 @@ void frmMain::mnuGamePaletteClick()
 {
     // The menu item has already changed its check mark. The built-in choice
     // stays as it was: doors no map holds are drawn with it.
-    WriteSetting(QString::fromLatin1(GamePaletteKey), mnuGamePalette->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSetting(QString::fromLatin1(GamePaletteKey),
+        mnuGamePalette->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     CheckPaletteItem(PaletteInEffect());
     if (HasOpenRom())
         SelectDoor();

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const MetatileTilesets chosen = TilesetsOfMetatile(tables, block);
     FUZZ_CHECK(chosen.Found == (holding > 0), QString::number(holding));
-    FUZZ_CHECK(chosen.MapsWithMetatile == holding, QStringLiteral("%1 of %2").arg(chosen.MapsWithMetatile).arg(holding));
+    FUZZ_CHECK(chosen.MapsWithMetatile == holding,
+        QStringLiteral("%1 of %2").arg(chosen.MapsWithMetatile).arg(holding));
     if (chosen.Found) {
         for (auto it = bySecondary.cbegin(); it != bySecondary.cend(); ++it)
             FUZZ_CHECK(it.value() <= bySecondary.value(chosen.Secondary),
@@ -83,9 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             QString::number(chosen.MapsWithPair));
     }
 
-    const DoorColors colors = GameDoorColors(rom, game, tables, block, QByteArray::fromHex("0001070809000c0f"), 8, 7);
+    const DoorColors colors
+        = GameDoorColors(rom, game, tables, block, QByteArray::fromHex("0001070809000c0f"), 8, 7);
     if (colors.FromGame) {
-        FUZZ_CHECK(chosen.Found && colors.PrimaryTileset == chosen.Primary && colors.SecondaryTileset == chosen.Secondary,
+        FUZZ_CHECK(chosen.Found && colors.PrimaryTileset == chosen.Primary
+                && colors.SecondaryTileset == chosen.Secondary,
             colors.Description);
     } else {
         FUZZ_CHECK(colors.BuiltInId == 7 && colors.Description.startsWith(QStringLiteral("FRLG Palette 0: ")),

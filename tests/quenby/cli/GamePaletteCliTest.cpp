@@ -48,10 +48,10 @@ TEST_F(CliGamePalette, ListAndInfoSayWhichPaletteAndTilesetsDrawEachDoor)
     EXPECT_TRUE(second["description"].toString().contains("no map holds block 101"));
 
     const CliRun text = Cli({ "list", RomPath() });
-    EXPECT_TRUE(text.Out.contains(QStringLiteral("game 0, 1, 2, 3 (%1, %2)")
-                                      .arg(QString::number(primary, 16).toUpper(),
-                                          QString::number(secondary, 16).toUpper())
-                                      .toLatin1()))
+    EXPECT_TRUE(text.Out.contains(
+        QStringLiteral("game 0, 1, 2, 3 (%1, %2)")
+            .arg(QString::number(primary, 16).toUpper(), QString::number(secondary, 16).toUpper())
+            .toLatin1()))
         << text.Out.toStdString();
     EXPECT_TRUE(text.Out.contains("FRLG Palette 0"));
 

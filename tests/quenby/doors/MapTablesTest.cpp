@@ -1,8 +1,8 @@
 // The walk over the map tables that tells which tilesets show a door's block:
 // map bank table, group lists, headers, layouts and block data, each bounded.
+#include "doors/MapTables.h"
 #include "MapTablesBuilder.h"
 #include "doors/GameInfo.h"
-#include "doors/MapTables.h"
 #include "doors/RomFile.h"
 
 #include <functional>
@@ -125,17 +125,21 @@ TEST(MapTables, DamagedTablesEndTheWalk)
         int maps; // what the walk still finds
     };
     const QList<Case> cases {
-        { "groups table holds no pointer", [](FireRedMaps& g) { g.rom.Word(FireRed10MapGroups, 0x12345678); }, 0 },
+        { "groups table holds no pointer", [](FireRedMaps& g) { g.rom.Word(FireRed10MapGroups, 0x12345678); },
+            0 },
         { "groups table points past the file's end",
             [](FireRedMaps& g) { g.rom.Word(FireRed10MapGroups, 0x0FFFFFF0); }, 0 },
         { "the first map has no blocks", [](FireRedMaps& g) { g.rom.Word(LayoutOf(g, 0), 0); }, 0 },
         { "a damaged pointer in group 0's list",
             [](FireRedMaps& g) { g.rom.Word(g.tables.Lists[0] + 8, 0xFFFFFFFF); }, 3 },
         { "a layout of 0x7FFFFFFF × 0x7FFFFFFF blocks",
-            [](FireRedMaps& g) { g.rom.Word(LayoutOf(g, 1), 0x7FFFFFFF).Word(LayoutOf(g, 1) + 4, 0x7FFFFFFF); },
+            [](FireRedMaps& g) {
+                g.rom.Word(LayoutOf(g, 1), 0x7FFFFFFF).Word(LayoutOf(g, 1) + 4, 0x7FFFFFFF);
+            },
             2 },
         { "block data past the file's end",
-            [](FireRedMaps& g) { g.rom.Word(LayoutOf(g, 2) + 0x0C, 0x08000000 + quint32(g.rom.Size()) - 2); }, 3 },
+            [](FireRedMaps& g) { g.rom.Word(LayoutOf(g, 2) + 0x0C, 0x08000000 + quint32(g.rom.Size()) - 2); },
+            3 },
         { "no secondary tileset", [](FireRedMaps& g) { g.rom.Word(LayoutOf(g, 2) + 0x14, 0); }, 3 },
         { "a list of 5000 pointers to one map",
             [](FireRedMaps& g) {

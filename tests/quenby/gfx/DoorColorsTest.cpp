@@ -1,5 +1,6 @@
 // A door in the game's own palette: the slots its palette numbers name, from
 // the tilesets of the maps that hold its block; each tile its own number.
+#include "gfx/DoorColors.h"
 #include "MapTablesBuilder.h"
 #include "doors/DoorRecord.h"
 #include "doors/GameInfo.h"
@@ -7,7 +8,6 @@
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
 #include "gfx/DoorArrangement.h"
-#include "gfx/DoorColors.h"
 #include "gfx/DoorDrawing.h"
 #include "gfx/DoorSheet.h"
 
@@ -76,7 +76,8 @@ TEST(DoorColors, SlotsBelowThePrimaryCountComeFromThePrimaryTheOthersFromTheSeco
         for (int slot = 0; slot < 16; ++slot) {
             const int tag = slot < g.primarySlots ? 1 : slot < g.allSlots ? 2 : 0;
             for (int c : { 1, 15 })
-                EXPECT_EQ(palettes.Words[16 * slot + c], tag ? MapTablesBuilder::TilesetColour(tag, slot, c) : 0)
+                EXPECT_EQ(
+                    palettes.Words[16 * slot + c], tag ? MapTablesBuilder::TilesetColour(tag, slot, c) : 0)
                     << "slot " << slot;
         }
     }
@@ -90,13 +91,15 @@ TEST(DoorColors, TheDoorTakesTheTilesetsMostMapsWithItsBlockUse)
     EXPECT_EQ(colors.PrimaryTileset, fixture.primary);
     EXPECT_EQ(colors.SecondaryTileset, fixture.secondary);
     EXPECT_TRUE(colors.Description.contains(QString::number(fixture.secondary, 16).toUpper()));
-    EXPECT_TRUE(colors.Description.contains(QStringLiteral("2 of 3 maps"))) << colors.Description.toStdString();
+    EXPECT_TRUE(colors.Description.contains(QStringLiteral("2 of 3 maps")))
+        << colors.Description.toStdString();
     // Slot 2 is the primary's palette 2, slot 7 the secondary's palette 7; colour 0 shows the black backdrop.
     EXPECT_EQ(colors.Shown(2, 5), Slot(1, 2, 5));
     EXPECT_EQ(colors.Shown(7, 5), Slot(2, 7, 5));
     EXPECT_EQ(colors.Shown(7, 0), 0u);
     EXPECT_EQ(colors.UsedSlotsText(), QStringLiteral("slots 2, 7-9"));
-    EXPECT_EQ(fixture.Colors(QByteArray::fromHex("0202020202020202")).UsedSlotsText(), QStringLiteral("slot 2"));
+    EXPECT_EQ(
+        fixture.Colors(QByteArray::fromHex("0202020202020202")).UsedSlotsText(), QStringLiteral("slot 2"));
     DoorColors oneBlock = colors;
     oneBlock.TilesPerFrame = 4;
     EXPECT_EQ(oneBlock.UsedSlotsText(), QStringLiteral("slots 2, 7-9"));
@@ -118,9 +121,12 @@ TEST(DoorColors, EachTileUsesItsOwnPaletteNumber)
         int tile;
         int slot;
     } cases[] = {
-        { { 1, 2 }, 0, 2 }, { { 1, 2 }, 1, 7 }, { { 1, 2 }, 7, 9 },
+        { { 1, 2 }, 0, 2 },
+        { { 1, 2 }, 1, 7 },
+        { { 1, 2 }, 7, 9 },
         { { 1, 1 }, 3, 9 },
-        { { 2, 2 }, 8, 2 }, { { 2, 2 }, 13, 7 },
+        { { 2, 2 }, 8, 2 },
+        { { 2, 2 }, 13, 7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tile);
@@ -148,10 +154,12 @@ TEST(DoorColors, WithoutAMapOrReadablePalettesTheBuiltInChoiceDraws)
         const char* why;
     } cases[] = {
         { "no map holds the block", [](Fixture&) {}, 0x3FE, "no map holds block 3FE" },
-        { "compressed palettes", [](Fixture& f) { f.rom.Byte(f.secondary + 1, 2); }, DoorBlock, "compressed" },
+        { "compressed palettes", [](Fixture& f) { f.rom.Byte(f.secondary + 1, 2); }, DoorBlock,
+            "compressed" },
         { "palettes outside the file", [](Fixture& f) { f.rom.Word(f.primary + 8, 0x09F00000); }, DoorBlock,
             "outside the ROM file" },
-        { "no map table", [](Fixture& f) { f.rom.Word(FireRed10MapGroups, 0); }, DoorBlock, "leads to no map" },
+        { "no map table", [](Fixture& f) { f.rom.Word(FireRed10MapGroups, 0); }, DoorBlock,
+            "leads to no map" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +169,8 @@ TEST(DoorColors, WithoutAMapOrReadablePalettesTheBuiltInChoiceDraws)
         EXPECT_FALSE(colors.FromGame);
         EXPECT_EQ(colors.BuiltInId, 7);
         EXPECT_TRUE(colors.Description.startsWith(QStringLiteral("FRLG Palette 0: ")));
-        EXPECT_TRUE(colors.Description.contains(QString::fromLatin1(c.why))) << colors.Description.toStdString();
+        EXPECT_TRUE(colors.Description.contains(QString::fromLatin1(c.why)))
+            << colors.Description.toStdString();
         EXPECT_EQ(colors.Table.Entries, BuiltInDoorColors(7).Table.Entries);
     }
 }

@@ -82,7 +82,8 @@ TEST_F(DoorSheetTest, ASheetOfSeveralSlotsKeepsEachTileInItsRowAndRoundTrips)
     mixed.Set(9, 1, 16 + 4);
     mixed.Set(10, 1, 48 + 4);
     const DoorSheetBlock refused = DoorAnimationFromSheet(mixed);
-    EXPECT_TRUE(refused.Error.startsWith(QStringLiteral("The tile at pixel (8, 0) mixes colours of palette rows")))
+    EXPECT_TRUE(
+        refused.Error.startsWith(QStringLiteral("The tile at pixel (8, 0) mixes colours of palette rows")))
         << refused.Error.toStdString();
     EXPECT_TRUE(refused.Animation.isEmpty());
 }

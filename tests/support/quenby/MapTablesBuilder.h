@@ -26,7 +26,8 @@ public:
     qint32 Tileset(int tag, bool secondary);
     // A map of group `group` (added in order within it) of width × height
     // blocks, the metatile ids taken from `metatiles` in turn; returns its header.
-    qint32 Map(int group, int width, int height, const QList<quint16>& metatiles, qint32 primary, qint32 secondary);
+    qint32 Map(
+        int group, int width, int height, const QList<quint16>& metatiles, qint32 primary, qint32 secondary);
     // Writes the lists and the groups table; returns the offset of group g's list in Lists.
     void Finish();
 
