@@ -105,7 +105,8 @@ TilesetPalettes ReadTilesetPalettes(
 {
     TilesetPalettes result;
     const TilesetSlots slotCounts = TilesetSlotsOf(game.Family);
-    for (const qint64 tileset : { primary, secondary }) {
+    for (const bool isPrimary : { true, false }) {
+        const qint64 tileset = isPrimary ? primary : secondary;
         if (!rom.Contains(tileset, TilesetPalettesField + 4)) {
             result.Error = QStringLiteral("the tileset at %1 lies outside the ROM file").arg(Hex(tileset));
             return result;
@@ -121,7 +122,6 @@ TilesetPalettes ReadTilesetPalettes(
                                .arg(Hex(tileset));
             return result;
         }
-        const bool isPrimary = tileset == primary;
         const int first = isPrimary ? 0 : slotCounts.PrimaryPalettes;
         const int end = isPrimary ? slotCounts.PrimaryPalettes : slotCounts.PaletteSlots;
         const QByteArray bytes = rom.Read(palettes, TilesetPalettesSize);

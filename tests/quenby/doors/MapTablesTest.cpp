@@ -162,8 +162,9 @@ TEST(MapTables, DamagedTablesEndTheWalk)
         c.damage(game);
         const MapTables tables = game.Walk();
         EXPECT_EQ(tables.Maps().size(), c.maps);
-        if (c.maps == 0)
+        if (c.maps == 0) {
             EXPECT_FALSE(tables.Problem().isEmpty());
+        }
     }
 }
 

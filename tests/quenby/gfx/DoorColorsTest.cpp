@@ -83,6 +83,16 @@ TEST(DoorColors, SlotsBelowThePrimaryCountComeFromThePrimaryTheOthersFromTheSeco
     }
 }
 
+// One tileset header named as both (a hack may): each part of the slots still comes from its place.
+TEST(DoorColors, ATilesetNamedAsPrimaryAndSecondaryFillsBothParts)
+{
+    const Fixture fixture;
+    const RomFile file = RomFile::FromBytes(fixture.rom.Image());
+    const TilesetPalettes palettes = ReadTilesetPalettes(file, *FindGame("BPRE", 0), fixture.primary, fixture.primary);
+    EXPECT_EQ(palettes.Words[16 * 2 + 1], MapTablesBuilder::TilesetColour(1, 2, 1));
+    EXPECT_EQ(palettes.Words[16 * 9 + 1], MapTablesBuilder::TilesetColour(1, 9, 1));
+}
+
 TEST(DoorColors, TheDoorTakesTheTilesetsMostMapsWithItsBlockUse)
 {
     const Fixture fixture;
