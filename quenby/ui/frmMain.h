@@ -78,8 +78,9 @@ public:
     // The local ROM file a drop carries (one .gba or .agb file), else empty.
     static QString DroppedRomPath(const QMimeData* data);
     bool EditorMode() const;
-    // The built-in palette the doors are drawn with now: for an open ROM the
-    // one chosen for its game's family, else the "Palette" setting.
+    // The built-in palette chosen (it draws the doors when the game's palette
+    // is off or not found for a door): for an open ROM the one chosen for its
+    // game's family, else the "Palette" setting.
     int PaletteInEffect() const;
     // Whether doors are drawn in the game's own palette (where a map holds their block).
     bool GamePaletteInEffect() const;

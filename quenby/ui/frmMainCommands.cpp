@@ -611,11 +611,9 @@ void frmMain::cmbPalClick(int index)
     if (doorViewColors.FromGame && !doorViewGraphics.isEmpty()) {
         DoorColors colors = doorViewColors;
         colors.PaletteNumbers = paletteIndex;
-        DrawDoor(doorViewGraphics, colors);
-        if (EditorMode() && frameHasGraphics) {
-            ShowCanvasColors(FrameNumber());
+        DrawDoor(doorViewGraphics, colors); // the canvas takes the new colours too
+        if (EditorMode() && frameHasGraphics)
             TileEdit->Refresh();
-        }
     }
 }
 
