@@ -44,11 +44,11 @@ constexpr quint16 BlockMetatileMask = 0x3FF;
 constexpr int MaxGroups = 256;
 constexpr int MaxMapsInGroup = 1024;
 constexpr int MaxMaps = 4096;
-constexpr qint64 MaxSide = 1024;
+constexpr qint64 MaxLayoutSide = 1024;
 constexpr qint64 MaxBlocksInMap = 0x10000;
 constexpr qint64 MaxBlocksInAll = 0x400000;
 
-QString Hex(qint64 offset)
+QString MapOffsetText(qint64 offset)
 {
     return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
 }
@@ -77,7 +77,7 @@ std::optional<Layout> PlausibleLayout(const RomFile& rom, qint64 header)
         return std::nullopt;
     const qint64 width = qint32(rom.ReadWord(layout));
     const qint64 height = qint32(rom.ReadWord(layout + 4));
-    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide || width * height > MaxBlocksInMap)
+    if (width < 1 || height < 1 || width > MaxLayoutSide || height > MaxLayoutSide || width * height > MaxBlocksInMap)
         return std::nullopt;
     Layout found;
     found.BlockCount = width * height;
@@ -157,7 +157,7 @@ MapTables MapTables::Walk(const RomFile& rom, const GameInfo& game)
             if (tables.maps.size() >= MaxMaps || blocksRead + layout->BlockCount > MaxBlocksInAll) {
                 tables.problem = QStringLiteral("the map table at %1 leads to more maps than any game has; "
                                                 "only the first %2 were read")
-                                     .arg(Hex(groups))
+                                     .arg(MapOffsetText(groups))
                                      .arg(tables.maps.size());
                 return tables;
             }
@@ -171,7 +171,7 @@ MapTables MapTables::Walk(const RomFile& rom, const GameInfo& game)
         }
     }
     if (tables.maps.isEmpty())
-        tables.problem = QStringLiteral("the map table at %1 leads to no map").arg(Hex(groups));
+        tables.problem = QStringLiteral("the map table at %1 leads to no map").arg(MapOffsetText(groups));
     return tables;
 }
 

@@ -16,7 +16,7 @@ constexpr qint64 TilesetIsSecondary = 0x01;
 constexpr qint64 TilesetPalettesField = 0x08;
 constexpr qint64 TilesetPalettesSize = 16 * 32;
 
-QString Hex(qint64 offset)
+QString TilesetOffsetText(qint64 offset)
 {
     return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
 }
@@ -108,18 +108,18 @@ TilesetPalettes ReadTilesetPalettes(
     for (const bool isPrimary : { true, false }) {
         const qint64 tileset = isPrimary ? primary : secondary;
         if (!rom.Contains(tileset, TilesetPalettesField + 4)) {
-            result.Error = QStringLiteral("the tileset at %1 lies outside the ROM file").arg(Hex(tileset));
+            result.Error = QStringLiteral("the tileset at %1 lies outside the ROM file").arg(TilesetOffsetText(tileset));
             return result;
         }
         if (rom.ReadByte(tileset + TilesetIsSecondary) > 1) {
             result.Error
-                = QStringLiteral("the tileset at %1 keeps its palettes compressed").arg(Hex(tileset));
+                = QStringLiteral("the tileset at %1 keeps its palettes compressed").arg(TilesetOffsetText(tileset));
             return result;
         }
         const qint64 palettes = PointerToOffset(rom.ReadWord(tileset + TilesetPalettesField));
         if (palettes < 0 || !rom.Contains(palettes, TilesetPalettesSize)) {
             result.Error = QStringLiteral("the palettes of the tileset at %1 lie outside the ROM file")
-                               .arg(Hex(tileset));
+                               .arg(TilesetOffsetText(tileset));
             return result;
         }
         const int first = isPrimary ? 0 : slotCounts.PrimaryPalettes;
@@ -164,8 +164,8 @@ DoorColors GameDoorColors(const RomFile& rom, const GameInfo& game, const MapTab
     colors.Description
         = QStringLiteral("Game palette: slots %1 of the primary tileset at %2, %3 of the "
                          "secondary at %4 (%5 of %6 maps with block %7)")
-              .arg(SlotRange(0, slotCounts.PrimaryPalettes - 1), Hex(tilesets.Primary),
-                  SlotRange(slotCounts.PrimaryPalettes, slotCounts.PaletteSlots - 1), Hex(tilesets.Secondary))
+              .arg(SlotRange(0, slotCounts.PrimaryPalettes - 1), TilesetOffsetText(tilesets.Primary),
+                  SlotRange(slotCounts.PrimaryPalettes, slotCounts.PaletteSlots - 1), TilesetOffsetText(tilesets.Secondary))
               .arg(tilesets.MapsWithPair)
               .arg(tilesets.MapsWithMetatile)
               .arg(QString::number(metatile, 16).toUpper());

@@ -47,7 +47,7 @@ ScreenColor Slot(int tag, int slot, int colour)
 }
 
 // Tiles of colour number (tile mod 15) + 1 everywhere.
-QByteArray SolidTiles(int count)
+QByteArray NumberedTiles(int count)
 {
     QByteArray tiles;
     for (int t = 0; t < count; ++t) {
@@ -125,7 +125,7 @@ TEST(DoorColors, TheDoorTakesTheTilesetsMostMapsWithItsBlockUse)
 TEST(DoorColors, EachTileUsesItsOwnPaletteNumber)
 {
     const DoorColors colors = Fixture().Colors();
-    const QByteArray graphics = SolidTiles(48);
+    const QByteArray graphics = NumberedTiles(48);
     const struct {
         DoorArrangement arrangement;
         int tile;
@@ -189,7 +189,7 @@ TEST(DoorColors, WithoutAMapOrReadablePalettesTheBuiltInChoiceDraws)
 // colour 0 shows as that palette's first colour.
 TEST(DoorColors, TheBuiltInChoiceStillDrawsAsBefore)
 {
-    const QByteArray graphics = SolidTiles(24);
+    const QByteArray graphics = NumberedTiles(24);
     for (int id : { 1, 9, 13 }) {
         SCOPED_TRACE(id);
         const std::array<quint16, 16> words = PaletteWords(LoadBuiltInPalette(id));
