@@ -1,6 +1,7 @@
-// A door Save on a 32 MiB ROM as Quenby makes it: the file's view opened, three writes (frame, entry, palette
-// numbers) journalled as one transaction and kept as an undo step, with and without the automatic backup of
-// the first write, next to the same three writes made straight to the file. Prints figures; asserts nothing.
+// A door Save on a 32 MiB ROM as Quenby makes it: the file read into memory, three writes (frame, entry,
+// palette numbers) journalled as one transaction and kept as an undo step, with and without the automatic
+// backup of the first write, next to the same three writes made straight to the file. Prints figures; asserts
+// nothing.
 #include "BenchTiming.h"
 #include "doors/DoorRecord.h"
 #include "doors/DoorTable.h"
@@ -70,12 +71,6 @@ int main()
     int round = 0;
     const double plain = BestSeconds(20, [&] { WritePlain(path, ++round); });
     const double open = BestSeconds(10, [&] { RomFile rom(path); });
-    const double readAll = BestSeconds(5, [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        volatile char first = file.readAll().at(0);
-        (void)first;
-    });
 
     RomSession session;
     session.Open(path);
@@ -97,8 +92,7 @@ int main()
     std::printf("Door Save on a %lld MiB ROM (best of several runs; x = times the plain write)\n",
         ImageSize / (1024 * 1024));
     Row("plain: three writes straight to the file", plain, plain);
-    Row("opening: the file's view (a shared mapping)", open, plain);
-    Row("for comparison: the whole file read into memory", readAll, plain);
+    Row("opening: the whole file read into memory", open, plain);
     Row("Save: open, journal, three writes, undo step", journal, plain);
     Row("Undo or Redo of that Save", undo, plain);
     Row("first Save of a session: backup + journal + writes", backup, plain);

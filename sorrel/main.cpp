@@ -48,7 +48,9 @@ int main(int argc, char** argv)
     window.SetRomBackup(backup);
     window.SetUserSettings(userSettings);
     TGameTimingQuestion timingQuestion(userSettings, &window);
-    window.SetGameTimingQuestion([&timingQuestion] { return timingQuestion.Ask(); });
+    window.SetGameTimingQuestion([&timingQuestion, &rom] { return timingQuestion.Ask(rom.FileName); });
+    window.SetNewAnimationQuestion(
+        [&window](const TNewAnimationProposal& proposal) { return AskNewAnimation(&window, proposal); });
     DialogFileChooser dialog(&window);
     romChooser.SetDialog(&dialog);
     window.show();

@@ -41,7 +41,7 @@ DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doo
     return ReadDoor(rom, view.DoorTable, doorNumber - 1);
 }
 
-quint32 AnimatedDoorGraphics(
+AnimatedDoor FindAnimatedDoor(
     const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done)
 {
     const DoorRomView view = ReadDoorRom(rom);
@@ -51,7 +51,13 @@ quint32 AnimatedDoorGraphics(
         throw ERefused(
             QStringLiteral("Door %1 has no animation (its graphics pointer is empty): nothing was %2.")
                 .arg(DoorNumberText(request.Door), done));
-    return door.GraphicsPointer;
+    return { view, door, DoorArrangementFor(view.Game, door.DoorType) };
+}
+
+void SetShapeFields(CliOutput& out, const DoorArrangement& shape)
+{
+    out.Set(QStringLiteral("shape"), QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh));
+    out.Set(QStringLiteral("blockBytes"), shape.AnimationBytes());
 }
 
 void SetRomFields(CliOutput& out, const QString& romPath, const DoorRomView& view)

@@ -2,6 +2,7 @@
 
 #include "doors/DoorRecord.h"
 #include "doors/GameInfo.h"
+#include "gfx/DoorArrangement.h"
 
 #include <QString>
 
@@ -30,11 +31,20 @@ void RequireWritableTable(const DoorRomView& view);
 // Door doorNumber (1-based, as the list counts); refused when the table has no such door.
 DoorRecord ReadNumberedDoor(const RomFile& rom, const DoorRomView& view, int doorNumber);
 
-// The graphics pointer of the numbered door of request.Rom, after the ROM
-// fields are set; refused when the door has no animation ("nothing was <done>").
+// The numbered door of request.Rom and its shape, after the ROM fields are
+// set; refused when the door has no animation ("nothing was <done>").
 struct CliRequest;
-quint32 AnimatedDoorGraphics(
+struct AnimatedDoor {
+    DoorRomView View;
+    DoorRecord Door;
+    DoorArrangement Shape;
+};
+AnimatedDoor FindAnimatedDoor(
     const RomFile& rom, const CliRequest& request, CliOutput& out, const QString& done);
+
+// "shape" ("1x1", "1x2", "2x2": blocks wide × high) and "blockBytes" (the
+// door's own animation block: 384, 768 or 1536).
+void SetShapeFields(CliOutput& out, const DoorArrangement& shape);
 
 // The fields every command's JSON result starts with: rom, gameCode, game,
 // revision, language, version, doorTableOffset, doorCount.

@@ -56,7 +56,7 @@ QString GamePaletteSetting()
 DoorColors ChosenDoorColors(std::optional<int> paletteId, const RomFile& rom, const GameInfo& game,
     const MapTables& maps, const DoorRecord& door)
 {
-    const int tilesPerFrame = DoorArrangementFor(game.GameCode, door.DoorType).TilesPerFrame();
+    const int tilesPerFrame = DoorArrangementFor(game, door.DoorType).TilesPerFrame();
     const auto builtInColors = [&](int id) {
         DoorColors colors = BuiltInDoorColors(id);
         colors.TilesPerFrame = tilesPerFrame;

@@ -61,11 +61,13 @@ const QList<CommandSpec>& Commands()
             QStringLiteral("Every door's fields and palette numbers."), {} },
         { QStringLiteral("export"), { QStringLiteral("ROM"), QStringLiteral("DOOR"), QStringLiteral("OUT") },
             { QStringLiteral("The ROM file."), QStringLiteral("Door number, 1 for \"Door #01\"."),
-                QStringLiteral("File to write: .bin (the 768 bytes) or .png (door sheet).") },
-            QStringLiteral("Write a door's 768-byte animation to a file."), { &PaletteOption } },
+                QStringLiteral("File to write: .bin (the door's block: 384, 768 or 1536 bytes by its "
+                               "shape) or .png (door sheet of its three frames).") },
+            QStringLiteral("Write a door's animation block to a file."), { &PaletteOption } },
         { QStringLiteral("import"), { QStringLiteral("ROM"), QStringLiteral("DOOR"), QStringLiteral("FILE") },
             { QStringLiteral("The ROM file."), QStringLiteral("Door number, 1 for \"Door #01\"."),
-                QStringLiteral("File to read: .bin of exactly 768 bytes, or .png door sheet.") },
+                QStringLiteral("File to read: .bin of the door's block size (or 768 bytes, of which "
+                               "only what the block holds is written), or .png door sheet.") },
             QStringLiteral("Write a file over a door's animation."),
             { &DryRunOption, &NoBackupOption, &BackupOption } },
         { QStringLiteral("resize"), { QStringLiteral("ROM"), QStringLiteral("AMOUNT") },

@@ -3,12 +3,15 @@
 #include "cli/CliRom.h"
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "doors/DoorTable.h"
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorArrangement.h"
 #include "gfx/PaletteChoice.h"
 
 #include <QJsonArray>
+#include <QMap>
 
 namespace {
 QString SitesText(const DoorRomView& view)
@@ -29,6 +32,36 @@ QString EndEntryText(const DoorRomView& view)
     return view.HasEndEntry ? QStringLiteral("present")
                             : QStringLiteral("missing (the next resize writes it after the last door)");
 }
+struct ShapeCount {
+    DoorArrangement Shape;
+    int Doors = 0;
+};
+
+// How many doors have each shape, by the JSON's name of the shape ("1x1").
+QMap<QString, ShapeCount> DoorShapeCounts(const RomFile& rom, const DoorRomView& view)
+{
+    QMap<QString, ShapeCount> counts;
+    for (int i = 0; i < view.DoorCount; ++i) {
+        const DoorArrangement shape
+            = DoorArrangementFor(view.Game, ReadDoor(rom, view.DoorTable, i).DoorType);
+        ShapeCount& count = counts[QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh)];
+        count.Shape = shape;
+        ++count.Doors;
+    }
+    return counts;
+}
+
+// "24 of 1 × 1 block (384 bytes), 8 of 1 × 2 blocks (768 bytes)".
+QString ShapeCountsText(const QMap<QString, ShapeCount>& counts)
+{
+    QStringList parts;
+    for (const ShapeCount& count : counts)
+        parts << QStringLiteral("%1 of %2 (%3 bytes)")
+                     .arg(count.Doors)
+                     .arg(count.Shape.ShapeText())
+                     .arg(count.Shape.AnimationBytes());
+    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
+}
 } // namespace
 
 void RunInfo(const CliRequest& request, CliOutput& out)
@@ -46,6 +79,11 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     out.Set(QStringLiteral("readOnlyReason"), view.Confirmed ? QJsonValue() : QJsonValue(view.Problem));
     out.Set(QStringLiteral("endEntry"), view.DoorTable < 0 ? QJsonValue() : QJsonValue(view.HasEndEntry));
     out.Set(QStringLiteral("freeSpaceStart"), view.Game.FreeSpaceStart);
+    const QMap<QString, ShapeCount> shapes = DoorShapeCounts(rom, view);
+    QJsonObject shapeCounts;
+    for (auto shape = shapes.cbegin(); shape != shapes.cend(); ++shape)
+        shapeCounts.insert(shape.key(), shape->Doors);
+    out.Set(QStringLiteral("doorShapes"), shapeCounts);
     out.Line(QStringLiteral("ROM:         %1 (%2 bytes)").arg(request.Rom).arg(rom.Size()));
     out.Line(QStringLiteral("Game:        %1 (%2)").arg(view.Game.Name, view.GameCode));
     out.Line(QStringLiteral("Revision:    %1").arg(view.Game.Revision));
@@ -53,6 +91,7 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     out.Line(QStringLiteral("Door table:  %1")
                  .arg(view.DoorTable < 0 ? QStringLiteral("unknown") : HexOffset(view.DoorTable)));
     out.Line(QStringLiteral("Doors:       %1").arg(view.DoorCount));
+    out.Line(QStringLiteral("Door shapes: %1").arg(ShapeCountsText(shapes)));
     out.Line(QStringLiteral("End entry:   %1").arg(EndEntryText(view)));
     out.Line(QStringLiteral("Pointers at: %1").arg(SitesText(view)));
     out.Line(QStringLiteral("Free space:  from %1").arg(HexOffset(view.Game.FreeSpaceStart)));

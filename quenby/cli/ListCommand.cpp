@@ -8,6 +8,7 @@
 #include "doors/MapTables.h"
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorArrangement.h"
 
 #include <QJsonArray>
 
@@ -27,7 +28,7 @@ std::optional<QByteArray> PaletteNumbers(const RomFile& rom, const DoorRecord& d
     return ReadPaletteIndex(rom, door.PaletteDataPointer);
 }
 
-QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door,
+QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door, const DoorArrangement& shape,
     const std::optional<QByteArray>& palettes, const QJsonObject& drawnWith)
 {
     QJsonValue numbers;
@@ -48,6 +49,8 @@ QJsonObject DoorJson(int number, qint64 entry, const DoorRecord& door,
         { QStringLiteral("paletteDataPointer"), qint64(door.PaletteDataPointer) },
         { QStringLiteral("paletteDataOffset"), OffsetValue(door.PaletteDataPointer) },
         { QStringLiteral("paletteNumbers"), numbers },
+        { QStringLiteral("shape"), QStringLiteral("%1x%2").arg(shape.BlocksWide).arg(shape.BlocksHigh) },
+        { QStringLiteral("blockBytes"), shape.AnimationBytes() },
         { QStringLiteral("drawnWith"), drawnWith },
     };
 }
@@ -101,7 +104,8 @@ void RunList(const CliRequest& request, CliOutput& out)
         const qint64 entry = DoorEntryOffset(view.DoorTable, number - 1);
         const auto palettes = PaletteNumbers(rom, door);
         const DoorColors colors = ChosenDoorColors(std::nullopt, rom, view.Game, maps, door);
-        doors.append(DoorJson(number, entry, door, palettes, DoorColorsJson(colors)));
+        doors.append(DoorJson(
+            number, entry, door, DoorArrangementFor(view.Game, door.DoorType), palettes, DoorColorsJson(colors)));
         out.Line(DoorLine(number, entry, door, palettes, DrawnWithText(colors)));
     }
     out.Set(QStringLiteral("doors"), doors);

@@ -39,6 +39,8 @@ void RunResize(const CliRequest& request, CliOutput& out)
         RequireWritableTable(view);
         game = view.Game;
         move = { view.DoorTable, view.DoorCount, 0, request.Amount };
+        if (const QString amount = CheckNewDoorAmount(game, move.NewAmount); !amount.isEmpty())
+            throw ERefused(amount + QStringLiteral(" Nothing was written."));
         if (request.Auto) {
             const qint64 from = AutomaticTablePlaceStart(game, request.From);
             out.Set(QStringLiteral("searchFrom"), from);

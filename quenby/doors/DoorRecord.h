@@ -18,7 +18,9 @@ inline constexpr qint32 PaletteIndexSize = 8; // palette numbers of preview tile
 inline constexpr qint32 FrameSize = 32; // one 4bpp tile = one navigator frame
 inline constexpr qint32 PreviewTileCount = 8;
 inline constexpr qint32 PreviewSize = PreviewTileCount * FrameSize; // 256
-inline constexpr qint32 DoorAnimationSize = 0x300; // 768 bytes, 24 tiles: export/import block
+// The block size Quenby once gave every door (24 tiles): files of this size
+// are still taken for any door, as much of them as the door's own block holds.
+inline constexpr qint32 LegacyDoorFileSize = 0x300;
 
 // One entry of the door animation table, 12 bytes, little-endian:
 //   +0  u16 TileNumber          block (metatile) that opens as a door

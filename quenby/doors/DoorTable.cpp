@@ -81,16 +81,19 @@ QByteArray ReadPreviewTiles(const RomFile& rom, quint32 graphicsPointer)
     return rom.Read(PointerToOffset(graphicsPointer), PreviewSize);
 }
 
-QByteArray ReadDoorAnimation(const RomFile& rom, quint32 graphicsPointer)
+QByteArray ReadDoorAnimation(const RomFile& rom, quint32 graphicsPointer, qint64 blockBytes)
 {
-    return rom.Read(PointerToOffset(graphicsPointer), DoorAnimationSize);
+    return rom.Read(PointerToOffset(graphicsPointer), blockBytes);
 }
 
-void WriteDoorAnimation(RomFile& rom, quint32 graphicsPointer, const QByteArray& block)
+void WriteDoorAnimation(RomFile& rom, quint32 graphicsPointer, qint64 blockBytes, const QByteArray& bytes)
 {
-    QByteArray padded = block.left(DoorAnimationSize);
-    padded.append(DoorAnimationSize - padded.size(), '\0');
-    rom.Write(PointerToOffset(graphicsPointer), padded);
+    if (bytes.size() > blockBytes)
+        throw EOutsideRomFile(QStringLiteral("%1 bytes do not fit into the door's block of %2 bytes: nothing "
+                                             "was written.")
+                                  .arg(bytes.size())
+                                  .arg(blockBytes));
+    rom.Write(PointerToOffset(graphicsPointer), bytes);
 }
 
 void WriteDoorTablePointer(RomFile& rom, const GameInfo& game, qint64 newOffset)

@@ -43,10 +43,12 @@ void WriteFrame(RomFile& rom, quint32 graphicsPointer, int frame, const QByteArr
 // The first 8 tiles (256 bytes) that the preview shows.
 QByteArray ReadPreviewTiles(const RomFile& rom, quint32 graphicsPointer);
 
-// The 768-byte animation block. Writing pads a shorter block with zeros and
-// writes exactly 768 bytes.
-QByteArray ReadDoorAnimation(const RomFile& rom, quint32 graphicsPointer);
-void WriteDoorAnimation(RomFile& rom, quint32 graphicsPointer, const QByteArray& block);
+// The door's own animation block of blockBytes (DoorArrangement::AnimationBytes).
+QByteArray ReadDoorAnimation(const RomFile& rom, quint32 graphicsPointer, qint64 blockBytes);
+// Writes bytes at the start of the door's block: never more than blockBytes
+// (raises EOutsideRomFile before writing anything), so the next door's
+// graphics stay as they are.
+void WriteDoorAnimation(RomFile& rom, quint32 graphicsPointer, qint64 blockBytes, const QByteArray& bytes);
 
 // Writes newOffset + 0x08000000 at every pointer site of the game, first included.
 // Checks every site before writing any.

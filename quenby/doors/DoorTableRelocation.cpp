@@ -48,10 +48,23 @@ QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorT
     return CheckDoorTablePlacement(rom, game, move);
 }
 
+QString CheckNewDoorAmount(const GameInfo& game, int newAmount)
+{
+    if (newAmount != 0 || !game.SitesFound)
+        return {};
+    return QStringLiteral(
+        "%1: Quenby found this door table by searching the ROM for its doors, so a table of "
+        "0 doors could never be found again, not even to give it doors back. Keep at least "
+        "1 door.")
+        .arg(game.VersionText());
+}
+
 QString CheckDoorTablePlacement(const RomFile& rom, const GameInfo& game, const DoorTableMove& move)
 {
     if (move.OldAmount < 0 || move.NewAmount < 0 || move.NewOffset < 0)
         return QStringLiteral("The new amount and offset must not be negative.");
+    if (const QString amount = CheckNewDoorAmount(game, move.NewAmount); !amount.isEmpty())
+        return amount;
     const qint64 written = DoorTableMoveBytes(move);
     const qint64 last = move.NewOffset + qMax<qint64>(written, 1) - 1;
     const QString range = QStringLiteral("The new table (%1 bytes at 0x%2–0x%3)")

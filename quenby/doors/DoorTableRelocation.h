@@ -33,7 +33,13 @@ qint64 OldTableBytes(const RomFile& rom, const DoorTableMove& move);
 // sites, which the move itself rewrites.
 QString CheckDoorTableMove(const RomFile& rom, const GameInfo& game, const DoorTableMove& move);
 
-// CheckDoorTableMove without the pointer sites' contents: only where the new table goes.
+// Why the game cannot be given newAmount doors, or empty: a table found by
+// searching the ROM (a version Quenby does not list) is found by its doors,
+// so a table of none could not be found again, not even to add doors back.
+QString CheckNewDoorAmount(const GameInfo& game, int newAmount);
+
+// CheckDoorTableMove without the pointer sites' contents: only where the new
+// table goes, and CheckNewDoorAmount.
 QString CheckDoorTablePlacement(const RomFile& rom, const GameInfo& game, const DoorTableMove& move);
 
 // How many bytes the new table would overwrite that are not free space

@@ -21,8 +21,7 @@ constexpr qint64 EmeraldFreeSpace = 0xE3D000;
 GameInfo Row(const char* code, const char* name, int revision, GameFamily family, QList<qint32> sites,
     qint64 table, int doors, qint64 freeSpace)
 {
-    GameInfo game { QString::fromLatin1(code), QString::fromUtf8(name), std::move(sites),
-        LastNavigatorFrameFor(QString::fromLatin1(code)), freeSpace };
+    GameInfo game { QString::fromLatin1(code), QString::fromUtf8(name), std::move(sites), freeSpace };
     game.Revision = revision;
     game.Family = family;
     game.ListedDoorTable = table;
@@ -92,12 +91,6 @@ std::optional<GameInfo> UnlistedVersion(const QString& gameCode, int revision)
 int PointerSiteCount(GameFamily family)
 {
     return family == GameFamily::FireRedLeafGreen ? 5 : 6;
-}
-
-int LastNavigatorFrameFor(const QString& gameCode)
-{
-    const bool frlg = gameCode.startsWith(QLatin1String("BPR")) || gameCode.startsWith(QLatin1String("BPG"));
-    return frlg ? 11 : 23;
 }
 
 int ReadRevision(const RomFile& rom)

@@ -18,7 +18,6 @@ struct GameInfo {
     QString GameCode; // the 4 characters at 0xAC
     QString Name; // shown in the main window ("Pokémon Fire Red")
     QList<qint32> PointerSites; // file offsets of the words holding the table pointer; the first is read
-    int LastNavigatorFrame = 23; // highest tile number the navigator may reach
     // Where the game's own data ends and its free space (0xFF) begins, rounded
     // up; searches for a free place start here.
     qint64 FreeSpaceStart = 0;
@@ -56,8 +55,5 @@ std::optional<GameInfo> UnlistedVersion(const QString& gameCode, int revision);
 // How many words of the game's code hold the door table pointer: 5 in
 // FireRed and LeafGreen, 6 in Ruby, Sapphire and Emerald.
 int PointerSiteCount(GameFamily family);
-
-// 11 for codes beginning "BPR" or "BPG", 23 for all others.
-int LastNavigatorFrameFor(const QString& gameCode);
 
 int ReadRevision(const RomFile& rom);

@@ -8,34 +8,55 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+// Whether path still names the file open as file: not removed, and not
+// replaced by another file (a save of another program renames its new file
+// over the old), so a write would reach the ROM the user sees.
+bool PathStillNamesOpenFile(const QString& path, const QFile& file)
+{
+#ifdef Q_OS_UNIX
+    struct stat named {
+    }, open {};
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(file.handle(), &open) == 0
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+#else
+    Q_UNUSED(file);
+    return QFileInfo::exists(path);
+#endif
+}
+} // namespace
+
 RomFile::RomFile(const QString& path)
     : path(path)
     , file(std::make_unique<QFile>(path))
 {
-    // QFile would create a missing file when opened for writing.
-    if (!QFileInfo(path).isFile())
+    // QFile would create a missing file when opened for writing; a pipe or a
+    // device could keep a read waiting for ever.
+    const QFileInfo info(path);
+    if (!info.exists())
         throw EQuenbyFileError(QStringLiteral("The file \"%1\" does not exist.").arg(path));
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)
-        && !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EQuenbyFileError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file->errorString()));
+    if (!info.isFile())
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" is not a ROM file (it is a folder, a pipe or a device).").arg(path));
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        readOnlyReason = file->errorString();
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw EQuenbyFileError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file->errorString()));
+    }
     const qint64 size = file->size();
     if (size > MaxSize)
         throw EQuenbyFileError(QStringLiteral("\"%1\" (%2 bytes) is too large to be a Game Boy Advance ROM.")
                                    .arg(path)
                                    .arg(size));
-    // A shared mapping costs only the pages a command reads, and the system
-    // keeps it equal to the file, our own writes included. Where the file
-    // cannot be mapped, it is read whole instead.
-    if (size > 0) {
-        if (const uchar* mapped = file->map(0, size)) {
-            view = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-            isMapped = true;
-            return;
-        }
-    }
     view = QByteArray(size, Qt::Uninitialized);
+    // A file shortened while it is read gives fewer bytes: refused, not padded.
     if (size > 0 && file->read(view.data(), size) != size)
-        throw EQuenbyFileError(QStringLiteral("Cannot read \"%1\": %2").arg(path, file->errorString()));
+        throw EQuenbyFileError(
+            QStringLiteral("Cannot read \"%1\": it changed while it was read. Try again.").arg(path));
 }
 
 RomFile::RomFile(InMemory, QByteArray bytes)
@@ -88,20 +109,45 @@ void RomFile::RequireInside(qint64 offset, qint64 count) const
                                   .arg(Size()));
 }
 
+void RomFile::RequireFileUnchanged(qint64 offset, qint64 count) const
+{
+    if (!PathStillNamesOpenFile(path, *file))
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" was removed or replaced by another file while Quenby had "
+                           "it open: nothing more was written. Open it again.")
+                .arg(path));
+    const qint64 now = file->size();
+    QByteArray there(count, '\0');
+    const bool same = now == Size() && file->seek(offset) && file->read(there.data(), count) == count
+        && there == QByteArrayView(view).sliced(offset, count);
+    if (!same)
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" was changed outside Quenby while Quenby had it open (it holds %2 bytes, "
+                           "%3 when it was read): nothing more was written. Open it again.")
+                .arg(path)
+                .arg(now)
+                .arg(Size()));
+}
+
 void RomFile::Write(qint64 offset, const QByteArray& bytes)
 {
     RequireInside(offset, bytes.size());
     if (bytes.isEmpty())
         return;
-    // A copy, not a slice of the view: a mapped view changes with the write.
+    // Read-only is known before the journal's first write makes the backup;
+    // a change by another program is looked for last, just before the write.
+    if (file && !file->isWritable())
+        throw EQuenbyFileError(
+            QStringLiteral("\"%1\" is read-only (%2): Quenby cannot change it. Nothing was "
+                           "written and no backup was made.")
+                .arg(path, readOnlyReason));
     if (journal)
         journal->BeforeWrite(offset, Read(offset, bytes.size()));
-    if (file
-        && (!file->isWritable() || !file->seek(offset) || file->write(bytes) != bytes.size()
-            || !file->flush()))
+    if (file)
+        RequireFileUnchanged(offset, bytes.size());
+    if (file && (!file->seek(offset) || file->write(bytes) != bytes.size() || !file->flush()))
         throw EQuenbyFileError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file->errorString()));
-    if (!isMapped)
-        view.replace(offset, bytes.size(), bytes);
+    view.replace(offset, bytes.size(), bytes);
 }
 
 void RomFile::WriteWord(qint64 offset, quint32 value)

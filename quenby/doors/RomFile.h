@@ -8,10 +8,17 @@
 class RomJournal;
 
 // The ROM, open for one command: construct it at the start of the command and
-// let it close at the end. One view of the file's bytes serves every read: a
-// shared mapping of the file (or, where the file cannot be mapped, the file
-// read once). Every write goes to the file and to the view together, so a
-// write is in the file when the call returns and in the next read at once.
+// let it close at the end. The file is read once, whole, into memory, and every
+// read is served from there: another program that shortens, rewrites or
+// removes the file meanwhile cannot make a read fail or stop the program (as
+// it can with a mapping of the file). Every write goes to the file and to the
+// bytes in memory together, so a write is in the file when the call returns
+// and in the next read at once.
+//
+// Before each write the file is checked: it must be open for writing (a
+// read-only file is refused before anything, the automatic backup included,
+// happens), still as long as when it was read, and still hold the bytes in
+// memory where the write goes; otherwise EQuenbyFileError and nothing written.
 //
 // No access ever touches bytes outside the file:
 // - reads return exactly the bytes asked for; the part before offset 0 or
@@ -37,10 +44,10 @@ public:
     qint64 Size() const { return view.size(); }
     const QString& Path() const { return path; }
     bool Contains(qint64 offset, qint64 count) const;
-    // Every byte as it is now, writes made through this object included. For
-    // a mapped file these are the mapping itself: they follow later writes and
-    // are gone with this object, so copy (Read) what must outlive either.
+    // Every byte as it is now, writes made through this object included.
     const QByteArray& Bytes() const { return view; }
+    // Whether writes can reach the file (always for a ROM in memory).
+    bool IsWritable() const { return !file || file->isWritable(); }
 
     QByteArray Read(qint64 offset, qint64 count) const;
     quint8 ReadByte(qint64 offset) const;
@@ -58,10 +65,11 @@ private:
     struct InMemory { };
     RomFile(InMemory, QByteArray bytes);
     void RequireInside(qint64 offset, qint64 count) const;
+    void RequireFileUnchanged(qint64 offset, qint64 count) const;
 
     QString path;
     std::unique_ptr<QFile> file; // null for a ROM in memory
-    QByteArray view; // on the mapping, or the bytes read
-    bool isMapped = false; // the system keeps a mapped view equal to the file
+    QByteArray view; // the bytes read, with every write made since
+    QString readOnlyReason; // why the file could not be opened for writing
     RomJournal* journal = nullptr;
 };

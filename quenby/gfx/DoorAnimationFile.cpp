@@ -19,23 +19,20 @@ std::optional<DoorFileFormat> DoorFileFormatOf(const QString& path)
 
 QString UnknownDoorFileText(const QString& path)
 {
-    return QStringLiteral("\"%1\" must end in .bin (the 768 bytes) or .png (door sheet).").arg(path);
+    return QStringLiteral("\"%1\" must end in .bin (the door's bytes) or .png (door sheet).").arg(path);
 }
 
-DoorSheetBlock ReadDoorAnimationFile(const QString& path, DoorFileFormat format)
+DoorSheetBlock ReadDoorAnimationFile(const QString& path, DoorFileFormat format, const DoorArrangement& door)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         throw EQuenbyFileError(
             QStringLiteral("The file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)));
     if (format == DoorFileFormat::Sheet)
-        return ReadDoorSheetFile(path);
-    if (file.size() != DoorAnimationSize)
-        return { {},
-            QStringLiteral("\"%1\" holds %2 bytes, but a door animation file holds exactly %3 bytes. Nothing "
-                           "was imported.")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(file.size())
-                .arg(DoorAnimationSize) };
-    return { ReadBinary(path, 0, DoorAnimationSize), {} };
+        return ReadDoorSheetFile(path, door);
+    const QString what = QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+    // A file of another size is refused by its size alone, never read.
+    if (file.size() != door.AnimationBytes() && file.size() != LegacyDoorFileSize)
+        return { {}, DoorFileSizeRefusal(file.size(), door, what), {} };
+    return FitDoorFile(ReadBinary(path, 0, file.size()), door, what);
 }

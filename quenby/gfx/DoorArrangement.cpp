@@ -7,17 +7,15 @@ namespace {
 // The size byte's meaning in each game family; a value the game's door code
 // does not test for falls to the shape that code then draws.
 struct SizeByteRow {
-    const char* CodePrefix;
+    GameFamily Family;
     int SizeByte; // -1: every other value
     DoorArrangement Arrangement;
 };
 constexpr SizeByteRow SizeByteTable[] = {
-    { "BPR", 0, { 1, 1 } },
-    { "BPR", -1, { 1, 2 } },
-    { "BPG", 0, { 1, 1 } },
-    { "BPG", -1, { 1, 2 } },
-    { "BPE", 2, { 2, 2 } },
-    { "BPE", -1, { 1, 2 } },
+    { GameFamily::FireRedLeafGreen, 0, { 1, 1 } },
+    { GameFamily::FireRedLeafGreen, -1, { 1, 2 } },
+    { GameFamily::Emerald, 2, { 2, 2 } },
+    { GameFamily::Emerald, -1, { 1, 2 } },
 };
 constexpr DoorArrangement RubySapphireDoor { 1, 2 };
 
@@ -28,6 +26,11 @@ constexpr qint64 OpenHoldMs = 1000;
 int DoorArrangement::AnimationBytes() const
 {
     return DoorAnimationFrames * FrameBytes();
+}
+
+int DoorArrangement::BlockTiles() const
+{
+    return DoorAnimationFrames * TilesPerFrame();
 }
 
 QPoint DoorArrangement::TilePlace(int tile) const
@@ -48,14 +51,32 @@ QString DoorArrangement::Description() const
         .arg(Height());
 }
 
-DoorArrangement DoorArrangementFor(const QString& gameCode, quint16 doorType)
+QString DoorArrangement::ShapeText() const
+{
+    return QStringLiteral("%1 × %2 %3")
+        .arg(BlocksWide)
+        .arg(BlocksHigh)
+        .arg(BlocksWide * BlocksHigh == 1 ? QStringLiteral("block") : QStringLiteral("blocks"));
+}
+
+DoorArrangement DoorArrangementFor(GameFamily family, quint16 doorType)
 {
     const int sizeByte = doorType >> 8;
     for (const SizeByteRow& row : SizeByteTable)
-        if (gameCode.startsWith(QLatin1String(row.CodePrefix))
-            && (row.SizeByte == sizeByte || row.SizeByte < 0))
+        if (row.Family == family && (row.SizeByte == sizeByte || row.SizeByte < 0))
             return row.Arrangement;
     return RubySapphireDoor;
+}
+
+DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType)
+{
+    return DoorArrangementFor(game.Family, doorType);
+}
+
+DoorArrangement DoorArrangementFor(const QString& gameCode, quint16 doorType)
+{
+    const std::optional<GameInfo> game = UnlistedVersion(gameCode, 0);
+    return game ? DoorArrangementFor(*game, doorType) : RubySapphireDoor;
 }
 
 int DoorPlaybackFrame(qint64 ms)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doors/GameInfo.h"
 #include "gfx/DoorColors.h"
 #include "gfx/GbaGraphics.h"
 
@@ -20,21 +21,32 @@ struct DoorArrangement {
 
     int TilesPerFrame() const { return BlocksWide * BlocksHigh * 4; }
     int FrameBytes() const { return TilesPerFrame() * 32; }
-    // The three frames: what the preview reads from the door's graphics.
+    // The door's own block, its three frames: 384, 768 or 1,536 bytes. Every
+    // read and write of the door's graphics (preview, export, import, the
+    // navigator, Save) stays inside it; the next door's block may follow at once.
     int AnimationBytes() const;
+    int BlockTiles() const;
+    // The highest tile number the navigator reaches: 11, 23 or 47.
+    int LastTile() const { return BlockTiles() - 1; }
     int Width() const { return BlocksWide * 16; }
     int Height() const { return BlocksHigh * 16; }
     // Top-left pixel of a frame's tile t inside the frame.
     QPoint TilePlace(int tile) const;
     // "1 × 2 blocks (16 × 32 pixels)".
     QString Description() const;
+    // "1 × 1 block", "1 × 2 blocks".
+    QString ShapeText() const;
 };
 
 inline constexpr int DoorAnimationFrames = 3;
 
-// The arrangement of a door of the game gameCode: Ruby and Sapphire doors are
-// always 1 × 2 blocks; FireRed, LeafGreen and Emerald name it in the size byte
-// (entry byte 3, the high byte of the 16-bit DoorType).
+// The arrangement of a door of the game: Ruby and Sapphire doors are always
+// 1 × 2 blocks; FireRed, LeafGreen and Emerald name it in the size byte
+// (entry byte 3, the high byte of the 16-bit DoorType): FireRed and LeafGreen
+// 0 → 1 × 1, Emerald 2 → 2 × 2, any other value 1 × 2.
+DoorArrangement DoorArrangementFor(GameFamily family, quint16 doorType);
+DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType);
+// The same by the game code's first three letters; codes of other games get 1 × 2.
 DoorArrangement DoorArrangementFor(const QString& gameCode, quint16 doorType);
 
 // The game shows each frame of the opening for 4 of its screen frames, at

@@ -7,22 +7,33 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int TilesPerFrame = 8;
-constexpr int TilesPerRow = DoorFrameWidth / 8;
-
-// Top-left pixel of tile t of the block in the sheet.
-int TileLeft(int t)
+// Top-left pixel of tile t of the block in the sheet: frame by frame, left to right.
+QPoint SheetTilePlace(const DoorArrangement& door, int t)
 {
-    return t / TilesPerFrame * DoorFrameWidth + t % TilesPerFrame % TilesPerRow * 8;
+    return QPoint(t / door.TilesPerFrame() * door.Width(), 0) + door.TilePlace(t % door.TilesPerFrame());
 }
-int TileTop(int t)
-{
-    return t % TilesPerFrame / TilesPerRow * 8;
-}
-constexpr int TileCount = DoorAnimationSize / FrameSize; // 24
-} // namespace
 
-namespace {
+bool HasShapeOf(const IndexedPicture& sheet, const DoorArrangement& door)
+{
+    return sheet.Width == DoorSheetWidth(door) && sheet.Height == DoorSheetHeight(door);
+}
+
+QByteArray SheetBytes(const IndexedPicture& sheet, const DoorArrangement& door)
+{
+    QByteArray animation(door.AnimationBytes(), '\0');
+    for (int t = 0; t < door.BlockTiles(); ++t) {
+        const QPoint place = SheetTilePlace(door, t);
+        for (int k = 0; k < FrameSize; ++k) {
+            const int x = place.x() + 2 * (k % 4);
+            const int y = place.y() + k / 4;
+            // A sheet of several palette slots numbers a colour 16 × slot + colour.
+            animation[qsizetype(t) * FrameSize + k]
+                = char((sheet.At(x, y) & 0x0F) | (sheet.At(x + 1, y) & 0x0F) << 4);
+        }
+    }
+    return animation;
+}
+
 QRgb SheetColor(ScreenColor c)
 {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -62,30 +73,45 @@ QString CheckTileRows(const IndexedPicture& sheet)
 }
 } // namespace
 
-IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const std::array<quint16, 16>& paletteWords)
+int DoorSheetWidth(const DoorArrangement& door)
+{
+    return DoorFrameCount * door.Width();
+}
+
+int DoorSheetHeight(const DoorArrangement& door)
+{
+    return door.Height();
+}
+
+IndexedPicture DoorAnimationToSheet(
+    const QByteArray& animation, const DoorArrangement& door, const std::array<quint16, 16>& paletteWords)
 {
     DoorColors colors;
     colors.Table = BuildColorTable(paletteWords);
     colors.Backdrop = GBAToRGB(paletteWords[0]);
-    return DoorAnimationToSheet(animation, colors);
+    return DoorAnimationToSheet(animation, door, colors);
 }
 
-IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const DoorColors& colors)
+IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors)
 {
-    const int lastRow = colors.LastRow();
-    const bool oneRow = colors.UsedRows().size() == 1;
+    // The sheet's tiles are the door's: its shape numbers them, whatever the colours were made for.
+    DoorColors shown = colors;
+    shown.TilesPerFrame = door.TilesPerFrame();
+    const int lastRow = shown.LastRow();
+    const bool oneRow = shown.UsedRows().size() == 1;
     QList<QRgb> palette;
     for (int row = oneRow ? lastRow : 0; row <= lastRow; ++row)
-        for (ScreenColor c : colors.ShownRow(row))
+        for (ScreenColor c : shown.ShownRow(row))
             palette.append(SheetColor(c));
-    IndexedPicture sheet(DoorSheetWidth, DoorSheetHeight, palette);
-    for (int t = 0; t < TileCount; ++t) {
-        const int base = oneRow ? 0 : 16 * colors.RowOfBlockTile(t);
+    IndexedPicture sheet(DoorSheetWidth(door), DoorSheetHeight(door), palette);
+    for (int t = 0; t < door.BlockTiles(); ++t) {
+        const QPoint place = SheetTilePlace(door, t);
+        const int base = oneRow ? 0 : 16 * shown.RowOfBlockTile(t);
         for (int k = 0; k < FrameSize; ++k) {
             const qsizetype index = qsizetype(t) * FrameSize + k;
             const quint8 b = index < animation.size() ? quint8(animation[index]) : 0;
-            const int x = TileLeft(t) + 2 * (k % 4);
-            const int y = TileTop(t) + k / 4;
+            const int x = place.x() + 2 * (k % 4);
+            const int y = place.y() + k / 4;
             sheet.Set(x, y, quint8(base + (b & 0x0F)));
             sheet.Set(x + 1, y, quint8(base + (b >> 4)));
         }
@@ -93,53 +119,87 @@ IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const DoorColor
     return sheet;
 }
 
-DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet)
+DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet, const DoorArrangement& door)
 {
     DoorSheetBlock result;
     const bool rowsOfSixteen = sheet.Colors.size() > 16 && sheet.Colors.size() % 16 == 0;
     result.Error = rowsOfSixteen ? CheckTileRows(sheet) : CheckSixteenColors(sheet);
     if (!result.Error.isEmpty())
         return result;
-    if (sheet.Width != DoorSheetWidth || sheet.Height != DoorSheetHeight) {
-        result.Error
-            = QStringLiteral("The sheet is %1 × %2 pixels, but a door's three frames of %3 × %4 pixels "
-                             "need a sheet of %5 × %6 pixels. Nothing was changed.")
-                  .arg(sheet.Width)
-                  .arg(sheet.Height)
-                  .arg(DoorFrameWidth)
-                  .arg(DoorFrameHeight)
-                  .arg(DoorSheetWidth)
-                  .arg(DoorSheetHeight);
+    if (HasShapeOf(sheet, door)) {
+        result.Animation = SheetBytes(sheet, door);
         return result;
     }
-    QByteArray animation(DoorAnimationSize, '\0');
-    for (int t = 0; t < TileCount; ++t)
-        for (int k = 0; k < FrameSize; ++k) {
-            const int x = TileLeft(t) + 2 * (k % 4);
-            const int y = TileTop(t) + k / 4;
-            animation[qsizetype(t) * FrameSize + k]
-                = char((sheet.At(x, y) & 0x0F) | (sheet.At(x + 1, y) & 0x0F) << 4);
-        }
-    result.Animation = animation;
+    if (HasShapeOf(sheet, LegacySheetArrangement))
+        return FitDoorFile(SheetBytes(sheet, LegacySheetArrangement), door,
+            QStringLiteral("The %1 × %2 sheet").arg(sheet.Width).arg(sheet.Height));
+    result.Error
+        = QStringLiteral("The sheet is %1 × %2 pixels, but this door's three frames of %3 × %4 pixels "
+                         "(%5) need a sheet of %6 × %7 pixels. Nothing was changed.")
+              .arg(sheet.Width)
+              .arg(sheet.Height)
+              .arg(door.Width())
+              .arg(door.Height())
+              .arg(door.ShapeText())
+              .arg(DoorSheetWidth(door))
+              .arg(DoorSheetHeight(door));
     return result;
 }
 
+DoorSheetBlock FitDoorFile(const QByteArray& bytes, const DoorArrangement& door, const QString& what)
+{
+    const qint64 block = door.AnimationBytes();
+    if (bytes.size() == block)
+        return { bytes, {}, {} };
+    if (bytes.size() != LegacyDoorFileSize)
+        return { {}, DoorFileSizeRefusal(bytes.size(), door, what), {} };
+    if (block < LegacyDoorFileSize)
+        return { bytes.left(block), {},
+            QStringLiteral("%1 holds %2 bytes, the size Quenby once gave every door; this door's block (%3) "
+                           "holds %4, so only its first %4 bytes are written.")
+                .arg(what)
+                .arg(LegacyDoorFileSize)
+                .arg(door.ShapeText())
+                .arg(block) };
+    return { bytes, {},
+        QStringLiteral(
+            "%1 holds %2 bytes, the size Quenby once gave every door; this door's block (%3) holds "
+            "%4, so the file's bytes go into its first %2 and the rest of the block stays as it is.")
+            .arg(what)
+            .arg(LegacyDoorFileSize)
+            .arg(door.ShapeText())
+            .arg(block) };
+}
+
+QString DoorFileSizeRefusal(qint64 size, const DoorArrangement& door, const QString& what)
+{
+    return QStringLiteral(
+        "%1 holds %2 bytes, but this door's animation (%3) is exactly %4 bytes (or %5 bytes "
+        "in the format Quenby once gave every door). Nothing was imported.")
+        .arg(what)
+        .arg(size)
+        .arg(door.ShapeText())
+        .arg(door.AnimationBytes())
+        .arg(LegacyDoorFileSize);
+}
+
+void WriteDoorSheetFile(const QString& path, const QByteArray& animation, const DoorArrangement& door,
+    const std::array<quint16, 16>& paletteWords)
+{
+    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, door, paletteWords), path);
+    if (!fault.isEmpty())
+        throw EQuenbyFileError(fault);
+}
+
 void WriteDoorSheetFile(
-    const QString& path, const QByteArray& animation, const std::array<quint16, 16>& paletteWords)
+    const QString& path, const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors)
 {
-    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, paletteWords), path);
+    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, door, colors), path);
     if (!fault.isEmpty())
         throw EQuenbyFileError(fault);
 }
 
-void WriteDoorSheetFile(const QString& path, const QByteArray& animation, const DoorColors& colors)
-{
-    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, colors), path);
-    if (!fault.isEmpty())
-        throw EQuenbyFileError(fault);
-}
-
-DoorSheetBlock ReadDoorSheetFile(const QString& path)
+DoorSheetBlock ReadDoorSheetFile(const QString& path, const DoorArrangement& door)
 {
     const IndexedPngRead read = ReadIndexedPng(path);
     if (read.Kind == IndexedPngRead::Kind::Failed)
@@ -152,5 +212,5 @@ DoorSheetBlock ReadDoorSheetFile(const QString& path)
                   .arg(QFileInfo(path).fileName());
         return refused;
     }
-    return DoorAnimationFromSheet(read.Picture);
+    return DoorAnimationFromSheet(read.Picture, door);
 }

@@ -174,6 +174,10 @@ private:
     // The door band's words on the palette: which, and from which tilesets.
     void ShowDoorPalette();
     qint64 DoorViewBytes() const;
+    // The selected door's shape and block, from its size byte as read (or saved).
+    DoorArrangement DoorShape() const;
+    // Whether the 32 bytes of a frame at frameOffset lie inside the door's block.
+    bool FrameInsideDoorBlock(qint64 frameOffset) const;
     void ShowDoorViewFrame(int frame);
     // Frame 0..2 of the selected door as the game draws it, DoorViewScale times enlarged.
     QImage DoorViewPicture(int frame, const QColor& background) const;

@@ -407,9 +407,14 @@ void frmMain::SelectDoor()
 
 qint64 frmMain::DoorViewBytes() const
 {
-    // At least the preview strip's eight tiles.
-    const DoorArrangement arrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
-    return qMax<qint64>(arrangement.AnimationBytes(), PreviewTileCount * FrameSize);
+    // The door's own block, which in every shape holds the strip's eight
+    // tiles, and nothing of the next door's graphics.
+    return DoorShape().AnimationBytes();
+}
+
+DoorArrangement frmMain::DoorShape() const
+{
+    return DoorArrangementFor(game, currentDoor.DoorType);
 }
 
 int frmMain::PaletteInEffect() const
@@ -438,7 +443,7 @@ void frmMain::CheckPaletteItem(int id)
 
 DoorColors frmMain::SelectedDoorColors(const RomFile& rom) const
 {
-    const int tilesPerFrame = DoorArrangementFor(gameCode, currentDoor.DoorType).TilesPerFrame();
+    const int tilesPerFrame = DoorShape().TilesPerFrame();
     if (!GamePaletteInEffect()) {
         DoorColors colors = BuiltInDoorColors(PaletteInEffect());
         colors.TilesPerFrame = tilesPerFrame;
@@ -483,7 +488,7 @@ void frmMain::ShowDoorPalette()
 void frmMain::DrawDoor(const QByteArray& graphics, const DoorColors& colors)
 {
     doorViewGraphics = graphics;
-    doorArrangement = DoorArrangementFor(gameCode, currentDoor.DoorType);
+    doorArrangement = DoorShape();
     doorViewColors = colors;
     if (EditorMode())
         ShowCanvasColors(FrameNumber());
@@ -669,7 +674,7 @@ void frmMain::cmdPreviousClick()
 void frmMain::cmdNextClick()
 {
     RunCommand(this, [this] {
-        if (FrameNumber() < LastNavigatorFrameFor(gameCode))
+        if (FrameNumber() < DoorShape().LastTile())
             SetFrameText(FrameNumber() + 1);
     });
 }
@@ -730,10 +735,12 @@ void frmMain::mnuSaveClick()
         const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
             && (!paletteIndexRead || rom.Contains(paletteOffset, PaletteIndexSize))
             && (!saveFrame
-                || (TileEdit->ROMAddress() >= 0 && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
+                || (FrameInsideDoorBlock(TileEdit->ROMAddress())
+                    && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
         if (!inside) {
             ShowMessageBox(this, MessageBoxIcon::Exclamation,
-                QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file. "
+                QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file (or the "
+                               "frame outside the door's graphics block). "
                                "Nothing was saved."));
             return;
         }
@@ -757,6 +764,13 @@ void frmMain::mnuSaveClick()
     RedrawPreview();
     ShowStatus(QStringLiteral("Door %1 saved: %2")
                    .arg(DoorNumberText(index + 1), written.join(QStringLiteral(", "))));
+}
+
+bool frmMain::FrameInsideDoorBlock(qint64 frameOffset) const
+{
+    const qint64 block = PointerToOffset(currentDoor.GraphicsPointer);
+    return frameOffset >= 0 && frameOffset >= block
+        && frameOffset + FrameSize <= block + DoorShape().AnimationBytes();
 }
 
 void frmMain::RedrawPreview()
@@ -844,21 +858,31 @@ void frmMain::mnuExportClick()
             UnknownDoorFileText(QDir::toNativeSeparators(path)) + QStringLiteral(" Nothing was exported."));
         return;
     }
+    // The export replaces the chosen file whole: never the ROM itself.
+    if (QFileInfo(path).canonicalFilePath() == QFileInfo(filePath).canonicalFilePath()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation,
+            QStringLiteral("\"%1\" is the ROM file itself: nothing was exported.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     RememberDoorFileDialog(DialogPlace::Export, path, FilterIndexOf(*format));
+    const DoorArrangement shape = DoorShape();
     QByteArray block;
     {
         RomFile rom(filePath);
-        block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer);
+        block = ReadDoorAnimation(rom, currentDoor.GraphicsPointer, shape.AnimationBytes());
     }
     const bool sheet = *format == DoorFileFormat::Sheet;
     if (sheet)
-        WriteDoorSheetFile(path, block, doorViewColors); // the colours on show
+        WriteDoorSheetFile(path, block, shape, doorViewColors); // the colours on show
     else
-        WriteBinary(path, block, 0);
-    ShowStatus(
-        QStringLiteral("Door %1 exported to %2 (%3)")
-            .arg(DoorNumberText(index + 1), QDir::toNativeSeparators(path),
-                sheet ? QStringLiteral("indexed PNG sheet") : QStringLiteral("%1 bytes").arg(block.size())));
+        ReplaceFileContents(path, block);
+    ShowStatus(QStringLiteral("Door %1 exported to %2 (%3)")
+                   .arg(DoorNumberText(index + 1), QDir::toNativeSeparators(path),
+                       sheet ? QStringLiteral("indexed PNG sheet, %1 × %2 pixels")
+                                   .arg(DoorSheetWidth(shape))
+                                   .arg(DoorSheetHeight(shape))
+                             : QStringLiteral("%1 bytes").arg(block.size())));
 }
 
 void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int filterIndex)
@@ -868,6 +892,32 @@ void frmMain::RememberDoorFileDialog(DialogPlace place, const QString& path, int
     RememberDialogFilter(DialogPlace::Export, filterIndex);
     RememberDialogFilter(DialogPlace::Import, filterIndex);
 }
+
+namespace {
+// What Import tells in the status line, also when the file gave only part of the block.
+QString ImportStatus(int index, const QString& fileName, const DoorSheetBlock& file,
+    const DoorArrangement& shape, quint32 graphics)
+{
+    const QString start
+        = QStringLiteral("Door %1 imported from %2: ").arg(DoorNumberText(index + 1), fileName);
+    const QString at = OffsetText(PointerToOffset(graphics));
+    const QString door = QStringLiteral("%1 × %2").arg(shape.BlocksWide).arg(shape.BlocksHigh);
+    // A file of the older 768 bytes (FitDoorFile's note): short, so the status line shows it whole.
+    if (file.Note.isEmpty())
+        return start + QStringLiteral("%1 bytes at %2").arg(file.Animation.size()).arg(at);
+    if (file.Animation.size() < LegacyDoorFileSize)
+        return start
+            + QStringLiteral("%1 of its %2 bytes at %3, all a %4 door holds")
+                  .arg(file.Animation.size())
+                  .arg(LegacyDoorFileSize)
+                  .arg(at, door);
+    return start
+        + QStringLiteral("its %1 bytes at %2, the first of the %3 door's %4")
+              .arg(LegacyDoorFileSize)
+              .arg(at, door)
+              .arg(shape.AnimationBytes());
+}
+} // namespace
 
 void frmMain::mnuImportClick()
 {
@@ -886,7 +936,8 @@ void frmMain::mnuImportClick()
         return;
     }
     RememberDoorFileDialog(DialogPlace::Import, path, FilterIndexOf(*format));
-    const DoorSheetBlock file = ReadDoorAnimationFile(path, *format);
+    const DoorArrangement shape = DoorShape();
+    const DoorSheetBlock file = ReadDoorAnimationFile(path, *format, shape);
     if (!file.Error.isEmpty()) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation, file.Error);
         return;
@@ -895,11 +946,9 @@ void frmMain::mnuImportClick()
     const int index = SelectedDoor();
     const quint32 graphics = currentDoor.GraphicsPointer;
     session.Run(QStringLiteral("Import door %1").arg(DoorNumberText(index + 1)),
-        [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, block); });
+        [&](RomFile& rom) { WriteDoorAnimation(rom, graphics, shape.AnimationBytes(), block); });
     SelectDoor();
-    ShowStatus(QStringLiteral("Door %1 imported from %2: %3 bytes at %4")
-                   .arg(DoorNumberText(index + 1), QFileInfo(path).fileName(),
-                       QString::number(DoorAnimationSize), OffsetText(PointerToOffset(graphics))));
+    ShowStatus(ImportStatus(index, QFileInfo(path).fileName(), file, shape, graphics));
 }
 
 void frmMain::mnuEditDoorAmountClick()
@@ -994,7 +1043,7 @@ void frmMain::ReloadAfterHistoryStep()
         lstDoors->setCurrentRow(row);
     }
     SelectDoor();
-    if (EditorMode() && frame > 0 && frame <= LastNavigatorFrameFor(gameCode))
+    if (EditorMode() && frame > 0 && frame <= DoorShape().LastTile())
         SetFrameText(frame);
 }
 

@@ -203,6 +203,11 @@ void frmRepoint::cmdFindFreeSpaceClick()
     }
     const GameInfo& game = mainWindow->Game();
     const DoorTableMove move { mainWindow->DoorTable(), mainWindow->iDoorAmount(), 0, *newAmount };
+    if (const QString amount = CheckNewDoorAmount(game, move.NewAmount); !amount.isEmpty()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, amount);
+        txtNewAmount->setFocus();
+        return;
+    }
     const RomFile rom(mainWindow->sFilePath());
     const qint64 place = AutomaticTablePlace(rom, game, move);
     if (place < 0) {

@@ -12,6 +12,14 @@ void TGameVram::LoadTiles(int first, std::span<const quint8> source, int count)
     std::copy_n(source.begin(), bytes, tiles.begin() + qsizetype(first) * TileBytes);
 }
 
+QByteArray TGameVram::Tiles(int first, int count) const
+{
+    first = std::clamp(first, 0, TileCount);
+    count = std::clamp(count, 0, TileCount - first);
+    return QByteArray(reinterpret_cast<const char*>(tiles.data()) + qsizetype(first) * TileBytes,
+        qsizetype(count) * TileBytes);
+}
+
 std::pair<int, int> TGameVram::Apply(const TTileCopy& copy, bool& paletteChanged)
 {
     if (!copy.Source || copy.Amount <= 0)

@@ -20,6 +20,8 @@ public:
     // empty range. A palette copy sets paletteChanged.
     std::pair<int, int> Apply(const TTileCopy& copy, bool& paletteChanged);
 
+    // The bytes of tiles first ... first + count - 1 (those within the 1024).
+    QByteArray Tiles(int first, int count) const;
     // Colour number (0 ... 15) of pixel (x, y) of a tile.
     quint8 Pixel(int tile, int x, int y) const
     {

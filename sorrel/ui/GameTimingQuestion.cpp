@@ -1,7 +1,9 @@
 #include "GameTimingQuestion.h"
 
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSettings>
@@ -13,21 +15,28 @@ TGameTimingQuestion::TGameTimingQuestion(QSettings& settings, QWidget* parent)
 {
 }
 
-TGameTiming TGameTimingQuestion::Remembered() const
+// A path holds characters a settings key cannot: its digest stands for it.
+QString TGameTimingQuestion::KeyOf(const QString& romFile)
+{
+    const QByteArray path = QFileInfo(romFile).absoluteFilePath().toUtf8();
+    return QLatin1String(SettingGroup) + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex());
+}
+
+TGameTiming TGameTimingQuestion::Remembered(const QString& romFile) const
 {
     // Anything but "exact" in the settings file is the default.
-    return settings.value(QLatin1String(SettingKey)).toString() == QLatin1String("exact")
-        ? TGameTiming::Exact
-        : TGameTiming::Table;
+    return settings.value(KeyOf(romFile)).toString() == QLatin1String("exact") ? TGameTiming::Exact
+                                                                                : TGameTiming::Table;
 }
 
-void TGameTimingQuestion::Remember(TGameTiming timing)
+void TGameTimingQuestion::Remember(const QString& romFile, TGameTiming timing)
 {
-    settings.setValue(QLatin1String(SettingKey),
-        timing == TGameTiming::Exact ? QStringLiteral("exact") : QStringLiteral("table"));
+    settings.setValue(
+        KeyOf(romFile), timing == TGameTiming::Exact ? QStringLiteral("exact") : QStringLiteral("table"));
 }
 
-std::optional<TGameTiming> TGameTimingQuestion::Ask()
+std::optional<TGameTiming> TGameTimingQuestion::Ask(const QString& romFile)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("GameTimingQuestion"));
@@ -48,11 +57,12 @@ std::optional<TGameTiming> TGameTimingQuestion::Ask()
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
-    (Remembered() == TGameTiming::Exact ? exact : table)->setChecked(true);
-    (Remembered() == TGameTiming::Exact ? exact : table)->setFocus();
+    const TGameTiming remembered = Remembered(romFile);
+    (remembered == TGameTiming::Exact ? exact : table)->setChecked(true);
+    (remembered == TGameTiming::Exact ? exact : table)->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const TGameTiming chosen = exact->isChecked() ? TGameTiming::Exact : TGameTiming::Table;
-    Remember(chosen);
+    Remember(romFile, chosen);
     return chosen;
 }

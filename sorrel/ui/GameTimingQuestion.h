@@ -8,7 +8,8 @@ class QSettings;
 class QWidget;
 
 // Insert Routine's question which routine to write, preset to the answer
-// last given (kept in the user's settings, never in Sorrel.ini).
+// last given for the same ROM file (kept in the user's settings, never in
+// Sorrel.ini); another ROM starts at the table routine.
 class TGameTimingQuestion {
 public:
     static constexpr const char* Caption = "Insert Routine";
@@ -20,17 +21,19 @@ public:
           "Exact: a longer routine that counts each tileset the way the game does, so animations "
           "with other periods, rotations and offsets run exactly as in the game, also after the "
           "player crosses into a map with another tileset.";
-    static constexpr const char* SettingKey = "InsertRoutine/GameTiming";
+    // Followed by a digest of the ROM file's absolute path.
+    static constexpr const char* SettingGroup = "InsertRoutine/GameTimingOf";
 
     TGameTimingQuestion(QSettings& settings, QWidget* parent);
 
-    // The user's choice, remembered for next time; empty when cancelled.
-    std::optional<TGameTiming> Ask();
+    // The user's choice for the ROM in romFile, remembered for it; empty when cancelled.
+    std::optional<TGameTiming> Ask(const QString& romFile);
 
-    TGameTiming Remembered() const;
-    void Remember(TGameTiming timing);
+    TGameTiming Remembered(const QString& romFile) const;
+    void Remember(const QString& romFile, TGameTiming timing);
 
 private:
+    static QString KeyOf(const QString& romFile);
     QSettings& settings;
     QWidget* parent;
 };

@@ -5,6 +5,7 @@
 #include "freespace/FreeSpaceSearch.h"
 #include "freespace/NumberText.h"
 #include "rom/Messages.h"
+#include "rom/Rom.h"
 #include "WidgetPlacement.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ void TRepointForm::FormCreate()
 {
     LastResult = -1;
     Repointed = false;
+    choiceRom = rom.FileName;
     Txt_From->setText(OffsetText(configuration.SuchBeginn));
     if (configuration.SuchByte == 0)
         Cbo_Byte->setCurrentText(ByteText(0));
@@ -131,6 +133,7 @@ void TRepointForm::PrepareOpening(
     qint32 start, qint32 end, qint32 size, quint8 searchByte, const QString& caption)
 {
     LastResult = -1;
+    FollowRom();
     setWindowTitle(caption);
     Txt_From->setText(OffsetText(start));
     if (end != -1) {
@@ -140,6 +143,30 @@ void TRepointForm::PrepareOpening(
     }
     Txt_Size->setText(QString::number(size));
     Cbo_Byte->setCurrentText(ByteText(searchByte));
+}
+
+TRepointForm::TRememberedChoice TRepointForm::CurrentChoice() const
+{
+    return { Chk_Specify->isChecked(), Chk_SearchArea->isChecked(), Txt_To->text(), Txt_Offset->text() };
+}
+
+void TRepointForm::ShowChoice(const TRememberedChoice& choice)
+{
+    (choice.Specify ? Chk_Specify : Chk_Search)->setChecked(true);
+    Chk_SearchArea->setChecked(choice.SearchArea);
+    Txt_To->setText(choice.AreaEnd);
+    Txt_Offset->setText(choice.Offset);
+    Chk_Click();
+}
+
+void TRepointForm::FollowRom()
+{
+    const QString now = rom.FileName;
+    if (now == choiceRom)
+        return;
+    choicesOfRoms.insert(choiceRom, CurrentChoice());
+    ShowChoice(choicesOfRoms.value(now));
+    choiceRom = now;
 }
 
 qint32 TRepointForm::TakeResult()
@@ -274,11 +301,20 @@ void TRepointForm::Cmd_RepointClick()
 
 void TRepointForm::Repoint()
 {
+    // Repoint without a place would end the command as if cancelled: say what is missing instead.
     qint32 value = -1;
-    if (Chk_Specify->isChecked())
+    if (Chk_Specify->isChecked()) {
+        if (Txt_Offset->text().trimmed().isEmpty()) {
+            ShowError(QLatin1String(NoOffsetTypedMessage));
+            return;
+        }
         value = NumberFromText(Txt_Offset->text());
-    else if (HasSelectedEntry())
+    } else if (HasSelectedEntry()) {
         value = NumberFromText(Lst_Result->selectedItems().constFirst()->text());
+    } else {
+        ShowError(QLatin1String(NothingChosenMessage));
+        return;
+    }
     LastResult = value;
     Repointed = true;
     accept();

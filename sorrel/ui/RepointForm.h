@@ -3,6 +3,7 @@
 #include "freespace/FreeOffsetAsker.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,13 @@ public:
     void PrepareOpening(qint32 start, qint32 end, qint32 size, quint8 searchByte, const QString& caption);
     qint32 TakeResult();
 
+    static constexpr const char* NothingChosenMessage
+        = "No offset is chosen yet. Press OK to search for free space and pick one of the results, or choose "
+          "Specify and type an offset.";
+    static constexpr const char* NoOffsetTypedMessage
+        = "No offset is typed under Specify. Type one (decimal, or hexadecimal after \"$\"), or choose \"Seach "
+          "for bytes\" and pick a search result.";
+
     static constexpr int ClientWidth = 270;
     static constexpr int ClientHeight = 380;
 
@@ -67,6 +75,19 @@ private:
     void SearchFreeSpace();
     void Repoint();
     bool HasSelectedEntry() const;
+    // What the user set for the ROM last asked about: a place typed or an
+    // area chosen for one ROM means nothing in another.
+    struct TRememberedChoice {
+        bool Specify = false;
+        bool SearchArea = false;
+        QString AreaEnd;
+        QString Offset;
+    };
+    TRememberedChoice CurrentChoice() const;
+    void ShowChoice(const TRememberedChoice& choice);
+    void FollowRom();
+    QString choiceRom; // the file the controls' choice was made for
+    QHash<QString, TRememberedChoice> choicesOfRoms;
 
     TRom& rom;
     const TConfiguration& configuration;

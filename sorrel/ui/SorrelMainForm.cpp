@@ -275,6 +275,7 @@ void TSorrelMainForm::SetAnimOptionsEnabled(bool enabled)
              Spin_StartTile, Spin_TileAmount, Chk_Rotation, Chk_hasSpezPart, Chk_isSpezPart, Cmd_Apply })
         w->setEnabled(enabled);
     ShowExactTimingRow();
+    UpdateSpeedInFrames();
 }
 
 void TSorrelMainForm::Label10Click()

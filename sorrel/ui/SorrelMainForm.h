@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NewAnimationQuestion.h"
 #include "RememberedPlaces.h"
 #include "anim/AnimDrawing.h"
 #include "anim/EditorSnapshot.h"
@@ -42,6 +43,7 @@ class TRom;
 class TRomBackup;
 class TRoutineInstallation;
 struct TTilesetAnimData;
+struct TTileRun;
 class TTilesetViewForm;
 
 // The editor's main window. It leads the user through one ROM: Load Rom,
@@ -308,6 +310,13 @@ private:
     TAnimData* SelectedAnim();
     void PlaceSelectedTileShape();
     void StopPreviewAnimation();
+    // The speed in frames and seconds, and the panel's tooltips.
+    void CreateSpeedInFrames();
+    void CreateOptionTooltips();
+    void UpdateSpeedInFrames();
+    void SpeedFramesEntered();
+    QSpinBox* Spin_SpeedFrames = nullptr;
+    QLabel* Lbl_SpeedTime = nullptr;
     // End of option panel and preview
 
     // Tile editor panel and image exchange
@@ -439,6 +448,8 @@ public:
     // The tileset paired with the loaded one whose palettes and metatiles are used; -1 for none.
     qint32 PairedTileset() const;
     void ChoosePairedTileset(qint32 n);
+    // New Animation from Selection's question of steps and speed; without one it takes 4 steps, every 16 frames.
+    void SetNewAnimationQuestion(TNewAnimationQuestion ask);
 
 private:
     void CreateViewMenu();
@@ -455,6 +466,9 @@ private:
     TRoutineTiming InstalledTiming() const;
     void UpdateTilesetViewMarks();
     void TilesetViewMetatileChosen(int index);
+    void NewAnimationFromSelection();
+    bool SelectionFitsLoadedTileset(const TTileRun& run) const;
+    TNewAnimationQuestion askNewAnimation;
     // A Load Rom that failed after the file was opened leaves no ROM open.
     void CloseFailedRom(const QString& fileName);
     QAction* Act_TilesetView = nullptr;
@@ -464,4 +478,15 @@ private:
     QList<TTilesetPair> loadedPairs;
     qint32 chosenPartner = -1; // -1: the pairing the maps use most
     // End of the game's palettes and the tileset view
+
+    // The Help menu
+public:
+    // Opens the guide window (Help > Sorrel Guide, F1).
+    void ShowGuide();
+    QWidget* Guide() const; // null until first shown
+
+private:
+    void CreateHelpMenu();
+    QPointer<QWidget> guideForm;
+    // End of the Help menu
 };

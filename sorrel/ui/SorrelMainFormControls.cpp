@@ -118,6 +118,7 @@ void TSorrelMainForm::CreateControls()
     CreatePreview();
     CreateCredits();
     CreateTimingNoteLabel();
+    CreateSpeedInFrames();
     // Below the credits line, and after it for the keyboard too.
     CreateExactTimingRow();
     // The preview covers the "no animations" label when it is shown.

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
@@ -100,6 +101,7 @@ void TSorrelMainForm::UpdateModuloControls()
     Timer_Anim->setInterval(32 * d);
     SetEntryLimits(Spin_AnimStep, 1, 0xFFFF);
     SetEntryLimits(Spin_AnimSlot, 0, d - 1);
+    UpdateSpeedInFrames();
 }
 
 // A length of 0 loaded from the ROM may stay; the user cannot set one.

@@ -51,6 +51,7 @@ void TSorrelMainForm::CreateMenus()
     connect(Act_SwitchToExact, &QAction::triggered, this,
         [this] { Guarded(&TSorrelMainForm::Act_SwitchToExactClick); });
     CreateViewMenu();
+    CreateHelpMenu();
     UpdateEditState();
 }
 

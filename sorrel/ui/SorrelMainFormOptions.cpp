@@ -64,14 +64,23 @@ void TSorrelMainForm::SBar_SpeedChange()
     Timer_Anim->setInterval(32 << s);
     SetEntryLimits(Spin_AnimStep, 1, 0xFFFF >> s);
     SetEntryLimits(Spin_AnimSlot, 0, (1 << s) - 1);
+    UpdateSpeedInFrames();
 }
 
 void TSorrelMainForm::Spin_AnimStepChange() { }
 
 void TSorrelMainForm::Cmd_ApplyClick()
 {
+    const TAnimHeader* before = SelectedHeader();
+    const auto tilesBefore = before ? std::pair<int, int>(before->StartTile, before->TileAmount) : std::pair(-1, -1);
     if (!RunEditStep(QStringLiteral("Apply"), [this] { return ApplyOptionPanel(); }))
         return;
+    // Other tiles may be drawn with another palette slot: show them in it at once.
+    if (const TAnimHeader* h = SelectedHeader(); h && std::pair<int, int>(h->StartTile, h->TileAmount) != tilesBefore) {
+        ChooseGamePalette(state.Selected);
+        RedrawPreview();
+        RedrawSelectedTile();
+    }
     ShowTimingNoteOf(state.Selected);
     RefreshTilesetView();
     const TAnimHeader& h = *SelectedHeader();

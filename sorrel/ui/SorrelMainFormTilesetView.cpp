@@ -8,6 +8,7 @@
 #include "anim/InstalledRoutine.h"
 #include "anim/TilesetLoading.h"
 #include "config/Configuration.h"
+#include "gameview/GameCounts.h"
 #include "gameview/GamePalettes.h"
 #include "gameview/TilesetScene.h"
 #include "rom/Errors.h"
@@ -44,6 +45,8 @@ void TSorrelMainForm::ShowTilesetView(bool shown)
         tilesetView = new TTilesetViewForm(this);
         connect(tilesetView, &TTilesetViewForm::MetatileChosen, this,
             [this](int index) { RunGuarded(this, [&] { TilesetViewMetatileChosen(index); }); });
+        connect(tilesetView, &TTilesetViewForm::NewAnimationRequested, this,
+            [this] { RunGuarded(this, [this] { NewAnimationFromSelection(); }); });
         // Before Load Animations the view shows the tileset typed in the main window.
         connect(Spin_TilesetNumber, &QSpinBox::valueChanged, tilesetView, [this] {
             if (state.Tileset.Number < 0)
@@ -196,6 +199,11 @@ bool TSorrelMainForm::ShowInTilesetView(
     const QString kind = secondary ? QStringLiteral("primary") : QStringLiteral("secondary");
     const QString with = partner < 0 ? QStringLiteral(" (no map pairs it with a %1 tileset)").arg(kind)
                                      : QStringLiteral(" with %1 tileset %2").arg(kind).arg(partner);
+    TTilesetViewSides sides;
+    sides.Counts = GameCountsOf(rom.RomType);
+    sides.Primary = secondary ? partner : shown.Tileset.Number;
+    sides.Secondary = secondary ? shown.Tileset.Number : partner;
+    tilesetView->SetSides(sides);
     try {
         tilesetView->SetPlayback(BuildTilesetPlayback(configuration, shown, partner, timing),
             QStringLiteral("Tileset %1%2%3").arg(shown.Tileset.Number).arg(with, note));
@@ -219,8 +227,8 @@ void TSorrelMainForm::UpdateTilesetViewMarks()
         tilesetView->SetMarked({});
         return;
     }
-    tilesetView->SetMarked(
-        tilesetView->Playback()->Sheet().MetatilesShowing(h->StartTile, h->StartTile + h->TileAmount));
+    const int end = h->StartTile + h->TileAmount;
+    tilesetView->SetMarked(tilesetView->Playback()->Sheet().MetatilesShowing(h->StartTile, end), h->StartTile, end);
 }
 
 // A metatile may show several animations: each click on it selects the next.

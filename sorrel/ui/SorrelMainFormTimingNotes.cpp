@@ -61,6 +61,7 @@ void TSorrelMainForm::ShowTimingNoteOf(int n)
     Lbl_TimingNote->setToolTip(text);
     Lbl_TimingNote->setAccessibleDescription(text);
     Lbl_TimingNote->setVisible(!text.isEmpty());
+    UpdateSpeedInFrames();
 }
 
 void TSorrelMainForm::ForgetTimingNotes()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # debian-package.sh BUILD VERSION: packs the build as scripts/package does
-# (CPack DEB) and checks the package with dpkg-deb: its file name, contents,
+# (CPack DEB) and checks the package with dpkg-deb and lintian: its file name, contents,
 # and the dependencies dpkg-shlibdeps found for the linked libraries.
 set -euo pipefail
 build=$1; version=$2
@@ -23,7 +23,8 @@ for f in usr/bin/sorrel usr/bin/sorrel-cli usr/bin/quenby usr/bin/quenby-cli \
          usr/share/metainfo/org.example.Sorrel.metainfo.xml usr/share/mime/packages/sorrel-quenby.xml \
          usr/share/icons/hicolor/scalable/apps/org.example.Quenby.svg \
          usr/share/icons/hicolor/256x256/apps/org.example.Sorrel.png \
-         usr/share/man/man1/sorrel-cli.1.gz usr/share/man/man1/quenby-cli.1.gz; do
+         usr/share/man/man1/sorrel-cli.1.gz usr/share/man/man1/quenby-cli.1.gz \
+         usr/share/doc/sorrel-quenby/copyright usr/share/doc/sorrel-quenby/changelog.gz; do
   grep -qx "\./$f" <<<"$contents" || { echo "the package lacks /$f"; echo "$contents"; exit 1; }
 done
 if grep -v '^\./usr/' <<<"$contents" | grep -vqx '\./'; then
@@ -37,4 +38,13 @@ for library in 'libqt6widgets6' 'libqt6gui6' 'libqt6core6' 'libpng16-16' 'libgif
   grep -q "$library" <<<"$depends" || { echo "Depends lacks $library: $depends"; exit 1; }
 done
 echo "Depends: $depends"
+# Debian's own package checker: no errors and no warnings (information is
+# allowed: the texts' spellings are the programs' own). This package is
+# uncompressed on purpose (see above); scripts/package compresses it.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --suppress-tags uses-no-compression-for-data-tarball \
+    --tag-display-limit 0 "$deb" 2>"$work/lintian.err" \
+    || { cat "$work/lintian.err"; echo "lintian found errors or warnings"; exit 1; }
+  echo "lintian: no errors or warnings"
+fi
 echo "package $(basename "$deb") holds the programs and their files"

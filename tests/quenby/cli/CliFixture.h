@@ -29,10 +29,11 @@ struct CliRun {
     }
 };
 
-inline CliRun RunCliProcess(const QStringList& arguments)
+// program: quenby-cli, or a program that starts it (its path then among the arguments).
+inline CliRun RunCliProcess(const QStringList& arguments, const QString& program = QStringLiteral(QUENBY_CLI))
 {
     QProcess process;
-    process.start(QStringLiteral(QUENBY_CLI), arguments);
+    process.start(program, arguments);
     CliRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "quenby-cli did not end normally: " << arguments.join(' ').toStdString();

@@ -139,6 +139,8 @@ TEST_F(CliImport, ABackupThatCannotBeWrittenRefusesTheChange)
         << run.Err.toStdString();
     EXPECT_EQ(Rom(), before);
     EXPECT_EQ(Cli({ "import", RomPath(), "1", Path("door.bin"), "--no-backup" }).Status, 0);
-    EXPECT_EQ(Rom().mid(DoorGraphics(0), 768), Pattern(4));
+    // FireRed's door 1 is 1 × 1 (size byte 0): the first 384 bytes of the 768-byte file, no more.
+    EXPECT_EQ(Rom().mid(DoorGraphics(0), 384), Pattern(4).left(384));
+    EXPECT_EQ(Rom().mid(DoorGraphics(0) + 384), before.mid(DoorGraphics(0) + 384));
 }
 } // namespace

@@ -94,7 +94,9 @@ TEST_F(CliReading, ExportWritesTheRawBlockOrTheSheetInTheChosenPalette)
     WriteWholeFile(Path("door.bin"), QByteArray(1000, 'x'));
     const CliRun raw = Cli({ "export", RomPath(), "3", Path("door.bin"), "--json" });
     ASSERT_EQ(raw.Status, 0) << raw.Err.toStdString();
-    EXPECT_EQ(ReadWholeFile(Path("door.bin")), rom.mid(DoorGraphics(2), 768));
+    EXPECT_EQ(ReadWholeFile(Path("door.bin")), rom.mid(DoorGraphics(2), 384)); // 1 × 1: size byte 0
+    EXPECT_EQ(raw.Json()["bytes"].toInt(), 384);
+    EXPECT_EQ(raw.Json()["shape"].toString(), "1x1");
     EXPECT_EQ(raw.Json()["format"].toString(), "bin");
     EXPECT_EQ(raw.Json()["graphicsOffset"].toInteger(), DoorGraphics(2));
     // Until one is chosen, FireRed's doors are drawn with "FRLG Palette 0", as in the window.
@@ -105,11 +107,11 @@ TEST_F(CliReading, ExportWritesTheRawBlockOrTheSheetInTheChosenPalette)
     ASSERT_EQ(Cli({ "export", RomPath(), "2", Path("setting.png") }).Status, 0);
     ASSERT_EQ(Cli({ "export", RomPath(), "2", Path("asked.PNG"), "--palette", "13" }).Status, 0);
     for (const auto& [file, palette] : { std::pair { "setting.png", 9 }, std::pair { "asked.PNG", 13 } }) {
-        const DoorSheetBlock sheet = ReadDoorSheetFile(Path(file));
-        EXPECT_EQ(sheet.Animation, rom.mid(DoorGraphics(1), 768)) << file;
+        const DoorSheetBlock sheet = ReadDoorSheetFile(Path(file), { 1, 1 });
+        EXPECT_EQ(sheet.Animation, rom.mid(DoorGraphics(1), 384)) << file;
         const IndexedPngRead png = ReadIndexedPng(Path(file));
         const IndexedPicture expected
-            = DoorAnimationToSheet(sheet.Animation, PaletteWords(LoadBuiltInPalette(palette)));
+            = DoorAnimationToSheet(sheet.Animation, { 1, 1 }, PaletteWords(LoadBuiltInPalette(palette)));
         EXPECT_EQ(png.Picture.Colors, expected.Colors) << file;
     }
     EXPECT_EQ(Rom(), rom) << "export only reads the ROM";

@@ -153,8 +153,9 @@ TEST_F(CliResize, ARevisionWithAnothersSitesIsRefusedByteIdentical)
     for (const QStringList& how : { QStringList { "--auto" }, QStringList { "--at", "98000", "--force" } }) {
         const CliRun run = Cli(QStringList { "resize", RomPath(), "12" } + how + QStringList { "--json" });
         EXPECT_EQ(run.Status, 1);
-        EXPECT_TRUE(run.Err.contains("Pokémon Fire Red (BPRE), revision 1, English: the door table pointer at "
-                                     "0x5B2AC holds 0xD0012800"))
+        EXPECT_TRUE(
+            run.Err.contains("Pokémon Fire Red (BPRE), revision 1, English: the door table pointer at "
+                             "0x5B2AC holds 0xD0012800"))
             << run.Err.toStdString();
         EXPECT_TRUE(run.Err.contains("Nothing was written.")) << run.Err.toStdString();
         EXPECT_EQ(Rom(), before);
@@ -211,3 +212,32 @@ TEST_F(CliResize, DryRunListsTheTableAndEveryPointerSiteAndWritesNothing)
     EXPECT_TRUE(Backups().isEmpty());
 }
 } // namespace
+
+// German Emerald: a table Quenby finds only by searching the ROM for its doors
+// is never given 0 doors, after which it could not be found again; any other
+// amount leaves it where the next command finds it.
+TEST_F(CliResize, ATableFoundBySearchKeepsADoorAndStaysFindable)
+{
+    DoorRom("BPEE", 3).GameCode("BPED").WriteTo(RomPath());
+    const QByteArray before = Rom();
+    ASSERT_TRUE(Cli({ "info", RomPath(), "--json" }).Json()["pointerSitesFound"].toBool());
+
+    for (const QStringList& place : { QStringList { "--auto" }, QStringList { "--at", "98000" } }) {
+        const CliRun refused = Cli(QStringList { "resize", RomPath(), "0", "--no-backup" } + place);
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_TRUE(refused.Err.contains("found this door table by searching the ROM for its doors"))
+            << refused.Err.toStdString();
+        EXPECT_TRUE(refused.Err.contains("Keep at least 1 door. Nothing was written."))
+            << refused.Err.toStdString();
+        EXPECT_EQ(Rom(), before);
+    }
+
+    const CliRun shrunk = Cli({ "resize", RomPath(), "1", "--auto", "--from", "98000", "--no-backup" });
+    ASSERT_EQ(shrunk.Status, 0) << shrunk.Err.toStdString();
+    const QJsonObject one = Cli({ "info", RomPath(), "--json" }).Json();
+    EXPECT_EQ(one["doorCount"].toInt(), 1);
+    EXPECT_EQ(one["doorTableOffset"].toInteger(), FreeSpaceOffset);
+    const CliRun grown = Cli({ "resize", RomPath(), "4", "--auto", "--from", "98000", "--no-backup" });
+    ASSERT_EQ(grown.Status, 0) << grown.Err.toStdString();
+    EXPECT_EQ(Cli({ "info", RomPath(), "--json" }).Json()["doorCount"].toInt(), 4);
+}

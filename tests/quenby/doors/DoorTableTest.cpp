@@ -3,6 +3,7 @@
 #include "doors/DoorTableRelocation.h"
 #include "doors/DoorText.h"
 #include "doors/RomFile.h"
+#include "gfx/DoorArrangement.h"
 #include "support/FileErrors.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ struct RecognitionCase {
     const char* code;
     bool supported;
     qint32 firstSite;
-    int lastFrame;
+    int lastFrame; // the navigator's last tile for a door whose size byte is 0
 };
 
 class GameRecognition : public testing::TestWithParam<RecognitionCase> { };
@@ -25,8 +26,7 @@ TEST_P(GameRecognition, AcceptsOnlyTheExactCodesWithTheirSitesAndLastFrame)
     if (!c.supported)
         return;
     EXPECT_EQ(game->FirstPointerSite(), c.firstSite);
-    EXPECT_EQ(game->LastNavigatorFrame, c.lastFrame);
-    EXPECT_EQ(LastNavigatorFrameFor(game->GameCode), c.lastFrame);
+    EXPECT_EQ(DoorArrangementFor(*game, 0x0000).LastTile(), c.lastFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, GameRecognition,
@@ -48,8 +48,6 @@ TEST(GameInfoTable, NamesAndSiteCountsPerGame)
     EXPECT_EQ(FindGame("BPRE")->PointerSites.size(), 5);
     EXPECT_EQ(FindGame("BPEE")->PointerSites.size(), 6);
     EXPECT_EQ(FindGame("BPEE")->PointerSites.back(), 0x8A950);
-    EXPECT_EQ(LastNavigatorFrameFor("BPGE"), 11);
-    EXPECT_EQ(LastNavigatorFrameFor("AXPE"), 23);
 }
 
 TEST(DoorTableFile, FireRedReadsItsTableFromTheFirstSite)
@@ -67,7 +65,7 @@ TEST(DoorTableFile, FireRedReadsItsTableFromTheFirstSite)
     EXPECT_EQ(CountDoors(rom, table), 32);
     const DoorRecord first = ReadDoor(rom, table, 0);
     EXPECT_EQ(first, DoorRomBuilder::MakeDoor(0x200, 0, 0x1000, 0x800));
-    EXPECT_EQ(ReadDoorAnimation(rom, first.GraphicsPointer).size(), 768);
+    EXPECT_EQ(ReadDoorAnimation(rom, first.GraphicsPointer, 384).size(), 384);
 }
 
 TEST(DoorTableFile, CountStopsAtTheFirstEntryWhoseByte11IsNot08)
@@ -177,15 +175,17 @@ TEST(DoorTableFile, PointersOutsideTheFileNeitherReadNorWriteOutsideIt)
     const quint32 pastEnd = OffsetToPointer(0x90100 + 0x40);
     const quint32 nearEnd = OffsetToPointer(0x900F0);
     const quint32 belowRom = 0x07FFFF00;
-    EXPECT_EQ(ReadDoorAnimation(rom, pastEnd), QByteArray(768, '\0'));
+    EXPECT_EQ(ReadDoorAnimation(rom, pastEnd, 768), QByteArray(768, '\0'));
     QByteArray expectedTail(768, '\0');
     expectedTail.replace(0, 16, QByteArray(16, 0x77));
-    EXPECT_EQ(ReadDoorAnimation(rom, nearEnd), expectedTail);
+    EXPECT_EQ(ReadDoorAnimation(rom, nearEnd, 768), expectedTail);
     EXPECT_EQ(ReadPaletteIndex(rom, belowRom), QByteArray(8, '\0'));
     EXPECT_EQ(ReadFrame(rom, 0, 3), QByteArray(32, '\0'));
 
-    EXPECT_THROW(WriteDoorAnimation(rom, nearEnd, QByteArray(768, 1)), EOutsideRomFile);
-    EXPECT_THROW(WriteDoorAnimation(rom, pastEnd, QByteArray(768, 1)), EOutsideRomFile);
+    EXPECT_THROW(WriteDoorAnimation(rom, nearEnd, 768, QByteArray(768, 1)), EOutsideRomFile);
+    EXPECT_THROW(WriteDoorAnimation(rom, pastEnd, 768, QByteArray(768, 1)), EOutsideRomFile);
+    // More than the door's own block is never written, even where the file has room.
+    EXPECT_THROW(WriteDoorAnimation(rom, OffsetToPointer(0x90000), 384, QByteArray(768, 1)), EOutsideRomFile);
     EXPECT_THROW(WriteFrame(rom, belowRom, 0, QByteArray(32, 1)), EOutsideRomFile);
     EXPECT_THROW(WritePaletteIndex(rom, OffsetToPointer(0x900FC), QByteArray(8, 1)), EOutsideRomFile);
     EXPECT_THROW(WriteDoor(rom, 0x900F8, 0, DoorRecord::Blank()), EOutsideRomFile);

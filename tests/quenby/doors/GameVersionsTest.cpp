@@ -161,7 +161,6 @@ TEST(GameVersions, EveryEnglishRevisionIsListedWithItsFamily)
     EXPECT_EQ(SupportedGames().size(), 11);
     for (const GameInfo& row : SupportedGames()) {
         EXPECT_EQ(row.PointerSites.size(), PointerSiteCount(row.Family)) << row.VersionText().toStdString();
-        EXPECT_EQ(row.LastNavigatorFrame, row.Family == GameFamily::FireRedLeafGreen ? 11 : 23);
         EXPECT_EQ(row.Language(), "English");
     }
     EXPECT_EQ(FindGame("BPRE", 1)->FirstPointerSite(), 0x5B2AC);

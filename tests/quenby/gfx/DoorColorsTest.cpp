@@ -199,8 +199,8 @@ TEST(DoorColors, TheBuiltInChoiceStillDrawsAsBefore)
             EXPECT_EQ(DrawDoorFrame(graphics, { 1, 2 }, frame, colors),
                 DrawDoorFrame(graphics, { 1, 2 }, frame, BuildColorTable(words), colourZero));
         EXPECT_EQ(colors.ShownRow(0)[3], GBAToRGB(words[3]));
-        const IndexedPicture sheet = DoorAnimationToSheet(graphics, colors);
-        const IndexedPicture before = DoorAnimationToSheet(graphics, words);
+        const IndexedPicture sheet = DoorAnimationToSheet(graphics, { 1, 2 }, colors);
+        const IndexedPicture before = DoorAnimationToSheet(graphics, { 1, 2 }, words);
         EXPECT_EQ(sheet.Colors, before.Colors);
         EXPECT_EQ(sheet.Pixels, before.Pixels);
         EXPECT_EQ(sheet.Colors.size(), 16);

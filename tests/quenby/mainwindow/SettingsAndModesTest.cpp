@@ -125,15 +125,14 @@ TEST_F(QuenbyWindowTest, ExportWritesTheDoorsAnimationBlock)
     EXPECT_EQ(asked.FileName, "Door 3");
     EXPECT_EQ(asked.Filter, "Binary Files (*.bin)|*.bin|Indexed PNG, 16 colours (*.png)|*.png");
     EXPECT_EQ(asked.Flags, 6146);
-    const QByteArray written = ReadWholeFile(target);
-    ASSERT_EQ(written.size(), 1000);
-    EXPECT_EQ(written.left(768), Rom().mid(DoorGraphics(2), 768));
-    EXPECT_EQ(written.mid(768), QByteArray(232, char(0x5A)));
+    // FireRed's door 3 is 1 × 1 (size byte 0): its 384 bytes, replacing the longer file
+    // whole, so no stale bytes after them make it look like a 768-byte file.
+    EXPECT_EQ(ReadWholeFile(target), Rom().mid(DoorGraphics(2), 384));
 
     const QString fresh = dir.filePath("fresh.bin");
     Answer(fresh);
     Trigger("mnuExport");
-    EXPECT_EQ(ReadWholeFile(fresh), Rom().mid(DoorGraphics(2), 768));
+    EXPECT_EQ(ReadWholeFile(fresh), Rom().mid(DoorGraphics(2), 384));
     Cancel();
     Trigger("mnuExport");
     EXPECT_TRUE(boxes.isEmpty());

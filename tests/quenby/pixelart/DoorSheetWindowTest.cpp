@@ -74,8 +74,8 @@ TEST_F(DoorSheetWindow, SheetsThatDoNotFitAreRefusedAndChangeNothing)
         const char* message;
     } cases[] = {
         { "wrong.png",
-            "The sheet is 32 × 32 pixels, but a door's three frames of 16 × 32 pixels need a sheet of "
-            "48 × 32 pixels." },
+            "The sheet is 32 × 32 pixels, but this door's three frames of 16 × 32 pixels (1 × 2 blocks) need "
+            "a sheet of 48 × 32 pixels." },
         { "rgb.png", "\"rgb.png\" is not an indexed PNG." },
         { "many.png", "The image has 20 colours in its palette;" },
     };
@@ -126,8 +126,8 @@ TEST_F(DoorSheetWindow, TheNamesExtensionChoosesTheFormatWhateverTheFilter)
             dialogs.Answers << FileDialogChoice { dir.filePath("door.txt"), filter };
             Trigger(command);
             ASSERT_EQ(boxes.size(), 1);
-            EXPECT_TRUE(
-                boxes[0].Text.contains("door.txt\" must end in .bin (the 768 bytes) or .png (door sheet)."))
+            EXPECT_TRUE(boxes[0].Text.contains(
+                "door.txt\" must end in .bin (the door's bytes) or .png (door sheet)."))
                 << boxes[0].Text.toStdString();
             EXPECT_EQ(ReadWholeFile(dir.filePath("door.txt")), "keep");
             EXPECT_EQ(Rom(), imported);

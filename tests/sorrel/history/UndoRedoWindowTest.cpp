@@ -176,7 +176,7 @@ TEST_F(UndoRedo, EditMenuHasUndoAndRedoWithTheirKeys)
     QStringList titles;
     for (QAction* a : bar->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList { "&Edit", "&Options", "&View" }));
+    EXPECT_EQ(titles, (QStringList { "&Edit", "&Options", "&View", "&Help" }));
     EXPECT_TRUE(bar->actions().at(0)->menu()->actions().contains(undo));
     EXPECT_TRUE(bar->actions().at(0)->menu()->actions().contains(redo));
 }

@@ -37,6 +37,42 @@ TEST_F(OptionPanel, TheSpeedSetsItsLabelTheTimerAndTheLimitsOfStepsAndSlot)
     EXPECT_EQ(Spin("Spin_AnimSlot")->value(), 7);
 }
 
+TEST_F(OptionPanel, TheSpeedInFramesAndSecondsAndTypedAsFrames)
+{
+    Load(Three);
+    Bar("SBar_Speed")->setValue(3);
+    EXPECT_EQ(Text("Lbl_Speed"), QStringLiteral("32x")) << "the design's value stays";
+    EXPECT_EQ(Spin("Spin_SpeedFrames")->value(), 8);
+    EXPECT_EQ(Text("Lbl_SpeedTime"), QStringLiteral("every 8 frames, 0.13 s"));
+    Bar("SBar_Speed")->setValue(8);
+    EXPECT_EQ(Text("Lbl_SpeedTime"), QStringLiteral("every 256 frames, 4.29 s"));
+
+    // A frame count the routine can express moves the speed bar; Apply keeps it.
+    QSpinBox* frames = Spin("Spin_SpeedFrames");
+    frames->setValue(32);
+    emit frames->editingFinished();
+    EXPECT_EQ(Bar("SBar_Speed")->value(), 5);
+    EXPECT_EQ(Text("Lbl_Speed"), QStringLiteral("8x"));
+    Click("Cmd_Apply");
+    EXPECT_EQ(Header(state->Selected).Speed, 5);
+    EXPECT_EQ(Header(state->Selected).SpeedMask, 31);
+
+    // One it cannot: the speed stays, and the status line says which counts it can.
+    for (int typed : { 12, 1, 300 }) {
+        SCOPED_TRACE(typed);
+        frames->setValue(typed);
+        emit frames->editingFinished();
+        EXPECT_EQ(Bar("SBar_Speed")->value(), 5);
+        EXPECT_EQ(frames->value(), 32);
+        EXPECT_TRUE(window->StatusText().startsWith("The routine cannot change a picture every"))
+            << window->StatusText().toStdString();
+        EXPECT_TRUE(window->StatusText().contains("2, 4, 8, 16, 32, 64, 128 or 256 frames"));
+    }
+    EXPECT_FALSE(Spin("Spin_AnimSlot")->toolTip().isEmpty());
+    EXPECT_TRUE(Bar("SBar_Speed")->toolTip().contains("every 2 frames"));
+    Snapshot(QStringLiteral("speed-in-frames"));
+}
+
 TEST_F(OptionPanel, ApplyWritesThePanelIntoTheHeaderAndMarksItNothingReachesTheRom)
 {
     Load(Three);

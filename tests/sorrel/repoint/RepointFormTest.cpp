@@ -384,8 +384,55 @@ TEST_F(RepointFormTest, ReopeningKeepsTheUsersSettingsAndEmptiesTheList)
     EXPECT_EQ(Results()->count(), 0);
     EXPECT_TRUE(Button("Cmd_Repoint")->isEnabled()) << "keeps its state until a handler changes it";
     EXPECT_EQ(form->focusWidget(), Button("Cmd_OK"));
+    // Nothing chosen: the dialog says what is missing and stays open, rather than ending the command.
     Button("Cmd_Repoint")->click();
-    EXPECT_EQ(form->TakeResult(), -1);
+    EXPECT_EQ(messages.Errors(), QStringList { TRepointForm::NothingChosenMessage });
+    EXPECT_TRUE(form->isVisible());
+    ChooseSpecify();
+    Edit("Txt_Offset")->setText("$1234");
+    Button("Cmd_Repoint")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->TakeResult(), 0x1234);
+}
+
+TEST_F(RepointFormTest, APlaceChosenForOneRomIsNotOfferedForAnother)
+{
+    Open(FreeRegion, -1, 8);
+    Control<QCheckBox>("Chk_SearchArea")->setChecked(true);
+    Edit("Txt_To")->setText("$10040");
+    ChooseSpecify();
+    Edit("Txt_Offset")->setText("$ABCD");
+    form->close();
+    const QString first = rom.FileName;
+
+    rom.CloseFile();
+    RomBuilder other(RomSize, char(0x22));
+    other.GameCode("BPEE");
+    rom.FileName = other.WriteTo(dir.filePath("other.gba"));
+    rom.OpenFile();
+    Open(FreeRegion, -1, 8);
+    EXPECT_TRUE(Control<QRadioButton>("Chk_Search")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>("Chk_SearchArea")->isChecked());
+    EXPECT_TRUE(Edit("Txt_To")->text().isEmpty());
+    EXPECT_TRUE(Edit("Txt_Offset")->text().isEmpty());
+    EXPECT_FALSE(Button("Cmd_Repoint")->isEnabled());
+    ChooseSpecify();
+    Edit("Txt_Offset")->setText("  ");
+    Button("Cmd_Repoint")->click();
+    EXPECT_EQ(messages.Errors(), QStringList { TRepointForm::NoOffsetTypedMessage });
+    form->close();
+
+    // Back on the first ROM, its own choice returns.
+    rom.CloseFile();
+    rom.FileName = first;
+    rom.OpenFile();
+    Open(FreeRegion, -1, 8);
+    EXPECT_TRUE(Control<QRadioButton>("Chk_Specify")->isChecked());
+    EXPECT_EQ(Edit("Txt_Offset")->text(), "$ABCD");
+    EXPECT_TRUE(Control<QCheckBox>("Chk_SearchArea")->isChecked());
+    EXPECT_EQ(Edit("Txt_To")->text(), "$10040");
+    Button("Cmd_Repoint")->click();
+    EXPECT_EQ(form->TakeResult(), 0xABCD);
 }
 
 TEST_F(RepointFormTest, PublishedMethods)

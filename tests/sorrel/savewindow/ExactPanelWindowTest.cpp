@@ -133,6 +133,9 @@ TEST_F(ExactPanel, ModuloPhaseAndCounterLengthAreAppliedSavedAndUndone)
     EXPECT_FALSE(Control("SBar_Speed")->isEnabled()) << "the divisor takes the speed's place";
     SpinBox("Spin_ModuloDivisor")->setValue(12);
     EXPECT_EQ(SpinBox("Spin_AnimSlot")->maximum(), 11) << "the phase runs below the divisor";
+    EXPECT_EQ(SpinBox("Spin_SpeedFrames")->value(), 12) << "the picture stays for the divisor's frames";
+    EXPECT_FALSE(SpinBox("Spin_SpeedFrames")->isEnabled());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Lbl_SpeedTime"))->text(), "every 12 frames, 0.20 s");
     SpinBox("Spin_AnimSlot")->setValue(5);
     SpinBox("Spin_CounterLength")->setValue(640);
     Click("Cmd_Apply");

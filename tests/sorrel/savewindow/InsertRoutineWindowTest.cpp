@@ -5,10 +5,13 @@
 #include "ui/GameTimingQuestion.h"
 
 #include <QAction>
-#include <QSettings>
+#include <QApplication>
 #include <QDialog>
+#include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -168,16 +171,36 @@ TEST_F(InsertRoutineWindow, TheTableRoutineCanBeSwitchedToExactTiming)
     EXPECT_TRUE(ErrorBoxes.isEmpty());
 }
 
-TEST(GameTimingQuestion, RemembersTheLastAnswerInTheUserSettings)
+TEST(GameTimingQuestion, RemembersTheLastAnswerForEachRomInTheUserSettings)
 {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    const QString ruby = dir.filePath(QStringLiteral("ruby.gba"));
+    const QString emerald = dir.filePath(QStringLiteral("emerald.gba"));
     TGameTimingQuestion question(settings, nullptr);
-    EXPECT_EQ(question.Remembered(), TGameTiming::Table);
-    question.Remember(TGameTiming::Exact);
-    EXPECT_EQ(TGameTimingQuestion(settings, nullptr).Remembered(), TGameTiming::Exact);
-    settings.setValue(QLatin1String(TGameTimingQuestion::SettingKey), QStringLiteral("nonsense"));
-    EXPECT_EQ(question.Remembered(), TGameTiming::Table);
+    EXPECT_EQ(question.Remembered(ruby), TGameTiming::Table);
+    question.Remember(ruby, TGameTiming::Exact);
+    EXPECT_EQ(TGameTimingQuestion(settings, nullptr).Remembered(ruby), TGameTiming::Exact);
+    EXPECT_EQ(question.Remembered(emerald), TGameTiming::Table) << "another ROM does not inherit it";
+
+    // The dialog itself, asked for the second ROM, then for the first again.
+    const auto presetOf = [&](const QString& rom) {
+        QString preset;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            preset = dialog->findChild<QRadioButton*>(QStringLiteral("Opt_ExactTiming"))->isChecked()
+                ? QStringLiteral("exact")
+                : QStringLiteral("table");
+            dialog->accept();
+        });
+        const auto answer = question.Ask(rom);
+        EXPECT_TRUE(answer.has_value());
+        return preset;
+    };
+    EXPECT_EQ(presetOf(emerald), QStringLiteral("table"));
+    EXPECT_EQ(presetOf(ruby), QStringLiteral("exact"));
+    EXPECT_EQ(question.Remembered(emerald), TGameTiming::Table) << "accepted as preset";
 }
 
 } // namespace

@@ -253,7 +253,8 @@ TEST_F(MainWindowLayout, CaptionsFitAndControlsNeitherOverlapNorStickOut)
 
     // Shown in turn, never together, or drawn on top of each other by design.
     const QSet<QSet<QString>> together
-        = { { "Lbl_NoAnimations", "Grp_AnimPreview" }, { "AnimImage", "Shp_SelectedTile" } };
+        = { { "Lbl_NoAnimations", "Grp_AnimPreview" }, { "AnimImage", "Shp_SelectedTile" },
+              { "Lbl_SpeedTime", "Lbl_TimingNote" } };
     for (QWidget* a : controls) {
         SCOPED_TRACE(a->objectName().toStdString());
         if (auto* button = qobject_cast<QPushButton*>(a)) {
