@@ -50,8 +50,9 @@ void RunExport(const CliRequest& request, CliOutput& out)
         out.Set(QStringLiteral("drawnWith"), DoorColorsJson(colors));
         out.Set(QStringLiteral("sheetWidth"), DoorSheetWidth(found.Shape));
         out.Set(QStringLiteral("sheetHeight"), DoorSheetHeight(found.Shape));
-        const QString sheet
-            = QStringLiteral("a %1 × %2 door sheet").arg(DoorSheetWidth(found.Shape)).arg(DoorSheetHeight(found.Shape));
+        const QString sheet = QStringLiteral("a %1 × %2 door sheet")
+                                  .arg(DoorSheetWidth(found.Shape))
+                                  .arg(DoorSheetHeight(found.Shape));
         form = colors.FromGame
             ? QStringLiteral("%1 in the game's palette (%2)").arg(sheet, colors.Description)
             : QStringLiteral("%1 in \"%2\"").arg(sheet, BuiltInPaletteName(colors.BuiltInId));

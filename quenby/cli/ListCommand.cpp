@@ -104,8 +104,8 @@ void RunList(const CliRequest& request, CliOutput& out)
         const qint64 entry = DoorEntryOffset(view.DoorTable, number - 1);
         const auto palettes = PaletteNumbers(rom, door);
         const DoorColors colors = ChosenDoorColors(std::nullopt, rom, view.Game, maps, door);
-        doors.append(DoorJson(
-            number, entry, door, DoorArrangementFor(view.Game, door.DoorType), palettes, DoorColorsJson(colors)));
+        doors.append(DoorJson(number, entry, door, DoorArrangementFor(view.Game, door.DoorType), palettes,
+            DoorColorsJson(colors)));
         out.Line(DoorLine(number, entry, door, palettes, DrawnWithText(colors)));
     }
     out.Set(QStringLiteral("doors"), doors);

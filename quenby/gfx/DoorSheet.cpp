@@ -92,7 +92,8 @@ IndexedPicture DoorAnimationToSheet(
     return DoorAnimationToSheet(animation, door, colors);
 }
 
-IndexedPicture DoorAnimationToSheet(const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors)
+IndexedPicture DoorAnimationToSheet(
+    const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors)
 {
     // The sheet's tiles are the door's: its shape numbers them, whatever the colours were made for.
     DoorColors shown = colors;

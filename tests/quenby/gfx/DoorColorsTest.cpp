@@ -88,7 +88,8 @@ TEST(DoorColors, ATilesetNamedAsPrimaryAndSecondaryFillsBothParts)
 {
     const Fixture fixture;
     const RomFile file = RomFile::FromBytes(fixture.rom.Image());
-    const TilesetPalettes palettes = ReadTilesetPalettes(file, *FindGame("BPRE", 0), fixture.primary, fixture.primary);
+    const TilesetPalettes palettes
+        = ReadTilesetPalettes(file, *FindGame("BPRE", 0), fixture.primary, fixture.primary);
     EXPECT_EQ(palettes.Words[16 * 2 + 1], MapTablesBuilder::TilesetColour(1, 2, 1));
     EXPECT_EQ(palettes.Words[16 * 9 + 1], MapTablesBuilder::TilesetColour(1, 9, 1));
 }
