@@ -470,11 +470,19 @@ void frmMain::ShowDoorPalette()
 {
     const DoorColors& colors = doorViewColors;
     const QString usedSlots = colors.UsedSlotsText();
-    if (colors.FromGame)
-        lblDoorPalette->setText(QStringLiteral("Game palette, %1\ntilesets %2, %3")
-                                    .arg(usedSlots, QString::number(colors.PrimaryTileset, 16).toUpper(),
+    if (colors.FromGame) {
+        // Slots too many for the band's line are counted there; the tooltip names them.
+        QString line = QStringLiteral("Game palette, %1").arg(usedSlots);
+        if (lblDoorPalette->fontMetrics().horizontalAdvance(line) > lblDoorPalette->width())
+            line = QStringLiteral("Game palette, %1 slots").arg(colors.UsedRows().size());
+        lblDoorPalette->setText(QStringLiteral("%1\ntilesets %2, %3")
+                                    .arg(line, QString::number(colors.PrimaryTileset, 16).toUpper(),
                                         QString::number(colors.SecondaryTileset, 16).toUpper()));
-    else if (colors.FallbackReason.isEmpty())
+        lblDoorPalette->setToolTip(
+            QStringLiteral("This door's tiles use %1.\n%2").arg(usedSlots, colors.Description));
+        return;
+    }
+    if (colors.FallbackReason.isEmpty())
         lblDoorPalette->setText(BuiltInPaletteName(colors.BuiltInId));
     else // the whole reason is in the tooltip
         lblDoorPalette->setText(

@@ -154,6 +154,12 @@ TEST_P(BlocksInGamePalette, TheNavigatorsTilesShowTheSlotsTheirPaletteNumbersNam
     Trigger("mnuEditorMode");
     OpenRom(PaletteShapeRom());
     SelectDoor(0);
+    // The door band names the slots in lines that fit it, or counts them and names them in the tooltip.
+    auto* label = Find<QLabel>("lblDoorPalette");
+    for (const QString& line : label->text().split('\n'))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
+    EXPECT_TRUE(label->toolTip().startsWith(QStringLiteral("This door's tiles use slot")))
+        << label->toolTip().toStdString();
     const int lastTile = BlockBytes() / 32 - 1;
     for (int t = 0; t <= lastTile + 1; ++t) {
         SCOPED_TRACE(t);
