@@ -95,21 +95,32 @@ void LoadAnim(TRom& rom, const TAnimHeader& h, TAnimData& d, TSharedFrames& shar
     }
 }
 
-} // namespace
-
-void LoadTileset(const TConfiguration& config, qint32 n, TTilesetSlot& slot, TPalette& palette)
+void ReadTilesetAt(const TConfiguration& config, qint32 headerOffset, TTilesetSlot& slot, TPalette& palette)
 {
-    if (n >= 0 && n == slot.Number)
-        return;
     TRom& rom = config.Rom();
-    slot.Number = n;
-    slot.Header = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n));
+    slot.Header = ReadTilesetHeader(rom, headerOffset);
     slot.AttrOffset = AttrOffsetOf(slot.Header, rom.RomType);
     slot.AnimOffset = AnimOffsetOf(slot.Header, rom.RomType);
     const TPaletteRange range = PalettesSupplied(rom.RomType, slot.Header.Secondary != 0);
     palette.LoadFromRom(rom, slot.Header.PalettesPtr, range.First, range.Last);
     LoadTiles(rom, config, slot);
     slot.Part1Blocks = config.ReadVersionInteger(QStringLiteral("Teil1Bloecke"), 512);
+}
+} // namespace
+
+void LoadTileset(const TConfiguration& config, qint32 n, TTilesetSlot& slot, TPalette& palette)
+{
+    if (n >= 0 && n == slot.Number)
+        return;
+    slot.Number = n;
+    ReadTilesetAt(
+        config, TilesetHeaderOffset(config.FirstTilesetHeader, config.Rom().RomType, n), slot, palette);
+}
+
+void LoadTilesetAt(const TConfiguration& config, qint32 headerOffset, TTilesetSlot& slot, TPalette& palette)
+{
+    slot.Number = -1;
+    ReadTilesetAt(config, headerOffset, slot, palette);
 }
 
 quint8 ReadAnimHeaders(TRom& rom, TAnimHeaderArray& headers, const TTilesetSlot& slot)

@@ -11,6 +11,11 @@ class TRom;
 // GBA pointer raises ENotAPointer; the slot may then hold the new number.
 void LoadTileset(const TConfiguration& config, qint32 n, TTilesetSlot& slot, TPalette& palette);
 
+// Loads the tileset whose header is at headerOffset (a map layout's pointer,
+// which need not lead into the numbered table) as LoadTileset does; the
+// slot's number becomes -1.
+void LoadTilesetAt(const TConfiguration& config, qint32 headerOffset, TTilesetSlot& slot, TPalette& palette);
+
 // Reads the slot's animation header table into headers and returns the
 // number of animations (AnimAmount of the first header; 0 without a table,
 // and then headers are left alone). With more than one animation headers

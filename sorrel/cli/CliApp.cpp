@@ -52,6 +52,17 @@ const QList<TSubcommand>& Subcommands()
             "Reads a step's frame or a whole sheet into the animation and saves the animations, in one "
             "transaction.",
             WritingOptions + QStringList { QStringLiteral("step"), QStringLiteral("sheet") }, 4 },
+        { "maps", "ROM",
+            "Every map: group.number, name, width x height, the two tileset headers with their numbers, "
+            "the connections (notes on a damaged map table on standard error).",
+            {}, 1 },
+        { "map", "ROM GROUP.NUM OUT [--frame N] [--frames K] [--border N] [--connections] [--zoom Z]",
+            "Draws a map as the game composes it: OUT.png at frame N (default 0: the tilesets as loaded), "
+            "OUT.gif over K frames (default one whole cycle, from frame N or else one cycle in; at most 4096 "
+            "frames), with N metatiles of border around it (--connections: the connected maps' edges there).",
+            { QStringLiteral("frame"), QStringLiteral("frames"), QStringLiteral("border"),
+                QStringLiteral("connections"), QStringLiteral("zoom") },
+            3 },
     };
     return list;
 }
@@ -89,8 +100,18 @@ void AddOptions(QCommandLineParser& parser)
             QStringLiteral("N") },
         { QStringLiteral("sheet"), QStringLiteral("All steps as one indexed PNG sheet.") },
         { QStringLiteral("gif"), QStringLiteral("All steps as an animated GIF.") },
-        { QStringLiteral("zoom"), QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1)."),
+        { QStringLiteral("zoom"),
+            QStringLiteral("GIF enlargement: 1, 2, 3, 4, 6 or 8 (default 1); map: 1 to 8."),
             QStringLiteral("N") },
+        { QStringLiteral("frame"), QStringLiteral("map: the game frame drawn, or the GIF's first."),
+            QStringLiteral("N") },
+        { QStringLiteral("frames"), QStringLiteral("map: the frames an animated GIF covers (1 to 4096)."),
+            QStringLiteral("K") },
+        { QStringLiteral("border"),
+            QStringLiteral(
+                "map: metatiles of border drawn around the map, 0 to 64 (default 0; 7 with --connections)."),
+            QStringLiteral("N") },
+        { QStringLiteral("connections"), QStringLiteral("map: the connected maps' edges in the border.") },
         { QStringLiteral("palette"),
             QStringLiteral("Palette 0 to 15 to draw with (default: the slot the tileset's metatiles use most "
                            "for the animation, else 0)."),
@@ -179,6 +200,32 @@ TGameTiming Timing(const QCommandLineParser& p)
     throw EUsageError(QStringLiteral("--timing must be \"table\" or \"exact\"."));
 }
 
+TMapArgs MapArguments(const QCommandLineParser& p, const QStringList& a)
+{
+    TMapArgs args;
+    const QStringList id = a[1].split(QLatin1Char('.'));
+    if (id.size() != 2)
+        throw EUsageError(
+            QStringLiteral("GROUP.NUM names a map as group and number, e.g. 3.0; \"%1\" does not.")
+                .arg(a[1]));
+    args.Group = Number(id[0], QStringLiteral("GROUP"), 0, 255);
+    args.Number = Number(id[1], QStringLiteral("NUM"), 0, 1023);
+    args.Frame = OptionalNumber(p, "frame", QStringLiteral("--frame"), 0, MaxOffset);
+    args.Frames = OptionalNumber(p, "frames", QStringLiteral("--frames"), 1, 4096);
+    args.Connections = p.isSet(QStringLiteral("connections"));
+    // The game keeps 7 metatiles around the map: what --connections alone shows.
+    args.Border
+        = OptionalNumber(p, "border", QStringLiteral("--border"), 0, 64).value_or(args.Connections ? 7 : 0);
+    args.Zoom = OptionalNumber(p, "zoom", QStringLiteral("--zoom"), 1, 8).value_or(1);
+    args.Out = a[2];
+    const bool gif = args.Out.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+    if (!gif && !args.Out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        throw EUsageError(QStringLiteral("OUT must end in .png or .gif."));
+    if (args.Frames && !gif)
+        throw EUsageError(QStringLiteral("--frames is for GIFs."));
+    return args;
+}
+
 void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p, const QStringList& a)
 {
     const QString name = QLatin1String(command.Name);
@@ -188,6 +235,10 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
         return InstallCommand(c, a[0], Placement(p, true), Timing(p));
     if (name == QLatin1String("list"))
         return ListCommand(c, a[0], Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset));
+    if (name == QLatin1String("maps"))
+        return MapsCommand(c, a[0]);
+    if (name == QLatin1String("map"))
+        return MapCommand(c, a[0], MapArguments(p, a));
     const qint32 tileset = Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset);
     const qint32 anim = Number(a[2], QStringLiteral("ANIM"), 0, MaxAnim);
     const std::optional<qint32> step = OptionalNumber(p, "step", QStringLiteral("--step"), 0, MaxStep);

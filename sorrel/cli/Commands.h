@@ -34,6 +34,17 @@ struct TImportArgs {
     TPlacementArgs Placement;
 };
 
+struct TMapArgs {
+    int Group = 0;
+    int Number = 0;
+    std::optional<qint64> Frame;
+    std::optional<qint64> Frames;
+    int Border = 0;
+    bool Connections = false;
+    int Zoom = 1;
+    QString Out;
+};
+
 // The subcommands. Each fills the context's Result and prints its text;
 // refusals raise ECommandRefused, failures the core's errors.
 void InfoCommand(TCliContext& c, const QString& romPath);
@@ -42,3 +53,5 @@ void InstallCommand(
 void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset);
 void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& args);
 void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& args);
+void MapsCommand(TCliContext& c, const QString& romPath);
+void MapCommand(TCliContext& c, const QString& romPath, const TMapArgs& args);

@@ -6,6 +6,8 @@
 #include "config/Configuration.h"
 #include "rom/Rom.h"
 
+#include <numeric>
+
 namespace {
 // The recorded cycle in frame order: frame n (from 1) sees counter (Start + n) mod Length.
 QList<QList<TRecordedCopy>> FramesFromRestart(const TTilesetSchedule& schedule)
@@ -40,6 +42,14 @@ public:
                 copies.append(copy);
             }
         return copies;
+    }
+
+    qint64 CycleLength() const override
+    {
+        qint64 length = 1;
+        for (const auto& side : sides)
+            length = std::lcm(length, std::max<qint64>(side.first->CycleLength(), 1));
+        return length;
     }
 
 private:

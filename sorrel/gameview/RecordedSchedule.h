@@ -23,6 +23,7 @@ public:
     TRecordedSchedule(QByteArrayView rom, QList<QList<TRecordedCopy>> frames);
 
     QList<TTileCopy> CopiesAt(qint64 frame) const override;
+    qint64 CycleLength() const override { return frames.size(); }
 
 private:
     std::optional<TTileCopy> Converted(const TRecordedCopy& copy);

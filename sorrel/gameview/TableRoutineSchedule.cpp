@@ -3,6 +3,7 @@
 #include "anim/RoutineRule.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 quint32 CounterAt(qint64 frame, quint16 length)
@@ -29,6 +30,12 @@ const TSideTable& TTableRoutineSchedule::Table(TTileCopy::TSide side) const
 quint32 TTableRoutineSchedule::TimerAt(TTileCopy::TSide side, qint64 frame) const
 {
     return CounterAt(std::max<qint64>(frame, 0), Table(side).CounterLength);
+}
+
+qint64 TTableRoutineSchedule::CycleLength() const
+{
+    return std::lcm<qint64>(
+        std::max<quint16>(primary.CounterLength, 1), std::max<quint16>(secondary.CounterLength, 1));
 }
 
 QList<TTileCopy> TTableRoutineSchedule::CopiesAt(qint64 frame) const

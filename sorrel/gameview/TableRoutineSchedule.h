@@ -20,6 +20,7 @@ public:
     TTableRoutineSchedule(TSideTable primary, TSideTable secondary, bool extended);
 
     QList<TTileCopy> CopiesAt(qint64 frame) const override;
+    qint64 CycleLength() const override;
 
     // The timer the headers of a side see on frame n.
     quint32 TimerAt(TTileCopy::TSide side, qint64 frame) const;

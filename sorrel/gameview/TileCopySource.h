@@ -25,4 +25,7 @@ class ITileCopySource {
 public:
     virtual ~ITileCopySource() = default;
     virtual QList<TTileCopy> CopiesAt(qint64 frame) const = 0;
+    // Frames after which the copies repeat (frame n + length copies what n
+    // does, from frame 1 on); 0 when the source cannot tell.
+    virtual qint64 CycleLength() const { return 0; }
 };

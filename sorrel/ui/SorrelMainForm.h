@@ -45,6 +45,7 @@ class TRoutineInstallation;
 struct TTilesetAnimData;
 struct TTileRun;
 class TTilesetViewForm;
+class TMapViewForm;
 
 // The editor's main window. It leads the user through one ROM: Load Rom,
 // Insert Routine or Load Animations, then the option panel, the preview and
@@ -489,4 +490,22 @@ private:
     void CreateHelpMenu();
     QPointer<QWidget> guideForm;
     // End of the Help menu
+
+    // The Map View
+public:
+    static constexpr const char* MapViewCaption = "Map View";
+    // The map view window (created when first shown).
+    TMapViewForm* MapView() const;
+    void ShowMapView(bool shown);
+    // Loads tileset and selects animation (-1: none) as a click on the map asks.
+    void ShowMapAnimation(qint32 tileset, int animation);
+
+private:
+    void AddMapViewAction(QMenu* view);
+    // Reads the maps again when the ROM or its routine changed since the view last read them.
+    void RefreshMapView(bool always = false);
+    QAction* Act_MapView = nullptr;
+    QPointer<TMapViewForm> mapView;
+    QString mapViewSource; // the ROM and routine the view's maps were read from
+    // End of the Map View
 };

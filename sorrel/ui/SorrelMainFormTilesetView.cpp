@@ -32,6 +32,7 @@ void TSorrelMainForm::CreateViewMenu()
     Mnu_PairedTileset = view->addMenu(QLatin1String(PairedTilesetCaption));
     Mnu_PairedTileset->setObjectName(QStringLiteral("Mnu_PairedTileset"));
     FillPairedTilesetMenu();
+    AddMapViewAction(view);
 }
 
 TTilesetViewForm* TSorrelMainForm::TilesetView() const

@@ -13,6 +13,8 @@
 #define DEMO_TILESET_TABLE 0x082D4A94 /* 24-byte tileset headers */
 #define DEMO_TILESET_COUNT 68
 #define DEMO_DOOR_TABLE 0x0835B5D8
+#define DEMO_MAP_NAMES 0x083F1CAC /* one pointer per map name, from section 0x58 */
+#define DEMO_FIRST_NAMED_SECTION 0x58
 /* The five words of the game's code that point to the door table. */
 #define DEMO_DOOR_SITE_1 0x0805B298
 #define DEMO_DOOR_SITE_2 0x0805B2CC

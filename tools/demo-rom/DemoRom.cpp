@@ -8,6 +8,7 @@
 #include "Lz77Compress.h"
 
 #include <QtEndian>
+#include <array>
 #include <functional>
 
 namespace {
@@ -128,31 +129,133 @@ quint32 TilesetAddress(int number)
     return DEMO_TILESET_TABLE + 24 * quint32(number);
 }
 
-// A map: its layout (size, border, blocks, the two tilesets) and its header.
-quint32 PlaceMap(TDemoRomImage& rom, TDemoRomImage::TArea& area, int primary, int secondary, int seed)
+// A map: its layout (size, border, blocks, the two tilesets) and its header
+// with its name's section and connections (0 for none).
+struct TDemoMap {
+    int Width, Height;
+    int Primary, Secondary;
+    int Section;
+    std::function<quint16(int x, int y)> Block;
+};
+
+quint32 PlaceMap(TDemoRomImage& rom, TDemoRomImage::TArea& area, const TDemoMap& map, quint32 connections = 0)
 {
-    constexpr int Width = 12, Height = 10;
-    const quint32 border = rom.Place(area, Halfwords(4, [](int) { return quint16(1); }));
-    const quint32 blocks
-        = rom.Place(area, Halfwords(Width * Height, [&](int i) { return quint16((i * 7 + seed) % 32); }));
-    QByteArray layout
-        = Words({ Width, Height, border, blocks, TilesetAddress(primary), TilesetAddress(secondary) });
+    // FireRed's layouts carry their border's size.
+    const quint32 border
+        = rom.Place(area, Halfwords(4, [](int i) { return quint16(i == 1 || i == 2 ? 12 : 0); }));
+    const quint32 blocks = rom.Place(area,
+        Halfwords(map.Width * map.Height, [&](int i) { return map.Block(i % map.Width, i / map.Width); }));
+    QByteArray layout = Words({ quint32(map.Width), quint32(map.Height), border, blocks,
+        TilesetAddress(map.Primary), TilesetAddress(map.Secondary) });
     layout.append(char(2)); // border width and height
     layout.append(char(2));
     layout.append(QByteArray(2, '\0'));
     const quint32 layoutAt = rom.Place(area, layout);
-    QByteArray header = Words({ layoutAt, 0, 0, 0 });
-    header.append(QByteArray(12, '\0')); // music, layout id, region, weather, type, flags
+    QByteArray header = Words({ layoutAt, 0, 0, connections });
+    header.append(QByteArray(4, '\0')); // music, layout id
+    header.append(char(map.Section));
+    header.append(QByteArray(7, '\0')); // cave, weather, type, flags
     return rom.Place(area, header);
+}
+
+// Connections: direction (1 south, 2 north, 3 west, 4 east), offset, map group and number.
+quint32 PlaceConnections(
+    TDemoRomImage& rom, TDemoRomImage::TArea& area, std::initializer_list<std::array<int, 4>> connections)
+{
+    QByteArray entries;
+    for (const auto& c : connections) {
+        QByteArray entry(12, '\0');
+        entry[0] = char(c[0]);
+        qToLittleEndian(qint32(c[1]), entry.data() + 4);
+        entry[8] = char(c[2]);
+        entry[9] = char(c[3]);
+        entries.append(entry);
+    }
+    const quint32 list = rom.Place(area, entries);
+    return rom.Place(area, Words({ quint32(connections.size()), list }));
+}
+
+// Ground with a little variety, the same for every run.
+quint16 MeadowBlock(int x, int y)
+{
+    const int n = (x * 7 + y * 13 + x * y) % 23;
+    return quint16(n < 3 ? 13 + (x + y) % 13 : 0);
+}
+
+// The demo's town: a path to the north, a pond with its shore, flower
+// fields, and the secondary tileset's walls, fountain and flower beds.
+quint16 TownBlock(int x, int y)
+{
+    constexpr int Secondary = 640; // FireRed's secondary metatiles start here
+    if (x >= 14 && x <= 21 && y >= 14 && y <= 17)
+        return quint16(2 + x % 4); // water
+    if (x >= 14 && x <= 21 && y == 18)
+        return quint16(6 + x % 4); // water over the shore
+    if ((x == 11 || x == 12) && y <= 12)
+        return 1;
+    if (y == 12 && x >= 3 && x <= 20)
+        return 1;
+    if (x >= 2 && x <= 6 && y >= 3 && y <= 6)
+        return quint16((x + y) % 2 ? 10 : 11);
+    if (x >= 3 && x <= 8 && y >= 15 && y <= 17)
+        return quint16((x + y) % 3 == 0 ? 12 : 10);
+    if (x >= 2 && x <= 9 && y == 8)
+        return quint16(Secondary + x % 4); // wall
+    if (x >= 2 && x <= 9 && y == 9)
+        return quint16(Secondary + 4 + x % 4); // the fountain's basin
+    if (x >= 2 && x <= 9 && y == 10)
+        return quint16(Secondary + 8 + (x - 2)); // the blooming beds
+    if (y == 7 && (x == 5 || x == 6))
+        return quint16(Secondary + 16 + (x - 5)); // the water jet
+    if (x >= 15 && x <= 20 && y >= 3 && y <= 5)
+        return quint16(Secondary + 18 + (x - 15));
+    return MeadowBlock(x, y);
+}
+
+quint16 RouteBlock(int x, int y)
+{
+    if (x == 11 || x == 12)
+        return 1;
+    if (x >= 16 && x <= 19 && y >= 2 && y <= 6)
+        return quint16((x + y) % 2 ? 10 : 12);
+    return MeadowBlock(x + 3, y + 5);
+}
+
+// Mixed metatiles of both tilesets, as a test pattern.
+TDemoMap Pattern(int primary, int secondary, int section, int seed)
+{
+    return { 12, 10, primary, secondary, section,
+        [seed](int x, int y) { return quint16((((y * 12 + x) * 7 + seed) % 32)); } };
+}
+
+void WriteMapNames(TDemoRomImage& rom, TDemoRomImage::TArea& area)
+{
+    // FireRed's first names, in its character set: A-Z at 0xBB, space 0x00, end 0xFF.
+    const auto name = [](const char* text) {
+        QByteArray bytes;
+        for (const char* c = text; *c; ++c)
+            bytes.append(*c == ' ' ? char(0) : char(0xBB + (*c - 'A')));
+        bytes.append(char(0xFF));
+        return bytes;
+    };
+    int section = 0;
+    for (const char* text : { "PALLET TOWN", "VIRIDIAN CITY", "PEWTER CITY", "CERULEAN CITY" })
+        rom.Word(DEMO_MAP_NAMES + 4 * quint32(section++), rom.Place(area, name(text)));
 }
 
 void WriteMaps(TDemoRomImage& rom, TDemoRomImage::TArea& area)
 {
-    const quint32 bank0
-        = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 0), PlaceMap(rom, area, 2, 3, 5) }));
+    constexpr int Pallet = DEMO_FIRST_NAMED_SECTION;
+    const quint32 town = PlaceMap(rom, area, { 24, 20, 0, 1, Pallet, TownBlock },
+        PlaceConnections(rom, area, { { 2, 0, 0, 1 }, { 4, 5, 1, 0 } }));
+    const quint32 route = PlaceMap(
+        rom, area, { 24, 10, 2, 3, Pallet + 1, RouteBlock }, PlaceConnections(rom, area, { { 1, 0, 0, 0 } }));
+    const quint32 bank0 = rom.Place(area, Words({ town, route }));
     // Tileset 1 is used with two primaries, with tileset 0 on more maps.
-    const quint32 bank1
-        = rom.Place(area, Words({ PlaceMap(rom, area, 0, 1, 9), PlaceMap(rom, area, 2, 1, 3) }));
+    const quint32 bank1 = rom.Place(area,
+        Words({ PlaceMap(rom, area, Pattern(0, 1, Pallet + 2, 9),
+                    PlaceConnections(rom, area, { { 3, -5, 0, 0 } })),
+            PlaceMap(rom, area, Pattern(2, 1, Pallet + 3, 3)) }));
     rom.Bytes(DEMO_MAP_GROUPS, Words({ bank0, bank1 }));
 }
 
@@ -202,6 +305,10 @@ QByteArray MakeDemoRom()
     WriteTilesets(rom, data);
     WriteMaps(rom, data);
     WriteDoors(rom, data);
+    WriteMapNames(rom, data);
+    // The names' table sits where FireRed keeps it, above the placed data.
+    if (data.Next > DEMO_MAP_NAMES)
+        qFatal("The demo's data runs into its map names.");
     WriteHeaderChecksum(rom);
     return rom.Take();
 }
