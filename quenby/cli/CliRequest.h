@@ -16,7 +16,7 @@ struct CliRequest {
     int Door = 0; // export, import: 1-based, as the window's list counts
     QString File; // export: OUT, import: FILE
     DoorFileFormat Format = DoorFileFormat::Binary; // of File, by its extension
-    std::optional<int> Palette; // export: built-in palette id instead of the setting's
+    std::optional<int> Palette; // export: built-in palette id, or 0 for the game's, instead of the setting's
 
     int Amount = 0; // resize
     std::optional<qint64> At; // resize --at

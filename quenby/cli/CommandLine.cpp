@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliErrors.h"
+#include "cli/CliSettings.h"
 #include "doors/DoorText.h"
 #include "gfx/BuiltInPalettes.h"
 
@@ -22,7 +23,9 @@ const OptionText HelpOption { { QStringLiteral("h"), QStringLiteral("help") },
     QStringLiteral("Show this help (after a command: the command's help)."), {} };
 const OptionText VersionOption { { QStringLiteral("version") }, QStringLiteral("Show the version."), {} };
 const OptionText PaletteOption { { QStringLiteral("palette") },
-    QStringLiteral("PNG sheet in built-in palette N (1-13) instead of the chosen one."),
+    QStringLiteral(
+        "PNG sheet in built-in palette N (1-13), or in the game's own palette (game), instead of the "
+        "chosen one."),
     QStringLiteral("N") };
 const OptionText DryRunOption { { QStringLiteral("dry-run") },
     QStringLiteral("Print what would be written where, and write nothing (no backup either)."), {} };
@@ -208,12 +211,17 @@ void ReadCommandArguments(const QCommandLineParser& parser, const CommandSpec& c
         request.Force = isSet("force");
     }
     if (isSet("palette")) {
+        const QString text = parser.value(QStringLiteral("palette"));
         bool ok = false;
-        const int palette = parser.value(QStringLiteral("palette")).toInt(&ok, 10);
-        if (!ok || palette < 1 || palette > BuiltInPaletteCount)
-            throw EUsageError(QStringLiteral("--palette needs a built-in palette number from 1 to %1.")
-                                  .arg(BuiltInPaletteCount));
-        request.Palette = palette;
+        const int palette = text.toInt(&ok, 10);
+        if (text.compare(QLatin1String("game"), Qt::CaseInsensitive) == 0)
+            request.Palette = GamePaletteRequest;
+        else if (!ok || palette < 1 || palette > BuiltInPaletteCount)
+            throw EUsageError(
+                QStringLiteral("--palette needs a built-in palette number from 1 to %1, or \"game\".")
+                    .arg(BuiltInPaletteCount));
+        else
+            request.Palette = palette;
     }
     request.DryRun = isSet("dry-run");
     const bool backup = isSet("backup");

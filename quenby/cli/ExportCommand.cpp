@@ -6,17 +6,24 @@
 #include "cli/Commands.h"
 #include "doors/DoorTable.h"
 #include "doors/DoorText.h"
+#include "doors/MapTables.h"
 #include "doors/RomFile.h"
 #include "gfx/BuiltInPalettes.h"
+#include "gfx/DoorSheet.h"
 #include "support/BinaryFiles.h"
 
 void RunExport(const CliRequest& request, CliOutput& out)
 {
     QByteArray block;
     AnimatedDoor found;
+    DoorColors colors;
     {
         const RomFile rom(request.Rom);
         found = FindAnimatedDoor(rom, request, out, QStringLiteral("exported"));
+        if (request.Format == DoorFileFormat::Sheet) {
+            const MapTables maps = MapTables::Walk(rom, found.View.Game);
+            colors = ChosenDoorColors(request.Palette, rom, found.View.Game, maps, found.Door);
+        }
         const qint64 offset = PointerToOffset(found.Door.GraphicsPointer);
         if (!rom.Contains(offset, found.Shape.AnimationBytes()))
             out.Message(QStringLiteral("The animation of door %1 reaches past the end of the ROM file; the "
@@ -37,16 +44,18 @@ void RunExport(const CliRequest& request, CliOutput& out)
     SetShapeFields(out, found.Shape);
     QString form = QStringLiteral("raw bytes");
     if (request.Format == DoorFileFormat::Sheet) {
-        const DoorPalette palette = ChosenPalette(request.Palette, found.View.GameCode);
-        WriteDoorSheetFile(request.File, block, found.Shape, palette.Words);
+        WriteDoorSheetFile(request.File, block, found.Shape, colors);
         out.Set(QStringLiteral("format"), QStringLiteral("png"));
-        out.Set(QStringLiteral("palette"), palette.Id);
+        out.Set(QStringLiteral("palette"), colors.BuiltInId);
+        out.Set(QStringLiteral("drawnWith"), DoorColorsJson(colors));
         out.Set(QStringLiteral("sheetWidth"), DoorSheetWidth(found.Shape));
         out.Set(QStringLiteral("sheetHeight"), DoorSheetHeight(found.Shape));
-        form = QStringLiteral("a %1 × %2 door sheet in \"%3\"")
-                   .arg(DoorSheetWidth(found.Shape))
-                   .arg(DoorSheetHeight(found.Shape))
-                   .arg(BuiltInPaletteName(palette.Id));
+        const QString sheet = QStringLiteral("a %1 × %2 door sheet")
+                                  .arg(DoorSheetWidth(found.Shape))
+                                  .arg(DoorSheetHeight(found.Shape));
+        form = colors.FromGame
+            ? QStringLiteral("%1 in the game's palette (%2)").arg(sheet, colors.Description)
+            : QStringLiteral("%1 in \"%2\"").arg(sheet, BuiltInPaletteName(colors.BuiltInId));
     } else {
         ReplaceFileContents(request.File, block);
         out.Set(QStringLiteral("format"), QStringLiteral("bin"));

@@ -1,10 +1,14 @@
 #include "cli/CliOutput.h"
 #include "cli/CliRequest.h"
 #include "cli/CliRom.h"
+#include "cli/CliSettings.h"
 #include "cli/Commands.h"
 #include "doors/DoorTable.h"
+#include "doors/MapTables.h"
 #include "doors/RomFile.h"
+#include "gfx/BuiltInPalettes.h"
 #include "gfx/DoorArrangement.h"
+#include "gfx/PaletteChoice.h"
 
 #include <QJsonArray>
 #include <QMap>
@@ -93,4 +97,28 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     out.Line(QStringLiteral("Free space:  from %1").arg(HexOffset(view.Game.FreeSpaceStart)));
     out.Line(view.Confirmed ? QStringLiteral("Writable:    yes")
                             : QStringLiteral("Writable:    no, %1").arg(view.Problem));
+    // The maps decide the palettes a door is drawn with (see list for each door's).
+    const MapTables maps = MapTables::Walk(rom, view.Game);
+    const qint64 mapGroups = MapGroupsOffset(view.Game);
+    out.Set(QStringLiteral("mapGroupsOffset"), mapGroups < 0 ? QJsonValue() : QJsonValue(mapGroups));
+    out.Set(QStringLiteral("mapCount"), maps.Maps().size());
+    out.Set(
+        QStringLiteral("mapProblem"), maps.Problem().isEmpty() ? QJsonValue() : QJsonValue(maps.Problem()));
+    const bool gamePalette = GamePaletteChosen(GamePaletteSetting());
+    const DoorPalette builtIn = ChosenPalette(std::nullopt, view.GameCode);
+    out.Set(QStringLiteral("doorPalette"), gamePalette ? QStringLiteral("game") : QStringLiteral("built-in"));
+    out.Set(QStringLiteral("builtInPalette"), builtIn.Id);
+    out.Line(QStringLiteral("Maps:        %1")
+                 .arg(maps.Maps().isEmpty()
+                         ? QStringLiteral("none read: %1").arg(maps.Problem())
+                         : QStringLiteral("%1 from the map table at %2%3")
+                               .arg(maps.Maps().size())
+                               .arg(HexOffset(mapGroups),
+                                   maps.Problem().isEmpty() ? QString()
+                                                            : QStringLiteral(" (%1)").arg(maps.Problem()))));
+    out.Line(QStringLiteral("Drawn with:  %1")
+                 .arg(gamePalette ? QStringLiteral(
+                          "the game's palette where a map holds the door's block, else \"%1\"")
+                                        .arg(BuiltInPaletteName(builtIn.Id))
+                                  : QStringLiteral("\"%1\"").arg(BuiltInPaletteName(builtIn.Id))));
 }

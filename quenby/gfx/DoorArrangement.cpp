@@ -90,6 +90,16 @@ int DoorPlaybackFrame(qint64 ms)
 QImage DrawDoorFrame(const QByteArray& graphics, const DoorArrangement& arrangement, int frame,
     const ColorTable& table, const QColor& background)
 {
+    DoorColors colors;
+    colors.Table = table;
+    colors.Backdrop = ScreenColor(background.red() | background.green() << 8 | background.blue() << 16);
+    return DrawDoorFrame(graphics, arrangement, frame, colors);
+}
+
+QImage DrawDoorFrame(
+    const QByteArray& graphics, const DoorArrangement& arrangement, int frame, const DoorColors& colors)
+{
+    const QColor background = ToQColor(colors.Backdrop);
     QImage picture(arrangement.Width(), arrangement.Height(), QImage::Format_RGB32);
     picture.fill(background);
     // DrawTile lays tiles out eight to a row; each tile is drawn alone on a
@@ -101,7 +111,7 @@ QImage DrawDoorFrame(const QByteArray& graphics, const DoorArrangement& arrangem
         const qint64 start = first + qint64(t) * 32;
         const QByteArray tile = start < graphics.size() ? graphics.mid(start, 32) : QByteArray();
         tileImage.fill(background);
-        DrawTile(tileImage, 0, tile, table);
+        DrawTile(tileImage, 0, tile, colors.Table, colors.RowOfTile(t));
         painter.drawImage(arrangement.TilePlace(t), tileImage);
     }
     return picture;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doors/GameInfo.h"
+#include "gfx/DoorColors.h"
 #include "gfx/GbaGraphics.h"
 
 #include <QByteArray>
@@ -62,3 +63,7 @@ int DoorPlaybackFrame(qint64 ms);
 // transparent). Bytes missing from graphics count as 0.
 QImage DrawDoorFrame(const QByteArray& graphics, const DoorArrangement& arrangement, int frame,
     const ColorTable& table, const QColor& background);
+// The same in a door's own colours: each tile in the row of its place in the
+// frame, colour 0 showing the backdrop.
+QImage DrawDoorFrame(
+    const QByteArray& graphics, const DoorArrangement& arrangement, int frame, const DoorColors& colors);

@@ -2,6 +2,8 @@
 
 #include "gfx/BuiltInPalettes.h"
 
+#include <QPainter>
+
 DoorPalette PrepareDoorPalette(const QString& paletteSetting)
 {
     DoorPalette palette;
@@ -17,6 +19,13 @@ void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const ColorTable
 {
     for (int tile = 0; tile < 8; ++tile)
         DrawTile(scratch, tile, graphics, table);
+}
+
+void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const DoorColors& colors)
+{
+    QPainter(&scratch).fillRect(0, 0, DoorStripWidth, DoorStripHeight, ToQColor(colors.Backdrop));
+    for (int tile = 0; tile < 8; ++tile)
+        DrawTile(scratch, tile, graphics, colors.Table, colors.RowOfBlockTile(tile));
 }
 
 QImage EnlargeDoorStrip(const QImage& scratch)

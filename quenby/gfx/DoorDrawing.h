@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/DoorColors.h"
 #include "gfx/GbaGraphics.h"
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ inline constexpr int DoorPreviewScale = 4; // 256 × 32 on screen
 // Draws tiles 0..7 of graphics (tile t at x = 8t) onto the scratch picture's
 // top-left 64 × 8 strip; colour 0 leaves the scratch picture's background.
 void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const ColorTable& table);
+// The same in a door's own colours: the strip first shows the backdrop, and
+// each tile uses the row of its place in its frame.
+void DrawDoorTiles(QImage& scratch, const QByteArray& graphics, const DoorColors& colors);
 
 // The scratch picture's 64 × 8 strip enlarged four times, without smoothing.
 QImage EnlargeDoorStrip(const QImage& scratch);

@@ -26,12 +26,51 @@ QByteArray SheetBytes(const IndexedPicture& sheet, const DoorArrangement& door)
         for (int k = 0; k < FrameSize; ++k) {
             const int x = place.x() + 2 * (k % 4);
             const int y = place.y() + k / 4;
-            animation[qsizetype(t) * FrameSize + k] = char(sheet.At(x, y) | sheet.At(x + 1, y) << 4);
+            // A sheet of several palette slots numbers a colour 16 × slot + colour.
+            animation[qsizetype(t) * FrameSize + k]
+                = char((sheet.At(x, y) & 0x0F) | (sheet.At(x + 1, y) & 0x0F) << 4);
         }
     }
     return animation;
 }
 
+QRgb SheetColor(ScreenColor c)
+{
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Each 8 × 8 tile of a sheet of more than 16 colours keeps its colours (colour
+// 0 of any row apart) in one row of 16; empty when it does.
+QString CheckTileRows(const IndexedPicture& sheet)
+{
+    for (int top = 0; top + 8 <= sheet.Height; top += 8)
+        for (int left = 0; left + 8 <= sheet.Width; left += 8) {
+            int row = -1;
+            for (int y = top; y < top + 8; ++y)
+                for (int x = left; x < left + 8; ++x) {
+                    const int v = sheet.At(x, y);
+                    if (v >= sheet.Colors.size())
+                        return QStringLiteral("The image uses colour number %1 at pixel (%2, %3), beyond its "
+                                              "palette. Nothing was changed.")
+                            .arg(v)
+                            .arg(x)
+                            .arg(y);
+                    if (v % 16 == 0)
+                        continue;
+                    if (row < 0)
+                        row = v / 16;
+                    else if (v / 16 != row)
+                        return QStringLiteral(
+                            "The tile at pixel (%1, %2) mixes colours of palette rows %3 and %4; "
+                            "a tile takes its colours from one row of 16. Nothing was changed.")
+                            .arg(left)
+                            .arg(top)
+                            .arg(row)
+                            .arg(v / 16);
+                }
+        }
+    return {};
+}
 } // namespace
 
 int DoorSheetWidth(const DoorArrangement& door)
@@ -47,21 +86,35 @@ int DoorSheetHeight(const DoorArrangement& door)
 IndexedPicture DoorAnimationToSheet(
     const QByteArray& animation, const DoorArrangement& door, const std::array<quint16, 16>& paletteWords)
 {
-    QList<QRgb> colors;
-    for (quint16 word : paletteWords) {
-        const ScreenColor c = GBAToRGB(word);
-        colors.append(qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    }
-    IndexedPicture sheet(DoorSheetWidth(door), DoorSheetHeight(door), colors);
+    DoorColors colors;
+    colors.Table = BuildColorTable(paletteWords);
+    colors.Backdrop = GBAToRGB(paletteWords[0]);
+    return DoorAnimationToSheet(animation, door, colors);
+}
+
+IndexedPicture DoorAnimationToSheet(
+    const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors)
+{
+    // The sheet's tiles are the door's: its shape numbers them, whatever the colours were made for.
+    DoorColors shown = colors;
+    shown.TilesPerFrame = door.TilesPerFrame();
+    const int lastRow = shown.LastRow();
+    const bool oneRow = shown.UsedRows().size() == 1;
+    QList<QRgb> palette;
+    for (int row = oneRow ? lastRow : 0; row <= lastRow; ++row)
+        for (ScreenColor c : shown.ShownRow(row))
+            palette.append(SheetColor(c));
+    IndexedPicture sheet(DoorSheetWidth(door), DoorSheetHeight(door), palette);
     for (int t = 0; t < door.BlockTiles(); ++t) {
         const QPoint place = SheetTilePlace(door, t);
+        const int base = oneRow ? 0 : 16 * shown.RowOfBlockTile(t);
         for (int k = 0; k < FrameSize; ++k) {
             const qsizetype index = qsizetype(t) * FrameSize + k;
             const quint8 b = index < animation.size() ? quint8(animation[index]) : 0;
             const int x = place.x() + 2 * (k % 4);
             const int y = place.y() + k / 4;
-            sheet.Set(x, y, b & 0x0F);
-            sheet.Set(x + 1, y, b >> 4);
+            sheet.Set(x, y, quint8(base + (b & 0x0F)));
+            sheet.Set(x + 1, y, quint8(base + (b >> 4)));
         }
     }
     return sheet;
@@ -70,7 +123,8 @@ IndexedPicture DoorAnimationToSheet(
 DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet, const DoorArrangement& door)
 {
     DoorSheetBlock result;
-    result.Error = CheckSixteenColors(sheet);
+    const bool rowsOfSixteen = sheet.Colors.size() > 16 && sheet.Colors.size() % 16 == 0;
+    result.Error = rowsOfSixteen ? CheckTileRows(sheet) : CheckSixteenColors(sheet);
     if (!result.Error.isEmpty())
         return result;
     if (HasShapeOf(sheet, door)) {
@@ -134,6 +188,14 @@ void WriteDoorSheetFile(const QString& path, const QByteArray& animation, const 
     const std::array<quint16, 16>& paletteWords)
 {
     const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, door, paletteWords), path);
+    if (!fault.isEmpty())
+        throw EQuenbyFileError(fault);
+}
+
+void WriteDoorSheetFile(
+    const QString& path, const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors)
+{
+    const QString fault = WriteIndexedPng(DoorAnimationToSheet(animation, door, colors), path);
     if (!fault.isEmpty())
         throw EQuenbyFileError(fault);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/DoorArrangement.h"
+#include "gfx/DoorColors.h"
 #include "gfx/IndexedPng.h"
 
 #include <QByteArray>
@@ -22,6 +23,12 @@ inline constexpr DoorArrangement LegacySheetArrangement { 1, 2 };
 // chosen palette as the picture's palette.
 IndexedPicture DoorAnimationToSheet(
     const QByteArray& animation, const DoorArrangement& door, const std::array<quint16, 16>& paletteWords);
+// The block in a door's colours, as the window shows them. A door whose tiles
+// use one row keeps 16 colours; one whose tiles use several palette slots
+// gets 16 colours a slot up to the highest it uses, and each pixel the
+// number 16 × slot + colour number. The door's shape numbers the tiles.
+IndexedPicture DoorAnimationToSheet(
+    const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors);
 
 struct DoorSheetBlock {
     QByteArray Animation; // the bytes to write at the start of the door's block, when accepted
@@ -31,13 +38,19 @@ struct DoorSheetBlock {
 
 // The bytes of a sheet of the door's shape (its whole block), or of the older
 // 48 × 32 sheet (768 bytes, see FitDoorFile), or the reason it cannot be
-// taken: more than 16 colours, a colour number above 15, or another size.
+// taken: more than 16 colours, a colour number above 15, or another size. A
+// sheet whose palette is several whole rows of 16 colours is taken (as the
+// sheets of several palette slots are written) when each 8 × 8 tile keeps its
+// colours, colour 0 apart, in one row: a pixel's colour number is then its
+// place in the row.
 DoorSheetBlock DoorAnimationFromSheet(const IndexedPicture& sheet, const DoorArrangement& door);
 
 // Writes the sheet of a block as an indexed PNG; raises EQuenbyFileError when
 // the file cannot be written.
 void WriteDoorSheetFile(const QString& path, const QByteArray& animation, const DoorArrangement& door,
     const std::array<quint16, 16>& paletteWords);
+void WriteDoorSheetFile(
+    const QString& path, const QByteArray& animation, const DoorArrangement& door, const DoorColors& colors);
 
 // Reads a sheet file for the door: Animation when it is taken, Error the
 // refusal to show otherwise (also for a picture that is not an indexed PNG).

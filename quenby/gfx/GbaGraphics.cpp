@@ -30,8 +30,9 @@ static void SetPixel(QImage& surface, int x, int y, ScreenColor color)
         surface.setPixelColor(x, y, ToQColor(color));
 }
 
-void DrawTile(QImage& surface, int tileNumber, const QByteArray& tileData, const ColorTable& table)
+void DrawTile(QImage& surface, int tileNumber, const QByteArray& tileData, const ColorTable& table, int row)
 {
+    row &= 0x0F;
     const qint64 start = qint64(tileNumber) * 32;
     const int x0 = 8 * (tileNumber % 8);
     const int y0 = 8 * (tileNumber / 8);
@@ -43,8 +44,8 @@ void DrawTile(QImage& surface, int tileNumber, const QByteArray& tileData, const
         const int left = byte & 0x0F;
         const int right = byte >> 4;
         if (left != 0)
-            SetPixel(surface, x, y, table.Entry(left, 0));
+            SetPixel(surface, x, y, table.Entry(left, row));
         if (right != 0)
-            SetPixel(surface, x + 1, y, table.Entry(right, 0));
+            SetPixel(surface, x + 1, y, table.Entry(right, row));
     }
 }

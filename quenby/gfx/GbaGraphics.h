@@ -22,8 +22,10 @@ QColor ToQColor(ScreenColor color);
 // Row p, colour i from word 16p + i; words beyond the span count as 0.
 ColorTable BuildColorTable(std::span<const quint16> words);
 
-// Draws tile t (0..1023) of tileData with palette row 0 of table, tiles laid
-// out eight to a row (top-left at 8 × (t mod 8), 8 × (t div 8)). Colour 0 is
-// transparent: those pixels keep what the surface had. Tile bytes missing
-// from tileData count as 0; pixels outside the surface are skipped.
-void DrawTile(QImage& surface, int tileNumber, const QByteArray& tileData, const ColorTable& table);
+// Draws tile t (0..1023) of tileData with palette row `row` (0 unless a tile
+// names its own) of table, tiles laid out eight to a row (top-left at
+// 8 × (t mod 8), 8 × (t div 8)). Colour 0 is transparent: those pixels keep
+// what the surface had. Tile bytes missing from tileData count as 0; pixels
+// outside the surface are skipped.
+void DrawTile(
+    QImage& surface, int tileNumber, const QByteArray& tileData, const ColorTable& table, int row = 0);

@@ -48,3 +48,8 @@ int PaletteIdForGame(const QString& gameCode, const QString& paletteSetting, con
         return last;
     return FirstPaletteOf(family);
 }
+
+bool GamePaletteChosen(const QString& settingText)
+{
+    return settingText.trimmed() != QLatin1String("0");
+}

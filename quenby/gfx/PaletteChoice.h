@@ -21,3 +21,9 @@ const char* FamilyPaletteKey(PaletteFamily family);
 // there is one; else the "Palette" setting when the user chose one (it is
 // not "0") that suits the family; else the family's first palette.
 int PaletteIdForGame(const QString& gameCode, const QString& paletteSetting, const QString& familySetting);
+
+// "GamePalette" in section "Settings": "1" (or missing) draws each door in the
+// game's own palette wherever a map holds its block, "0" in the built-in
+// palette chosen. Choosing a built-in palette writes "0", "Game Palette" "1".
+inline constexpr const char* GamePaletteKey = "GamePalette";
+bool GamePaletteChosen(const QString& settingText);

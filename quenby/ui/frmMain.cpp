@@ -320,8 +320,13 @@ void frmMain::BuildDoorView(QWidget* client)
     picDoorFrames->setToolTip(QStringLiteral("The three frames of the opening"));
     cmdPlay = NewButton(fraDoorView, "cmdPlay", QStringLiteral("Play"), { 320, 16, 81, 25 });
     cmdPlay->setToolTip(QStringLiteral("Plays the door's opening at the game's speed"));
-    lblDoorShape = NewLabel(fraDoorView, "lblDoorShape", QString(), 320, 48);
+    lblDoorShape = NewLabel(fraDoorView, "lblDoorShape", QString(), 312, 48);
     lblDoorShape->setFixedWidth(113);
+    // Which palette the door is drawn with, and from which tilesets.
+    lblDoorPalette = NewLabel(fraDoorView, "lblDoorPalette", QString(), 312, 62);
+    lblDoorPalette->setFixedSize(133, 30);
+    lblDoorPalette->setWordWrap(true);
+    lblDoorPalette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QWidget* control : std::initializer_list<QWidget*> { picDoorView, picDoorFrames, cmdPlay })
         control->setEnabled(false);
     tmrDoor = new QTimer(this);
@@ -388,6 +393,19 @@ void frmMain::BuildMenus()
     mnuPalettes = options->addMenu(QStringLiteral("Palettes"));
     mnuPalettes->setObjectName(QStringLiteral("mnuPalettes"));
     mnuPalGroup = new QActionGroup(this);
+    // Each door in the palettes its game gives it, where a map holds its block;
+    // the built-in palette checked below draws the others.
+    mnuGamePalette = mnuPalettes->addAction(QStringLiteral("Game Palette"));
+    mnuGamePalette->setObjectName(QStringLiteral("mnuGamePalette"));
+    mnuGamePalette->setCheckable(true);
+    mnuGamePalette->setShortcut(QKeySequence(QStringLiteral("Ctrl+9")));
+    mnuGamePalette->setStatusTip(
+        QStringLiteral("Draws each door with the palette slots its palette numbers name, from the tilesets "
+                       "of the maps that hold its block"));
+    ShowKeyInTip(mnuGamePalette);
+    connect(mnuGamePalette, &QAction::triggered, this,
+        [this] { RunCommand(this, [this] { mnuGamePaletteClick(); }); });
+    mnuPalettes->addSeparator();
     for (int item = 1; item <= BuiltInPaletteCount; ++item) {
         QAction* action = mnuPalettes->addAction(BuiltInPaletteName(item));
         action->setObjectName(QStringLiteral("mnuPal(%1)").arg(item));
@@ -450,7 +468,7 @@ void frmMain::BuildKeyboardCommands()
 void frmMain::FormLoad()
 {
     SetFormIcon(this, QStringLiteral("AAA"), true);
-    mnuPal[PaletteIdFromSetting(ReadSetting(QString::fromLatin1(PaletteKey))) - 1]->setChecked(true);
+    CheckPaletteItem(PaletteIdFromSetting(ReadSetting(QString::fromLatin1(PaletteKey))));
     const bool editorMode = ReadSetting(QString::fromLatin1(EditorModeKey)).toInt() == 1;
     mnuEditorMode->setChecked(editorMode);
     ApplyEditorModeLayout(editorMode);

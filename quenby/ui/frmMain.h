@@ -2,8 +2,10 @@
 
 #include "doors/DoorRecord.h"
 #include "doors/GameInfo.h"
+#include "doors/MapTables.h"
 #include "edits/RomSession.h"
 #include "gfx/DoorArrangement.h"
+#include "gfx/DoorColors.h"
 #include "support/RecentPlaces.h"
 
 #include <QByteArray>
@@ -76,9 +78,14 @@ public:
     // The local ROM file a drop carries (one .gba or .agb file), else empty.
     static QString DroppedRomPath(const QMimeData* data);
     bool EditorMode() const;
-    // The built-in palette the doors are drawn with now: for an open ROM the
-    // one chosen for its game's family, else the "Palette" setting.
+    // The built-in palette chosen (it draws the doors when the game's palette
+    // is off or not found for a door): for an open ROM the one chosen for its
+    // game's family, else the "Palette" setting.
     int PaletteInEffect() const;
+    // Whether doors are drawn in the game's own palette (where a map holds their block).
+    bool GamePaletteInEffect() const;
+    // What the selected door is drawn with now.
+    const DoorColors& DoorViewColors() const { return doorViewColors; }
 
     // Tahoma 8.25, or the closest narrow font the system has.
     static QFont WindowFont();
@@ -121,6 +128,7 @@ private:
     void mnuEditorModeClick();
     void mnuGridlinesClick();
     void mnuPaletteClick(int item);
+    void mnuGamePaletteClick();
     void mnuExportClick();
     void mnuImportClick();
     void mnuEditDoorAmountClick();
@@ -142,7 +150,12 @@ private:
     void OpenSupportedRom(const QString& path);
     // Closes whatever was open: controls, title and status line say that no ROM is open.
     void EnterNoRomState(const QString& status);
+    // Checks built-in item id, and "Game Palette" when it is in effect.
     void CheckPaletteItem(int id);
+    // The selected door's colours as the palette choice gives them.
+    DoorColors SelectedDoorColors(const RomFile& rom) const;
+    // The tile editor and colour buttons in the colours of the frame's tile.
+    void ShowCanvasColors(int frame);
     void ReportReadOnlyDoorTable();
     // Shows why a write that depends on the door table is refused; true when it is.
     bool RefuseReadOnlyTable();
@@ -157,7 +170,9 @@ private:
     void EnableRomControls();
     void SelectDoor();
     // graphics: the door's three frames as the door view reads them (DoorViewBytes).
-    void DrawDoor(const QByteArray& graphics);
+    void DrawDoor(const QByteArray& graphics, const DoorColors& colors);
+    // The door band's words on the palette: which, and from which tilesets.
+    void ShowDoorPalette();
     qint64 DoorViewBytes() const;
     // The selected door's shape and block, from its size byte as read (or saved).
     DoorArrangement DoorShape() const;
@@ -201,7 +216,9 @@ private:
     // What the door view shows: the selected door's frames, shape and colours.
     QByteArray doorViewGraphics;
     DoorArrangement doorArrangement;
-    ColorTable doorViewColors;
+    DoorColors doorViewColors;
+    // The open ROM's maps, walked once when it opens: which tilesets show each block.
+    MapTables maps;
     int doorViewFrame = 0;
     QElapsedTimer doorPlayClock;
     RomSession session;
@@ -247,6 +264,7 @@ private:
     PictureBox* picDoorFrames = nullptr;
     QPushButton* cmdPlay = nullptr;
     QLabel* lblDoorShape = nullptr;
+    QLabel* lblDoorPalette = nullptr;
     QTimer* tmrDoor = nullptr;
 
     QAction* mnuOpen = nullptr;
@@ -261,6 +279,7 @@ private:
     QAction* mnuGridlines = nullptr;
     QMenu* mnuPalettes = nullptr;
     std::array<QAction*, 13> mnuPal {};
+    QAction* mnuGamePalette = nullptr;
     QActionGroup* mnuPalGroup = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuImport = nullptr;

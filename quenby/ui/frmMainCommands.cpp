@@ -193,6 +193,7 @@ void frmMain::OpenSupportedRom(const QString& path)
     lblVersion->setText(QStringLiteral("Revision %1, %2").arg(game.Revision).arg(game.Language()));
     lblVersion->setToolTip(game.VersionText());
     doorTable = location->DoorTable;
+    maps = MapTables::Walk(rom, game);
     LoadDoors(rom);
     ClearDoorView();
     offsetDigits = ::OffsetDigits(rom.Size());
@@ -255,6 +256,8 @@ void frmMain::ClearDoorViewPictures()
     picDoorFrames->Clear();
     lblDoorShape->clear();
     lblDoorShape->setToolTip(QString());
+    lblDoorPalette->clear();
+    lblDoorPalette->setToolTip(QString());
 }
 
 void frmMain::RefuseUnsupportedRom()
@@ -267,6 +270,7 @@ void frmMain::RefuseUnsupportedRom()
 void frmMain::EnterNoRomState(const QString& status)
 {
     session.Open(QString());
+    maps = MapTables();
     for (QAction* action : { mnuSave, mnuExport, mnuImport, mnuEditDoorAmount })
         action->setEnabled(false);
     picDoor->Clear();
@@ -379,21 +383,24 @@ void frmMain::SelectDoor()
     ShowText(txtGraphics, PointerText(currentDoor.GraphicsPointer), offsetDigits);
     ShowText(txtPalette, PointerText(currentDoor.PaletteDataPointer), offsetDigits);
 
-    if (currentDoor.HasGraphics())
-        DrawDoor(rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()));
-    else
-        ShowNoPreview();
-
+    // The palette numbers come first: in the game's palette they colour the drawing.
     paletteIndexRead = currentDoor.HasPaletteData();
     if (paletteIndexRead) {
         paletteOffset = PointerToOffset(currentDoor.PaletteDataPointer);
         paletteIndex = rom.Read(paletteOffset, PaletteIndexSize);
-        MovePreviewCursor(Qt::LeftButton, QPoint(0, 0));
     } else {
         // Nothing to show or save for this door.
         paletteIndex = QByteArray(PaletteIndexSize, '\0');
-        cmbPal->setCurrentIndex(-1);
     }
+    if (currentDoor.HasGraphics())
+        DrawDoor(
+            rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()), SelectedDoorColors(rom));
+    else
+        ShowNoPreview();
+    if (paletteIndexRead)
+        MovePreviewCursor(Qt::LeftButton, QPoint(0, 0));
+    else
+        cmbPal->setCurrentIndex(-1);
     if (EditorMode())
         SetFrameText(0);
 }
@@ -420,29 +427,84 @@ int frmMain::PaletteInEffect() const
     return PaletteIdForGame(gameCode, setting, familyChoice);
 }
 
+bool frmMain::GamePaletteInEffect() const
+{
+    // Read without writing a default: the game's palette is the choice until one is made.
+    return GamePaletteChosen(ReadIni(QString::fromLatin1(SettingsSection),
+        QString::fromLatin1(GamePaletteKey), QString(), SettingsFilePath()));
+}
+
 void frmMain::CheckPaletteItem(int id)
 {
+    mnuGamePalette->setChecked(GamePaletteInEffect());
     if (id >= 1 && id <= BuiltInPaletteCount)
         mnuPal[id - 1]->setChecked(true);
 }
 
-void frmMain::DrawDoor(const QByteArray& graphics)
+DoorColors frmMain::SelectedDoorColors(const RomFile& rom) const
 {
-    const DoorPalette palette = PrepareDoorPalette(QString::number(PaletteInEffect()));
-    if (EditorMode()) {
-        for (int i = 0; i < 16; ++i) {
-            TileEdit->SetColors(i, GBAToRGB(palette.Words[i]));
-            SetButtonColor(optColors[i], palette.Colors[i]);
-        }
+    const int tilesPerFrame = DoorShape().TilesPerFrame();
+    if (!GamePaletteInEffect()) {
+        DoorColors colors = BuiltInDoorColors(PaletteInEffect());
+        colors.TilesPerFrame = tilesPerFrame;
+        return colors;
     }
-    picDoor->Clear();
-    DrawDoorTiles(picTemp->Image(), graphics, palette.Table);
-    picDoor->DrawImage(QPoint(0, 0), EnlargeDoorStrip(picTemp->Image()));
-    picTemp->Clear();
+    return GameDoorColors(rom, game, maps, currentDoor.TileNumber,
+        paletteIndexRead ? paletteIndex : QByteArray(), tilesPerFrame, PaletteInEffect());
+}
 
+void frmMain::ShowCanvasColors(int frame)
+{
+    const int row = doorViewColors.RowOfBlockTile(frame);
+    const std::array<ScreenColor, 16> shown = doorViewColors.ShownRow(row);
+    for (int i = 0; i < 16; ++i) {
+        TileEdit->SetColors(i, shown[i]);
+        SetButtonColor(optColors[i], ToQColor(shown[i]));
+        optColors[i]->setToolTip(doorViewColors.FromGame
+                ? QStringLiteral("Colour %1 of palette slot %2").arg(i).arg(row)
+                : QStringLiteral("Colour %1").arg(i));
+    }
+}
+
+void frmMain::ShowDoorPalette()
+{
+    const DoorColors& colors = doorViewColors;
+    const QString usedSlots = colors.UsedSlotsText();
+    if (colors.FromGame) {
+        // Slots too many for the band's line are counted there; the tooltip names them.
+        QString line = QStringLiteral("Game palette, %1").arg(usedSlots);
+        if (lblDoorPalette->fontMetrics().horizontalAdvance(line) > lblDoorPalette->width())
+            line = QStringLiteral("Game palette, %1 slots").arg(colors.UsedRows().size());
+        lblDoorPalette->setText(QStringLiteral("%1\ntilesets %2, %3")
+                                    .arg(line, QString::number(colors.PrimaryTileset, 16).toUpper(),
+                                        QString::number(colors.SecondaryTileset, 16).toUpper()));
+        lblDoorPalette->setToolTip(
+            QStringLiteral("This door's tiles use %1.\n%2").arg(usedSlots, colors.Description));
+        return;
+    }
+    if (colors.FallbackReason.isEmpty())
+        lblDoorPalette->setText(BuiltInPaletteName(colors.BuiltInId));
+    else // the whole reason is in the tooltip
+        lblDoorPalette->setText(
+            QStringLiteral("%1\n(%2)")
+                .arg(BuiltInPaletteName(colors.BuiltInId),
+                    colors.FallbackReason.size() <= 24 ? colors.FallbackReason
+                                                       : QStringLiteral("game palette not found")));
+    lblDoorPalette->setToolTip(colors.Description);
+}
+
+void frmMain::DrawDoor(const QByteArray& graphics, const DoorColors& colors)
+{
     doorViewGraphics = graphics;
     doorArrangement = DoorShape();
-    doorViewColors = palette.Table;
+    doorViewColors = colors;
+    if (EditorMode())
+        ShowCanvasColors(FrameNumber());
+    picDoor->Clear();
+    DrawDoorTiles(picTemp->Image(), graphics, colors);
+    picDoor->DrawImage(QPoint(0, 0), EnlargeDoorStrip(picTemp->Image()));
+    picTemp->Clear();
+    ShowDoorPalette();
     lblDoorShape->setText(
         QStringLiteral("%1 × %2 blocks").arg(doorArrangement.BlocksWide).arg(doorArrangement.BlocksHigh));
     lblDoorShape->setToolTip(QStringLiteral("%1, from door type %2")
@@ -459,7 +521,7 @@ void frmMain::DrawDoor(const QByteArray& graphics)
 QImage frmMain::DoorViewPicture(int frame, const QColor& background) const
 {
     const QImage door
-        = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors, background)
+        = DrawDoorFrame(doorViewGraphics, doorArrangement, frame, doorViewColors)
               .scaled(doorArrangement.Width() * DoorViewScale, doorArrangement.Height() * DoorViewScale,
                   Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // In a cell that holds the largest door: centred, standing on the cell's floor as on the map.
@@ -555,8 +617,17 @@ bool frmMain::PreviewKey(const QKeyEvent* key)
 void frmMain::cmbPalClick(int index)
 {
     const int tile = shpCursor->x() / PreviewTileWidth;
-    if (tile >= 0 && tile < PreviewTileCount && index >= 0 && index < 16)
-        paletteIndex[tile] = char(index);
+    if (tile < 0 || tile >= PreviewTileCount || index < 0 || index >= 16)
+        return;
+    paletteIndex[tile] = char(index);
+    // In the game's palette the number colours the tile: the drawing shows it before Save.
+    if (doorViewColors.FromGame && !doorViewGraphics.isEmpty()) {
+        DoorColors colors = doorViewColors;
+        colors.PaletteNumbers = paletteIndex;
+        DrawDoor(doorViewGraphics, colors); // the canvas takes the new colours too
+        if (EditorMode() && frameHasGraphics)
+            TileEdit->Refresh();
+    }
 }
 
 void frmMain::optColorsClick(int index)
@@ -592,6 +663,7 @@ void frmMain::LoadFrame(int frame)
         TileEdit->ClearTileData();
         return;
     }
+    ShowCanvasColors(frame);
     const qint64 offset = FrameOffset(currentDoor.GraphicsPointer, frame);
     // An offset the control cannot hold reads as nothing and is never saved.
     TileEdit->SetROMAddress(
@@ -716,7 +788,8 @@ void frmMain::RedrawPreview()
         return;
     }
     const RomFile rom(filePath);
-    DrawDoor(rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()));
+    DrawDoor(
+        rom.Read(PointerToOffset(currentDoor.GraphicsPointer), DoorViewBytes()), SelectedDoorColors(rom));
 }
 
 // ---- Options -------------------------------------------------------------
@@ -750,13 +823,24 @@ void frmMain::mnuGridlinesClick()
 
 void frmMain::mnuPaletteClick(int item)
 {
-    mnuPal[PaletteInEffect() - 1]->setChecked(false);
     WriteSetting(QString::fromLatin1(PaletteKey), QString::number(item));
     // The open game's family keeps it too, so the other family's choice stays its own.
     if (HasOpenRom())
         WriteSetting(
             QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString::number(item));
-    mnuPal[item - 1]->setChecked(true);
+    WriteSetting(QString::fromLatin1(GamePaletteKey), QStringLiteral("0"));
+    CheckPaletteItem(item);
+    if (HasOpenRom())
+        SelectDoor();
+}
+
+void frmMain::mnuGamePaletteClick()
+{
+    // The menu item has already changed its check mark. The built-in choice
+    // stays as it was: doors no map holds are drawn with it.
+    WriteSetting(QString::fromLatin1(GamePaletteKey),
+        mnuGamePalette->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    CheckPaletteItem(PaletteInEffect());
     if (HasOpenRom())
         SelectDoor();
 }
@@ -798,7 +882,7 @@ void frmMain::mnuExportClick()
     }
     const bool sheet = *format == DoorFileFormat::Sheet;
     if (sheet)
-        WriteDoorSheetFile(path, block, shape, PrepareDoorPalette(QString::number(PaletteInEffect())).Words);
+        WriteDoorSheetFile(path, block, shape, doorViewColors); // the colours on show
     else
         ReplaceFileContents(path, block);
     ShowStatus(QStringLiteral("Door %1 exported to %2 (%3)")

@@ -262,6 +262,9 @@ TMapArgs MapArguments(const QCommandLineParser& p, const QStringList& a)
         throw EUsageError(QStringLiteral("OUT must end in .png or .gif."));
     if (args.Frames && !gif)
         throw EUsageError(QStringLiteral("--frames is for GIFs."));
+    return args;
+}
+
 TAddArgs AddArgs(const QCommandLineParser& p, qint32 tileset)
 {
     TAddArgs args;

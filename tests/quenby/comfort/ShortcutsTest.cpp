@@ -35,6 +35,7 @@ const ShortcutCase ShortcutTable[] = {
     { "Alt+5", "mnuPal(11)" },
     { "Alt+6", "mnuPal(12)" },
     { "Ctrl+0", "mnuPal(13)" },
+    { "Ctrl+9", "mnuGamePalette" },
     { "Ctrl+Shift+B", "mnuAutoBackup" },
     { "Ctrl+E", "mnuExport" },
     { "Ctrl+I", "mnuImport" },

@@ -38,7 +38,8 @@ TEST_F(DoorView, TheDoorIsDrawnInTheBlocksItsGameGivesIt)
     // Ruby: always 1 × 2 blocks. Tile 4 (the lower block's first) starts with byte 128: colours 0 and 8.
     OpenRom(DoorRom("AXVE", 2));
     EXPECT_EQ(View().pixelColor(16, 0), PaletteColour(1, 1));
-    EXPECT_EQ(View().pixelColor(16, 32), Background());
+    // Colour 0 shows the palette's first colour, as on the canvas and in sheets.
+    EXPECT_EQ(View().pixelColor(16, 32), PaletteColour(1, 0));
     EXPECT_EQ(View().pixelColor(18, 33), PaletteColour(1, 8));
     EXPECT_TRUE(Empty({ 0, 0, 16, 64 }));
     EXPECT_TRUE(Empty({ 48, 0, 16, 64 }));
@@ -58,7 +59,7 @@ TEST_F(DoorView, TheDoorIsDrawnInTheBlocksItsGameGivesIt)
     emerald.Halfword(EntryOffset(0) + 2, 0x0200);
     OpenRom(emerald);
     EXPECT_EQ(View().pixelColor(36, 0), PaletteColour(1, 1));
-    EXPECT_EQ(View().pixelColor(32, 0), Background());
+    EXPECT_EQ(View().pixelColor(32, 0), PaletteColour(1, 0));
     EXPECT_FALSE(Empty({ 32, 32, 32, 32 }));
     EXPECT_EQ(Caption("lblDoorShape"), QStringLiteral("2 × 2 blocks"));
 

@@ -61,7 +61,7 @@ TEST_P(OpenSupportedRom, ListsTheDoorsAndSelectsTheFirst)
 INSTANTIATE_TEST_SUITE_P(SupportedGames, OpenSupportedRom, ::testing::Values("AXVE", "BPRE", "BPEE"),
     [](const auto& info) { return info.param.toStdString(); });
 
-TEST_F(QuenbyWindowTest, PreviewShowsTilesSideBySideFourTimesEnlargedWithColourZeroTransparent)
+TEST_F(QuenbyWindowTest, PreviewShowsTilesSideBySideFourTimesEnlargedWithColourZeroAsThePalettesFirst)
 {
     RomBuilder rom = DoorRom("BPEE", 2);
     // Door 1: tile 0 byte 0 = 0x21 (colours 1, 2), tile 1 row 0 = colour 1 only at its second pixel.
@@ -69,7 +69,9 @@ TEST_F(QuenbyWindowTest, PreviewShowsTilesSideBySideFourTimesEnlargedWithColourZ
     OpenRom(rom);
     SelectDoor(1);
     const QImage preview = Find<PictureBox>("picDoor")->Image();
-    const QRgb background = Find<PictureBox>("picDoor")->Background().rgb();
+    // Colour 0 is transparent over the backdrop, which shows the palette's colour 0 (0x0000 in "RSE Palette
+    // 0") as the tile editor and the sheets do.
+    const QRgb background = qRgb(0, 0, 0);
     const QRgb white = qRgb(248, 248, 248); // "RSE Palette 0" colour 1 is 0x7FFF
 
     EXPECT_EQ(preview.size(), QSize(256, 32));

@@ -77,6 +77,46 @@ TEST_F(DoorSheetTest, TheOlderSheetGivesAsMuchAsTheDoorsBlockHolds)
         << large.Note.toStdString();
 }
 
+// A door whose tiles use several palette slots: 16 colours a slot up to the
+// highest, each pixel 16 × slot + colour, every colour as the window shows it
+// (colour 0 the backdrop); the file comes back to the same bytes.
+TEST_F(DoorSheetTest, ASheetOfSeveralSlotsKeepsEachTileInItsRowAndRoundTrips)
+{
+    DoorColors colors;
+    std::array<quint16, 256> words {};
+    for (int i = 0; i < 256; ++i)
+        words[i] = quint16(i * 97 + 1);
+    colors.Table = BuildColorTable(words);
+    colors.PaletteNumbers = QByteArray::fromHex("0203000000000000");
+    colors.FromGame = true;
+    colors.Backdrop = 0;
+    const QByteArray animation = PatternAnimation();
+    WriteDoorSheetFile(Path("slots.png"), animation, LegacySheetArrangement, colors);
+
+    const QImage seen(Path("slots.png"));
+    ASSERT_EQ(seen.colorCount(), 64); // slots 0 to 3
+    EXPECT_EQ(seen.color(16 * 3 + 5), ToQColor(GBAToRGB(words[16 * 3 + 5])).rgb());
+    EXPECT_EQ(seen.color(16 * 2), qRgb(0, 0, 0));
+    // Tile 1 of frame 0 (x 8) uses slot 3, tile 0 slot 2, tile 2 (second row) slot 0.
+    EXPECT_EQ(seen.pixelIndex(8, 0), 48 + (quint8(animation[32]) & 0x0F));
+    EXPECT_EQ(seen.pixelIndex(1, 0), 32 + (quint8(animation[0]) >> 4));
+    EXPECT_EQ(seen.pixelIndex(0, 8), quint8(animation[64]) & 0x0F);
+
+    const DoorSheetBlock back = ReadDoorSheetFile(Path("slots.png"), LegacySheetArrangement);
+    ASSERT_EQ(back.Error, QString());
+    EXPECT_EQ(back.Animation, animation);
+
+    // A tile that mixes two rows cannot say which colours it means.
+    IndexedPicture mixed = DoorAnimationToSheet(animation, LegacySheetArrangement, colors);
+    mixed.Set(9, 1, 16 + 4);
+    mixed.Set(10, 1, 48 + 4);
+    const DoorSheetBlock refused = DoorAnimationFromSheet(mixed, LegacySheetArrangement);
+    EXPECT_TRUE(
+        refused.Error.startsWith(QStringLiteral("The tile at pixel (8, 0) mixes colours of palette rows")))
+        << refused.Error.toStdString();
+    EXPECT_TRUE(refused.Animation.isEmpty());
+}
+
 TEST_F(DoorSheetTest, RefusesSheetsThatDoNotFit)
 {
     const auto words = PaletteWords(LoadBuiltInPalette(1));
