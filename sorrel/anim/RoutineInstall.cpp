@@ -126,6 +126,7 @@ bool TRoutineInstallation::InsertExact(
     TAnimHeaderArray headers;
     QList<qint32> listOf, counts;
     QList<TAnimTimingShape> installedShapes;
+    TMeasureBudget budget;
     notes.clear();
     for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
         const TScheduledTileset& ts = tables.Tilesets[t];
@@ -140,7 +141,7 @@ bool TRoutineInstallation::InsertExact(
             shape.Secondary = t < schedules.size() && schedules[t].Secondary;
             installedShapes << shape;
         }
-        notes << ExactNotes(t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists);
+        notes << ExactNotes(t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists, budget);
     }
     shapes = installedShapes;
     const qint32 installedCount = qint32(headers.size());
@@ -205,8 +206,8 @@ QList<qint32> TRoutineInstallation::CheckLengthFields(const TScheduleTables& tab
 
 // What runs differently from the game, measured: the schedule against the
 // headers the extended routine will run.
-QList<TTimingNote> TRoutineInstallation::ExactNotes(
-    const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists)
+QList<TTimingNote> TRoutineInstallation::ExactNotes(const TTilesetSchedule& schedule,
+    const TScheduledTileset& ts, const QList<QList<quint32>>& lists, TMeasureBudget& budget)
 {
     QList<QList<quint32>> frames;
     for (qint32 k = 0; k < ts.Headers.size(); ++k)
@@ -215,7 +216,7 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(
         ? QString()
         : QStringLiteral("Its schedule keeps the table headers. %1").arg(ts.Problem);
     QList<TTimingNote> measured
-        = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause);
+        = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause, &budget);
     // Code that broke a bound or did what a header cannot say is named even
     // where no table header differs (or none was made).
     if (!ts.FromSchedule && measured.isEmpty() && (!ts.Headers.isEmpty() || !ts.Problem.isEmpty()))
@@ -231,6 +232,7 @@ QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(const QList<TTimingN
 {
     QList<TTimingNote> measured;
     QList<qint32> measuredTilesets;
+    TMeasureBudget budget;
     const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
     for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
         if (t >= schedules.size() || tilesetCounts[t] == 0)
@@ -241,7 +243,8 @@ QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(const QList<TTimingN
         QList<QList<quint32>> frames;
         for (const TAnimHeader& h : table)
             frames << ReadFrameTable(h);
-        measured << MeasuredNotes(schedules[t], table, frames, { false, ExactRoutine::TableLength }, {});
+        measured << MeasuredNotes(
+            schedules[t], table, frames, { false, ExactRoutine::TableLength }, {}, &budget);
     }
     return CombineTimingNotes(explained, measured, measuredTilesets);
 }

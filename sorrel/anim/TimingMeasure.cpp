@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace {
 constexpr quint32 VramBase = 0x06000000;
@@ -29,7 +30,7 @@ std::vector<TEmulatedCopy> RoutineCopies(
 }
 
 QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHeaderArray& headers,
-    const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause)
+    const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause, TMeasureBudget* budget)
 {
     QList<TTimingNote> notes;
     if (!schedule.Recorded || schedule.Frames.isEmpty())
@@ -37,8 +38,21 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
     const qint64 gameLength = schedule.Frames.size();
     const qint64 length = std::max<qint64>(routine.Length, 1);
     const qint64 period = std::min<qint64>(std::lcm(gameLength, length), MaxMeasuredFrames);
+    if (budget && period > budget->FramesLeft) {
+        TTimingNote note;
+        note.Tileset = schedule.Tileset;
+        note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
+            + QStringLiteral("Its copies were not measured against the game's own code: the command had "
+                             "measured %1 frames of other tilesets.")
+                  .arg(MeasuredFramesPerCommand - budget->FramesLeft);
+        note.Effect = QStringLiteral("It can run differently from the game.");
+        return { note };
+    }
+    if (budget)
+        budget->FramesLeft -= period;
     // Per place (destination): the header that copies there, and the frames it differs in.
     std::map<quint32, qint64> differing;
+    std::set<quint32> otherPlaces; // differing places past MaxNotedPlaces, at most one more kept
     std::map<quint32, qint32> headerAt;
     for (qsizetype i = 0; i < headers.size(); ++i)
         headerAt.emplace(VramBase + quint32(headers[i].StartTile) * TileBytes, qint32(i));
@@ -52,9 +66,30 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
             byPlace[c.Destination].second = &c;
         for (const auto& [place, pair] : byPlace) {
             const bool same = pair.first && pair.second && *pair.first == *pair.second;
-            if (!same)
+            if (same)
+                continue;
+            if (differing.size() < size_t(MaxNotedPlaces) || differing.contains(place))
                 ++differing[place];
+            else
+                otherPlaces.insert(place);
+            if (otherPlaces.size() > size_t(MaxNotedPlaces))
+                otherPlaces.erase(std::prev(otherPlaces.end())); // a count from here on is "more than"
         }
+    }
+    if (!otherPlaces.empty()) {
+        TTimingNote note;
+        note.Tileset = schedule.Tileset;
+        note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
+            + QStringLiteral("Run against the game's own code for %1 frames (one common cycle), its copies to "
+                             "%2 places besides the %3 named differ too.")
+                  .arg(period)
+                  .arg(otherPlaces.size() > size_t(MaxNotedPlaces) - 1
+                          ? QStringLiteral("at least %1").arg(otherPlaces.size())
+                          : QString::number(otherPlaces.size()))
+                  .arg(MaxNotedPlaces);
+        note.Effect = QStringLiteral("It runs differently from the game.");
+        note.MeasuredFrames = period;
+        notes << note;
     }
     for (const auto& [place, frameCount] : differing) {
         const auto h = headerAt.find(place);

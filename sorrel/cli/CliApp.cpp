@@ -292,6 +292,5 @@ int RunSorrelCli(const QStringList& arguments)
     } catch (const std::exception& e) {
         return failed(QString::fromLocal8Bit(e.what()), true);
     }
-    context.Finish(true);
-    return ExitSuccess;
+    return context.Finish(true) ? int(ExitSuccess) : int(ExitFailed);
 }

@@ -199,15 +199,25 @@ void TCliContext::ReportChange(const TRomChange& change)
     }
 }
 
-void TCliContext::Finish(bool ok, const QString& error)
+bool TCliContext::Finish(bool ok, const QString& error)
 {
     if (!Options.Json)
-        return;
-    QJsonObject object = Result;
-    object[QStringLiteral("ok")] = ok;
-    if (!ok)
-        object[QStringLiteral("error")] = error;
-    object[QStringLiteral("messages")] = messages;
-    out << QJsonDocument(object).toJson(QJsonDocument::Indented);
-    out.flush();
+        return true;
+    // A result too large to write out (memory) still ends with a document a script can read.
+    try {
+        QJsonObject object = Result;
+        object[QStringLiteral("ok")] = ok;
+        if (!ok)
+            object[QStringLiteral("error")] = error;
+        object[QStringLiteral("messages")] = messages;
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        out.flush();
+        return true;
+    } catch (const std::exception&) {
+        Result = QJsonObject();
+        messages = QJsonArray();
+        out << "{\n    \"error\": \"The result could not be written out.\",\n    \"ok\": false\n}\n";
+        out.flush();
+        return false;
+    }
 }

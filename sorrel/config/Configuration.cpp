@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "OffsetEntries.h"
 #include "ProgramFiles.h"
+#include "rom/Errors.h"
 #include "rom/Rom.h"
 
 namespace {
@@ -60,6 +61,13 @@ void TConfiguration::LoadConfiguration()
 
     SuchByte = quint8(ReadVersionInteger(QStringLiteral("SuchByte"), 255) & 0xFF);
     SuchBeginn = ReadVersionInteger(QStringLiteral("SuchBeginn"), 0x6B0000);
+    // Below 0 the free-space search would offer the game's header and code.
+    if (SuchBeginn < 0)
+        throw EDataError(QStringLiteral("The settings give SuchBeginn = %1 for %2; it must be a place in the "
+                                        "ROM file, from 0 on (for example $%3).")
+                             .arg(SuchBeginn)
+                             .arg(rom.GameCode)
+                             .arg(HexForMessage(0x6B0000)));
     AnzTilesets = ReadVersionInteger(QStringLiteral("AnzTilesets"), 57);
 }
 
