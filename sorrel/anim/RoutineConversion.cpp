@@ -196,12 +196,11 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
     state.Capacity = CapacityStep;
     state.Last = -1;
     shapes.clear();
-    tilesetCounts = QList<qint32>(config.AnzTilesets >= 0 ? config.AnzTilesets + 1 : 0, 0);
+    tilesetCounts = QList<qint32>(config.TilesetCount(), 0);
     counters = QList<TTilesetCounter>(tilesetCounts.size());
-    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
+    for (qint32 t = 0; t < config.TilesetCount(); ++t) {
         state.Tileset.Number = t;
-        state.Tileset.Header
-            = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t));
+        state.Tileset.Header = ReadTilesetHeader(rom, config.TilesetHeaderAt(t));
         if (t == PaletteTileset && rom.RomType != GameFireRedLeafGreen) {
             current = {};
             current.Tileset = t;

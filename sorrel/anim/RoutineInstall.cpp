@@ -68,7 +68,8 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     if (timing == TGameTiming::Exact)
         return InsertExact(state, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                         : TInsertRoutineResult::Aborted;
-    notes = MeasuredTableNotes(::TimingNotes(state.Headers.mid(0, count), shapes), state.Headers, tilesetCounts);
+    notes = MeasuredTableNotes(
+        ::TimingNotes(state.Headers.mid(0, count), shapes), state.Headers, tilesetCounts);
     return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                               : TInsertRoutineResult::Aborted;
 }
@@ -141,7 +142,8 @@ bool TRoutineInstallation::InsertExact(
             shape.Secondary = t < schedules.size() && schedules[t].Secondary;
             installedShapes << shape;
         }
-        notes << ExactNotes(t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists, budget);
+        notes << ExactNotes(
+            t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists, budget);
     }
     shapes = installedShapes;
     const qint32 installedCount = qint32(headers.size());
@@ -188,8 +190,7 @@ QList<qint32> TRoutineInstallation::CheckLengthFields(const TScheduleTables& tab
     QList<qint32> fields;
     for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
         const quint16 length = tables.Tilesets[t].Length;
-        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t)
-            + ExactRoutine::TilesetLengthField;
+        const qint32 at = config.TilesetHeaderAt(t) + ExactRoutine::TilesetLengthField;
         const quint16 held = quint16(rom.ReadWord(at - ExactRoutine::TilesetLengthField) >> 16);
         if (held != 0 && held != length)
             throw EDataError(
@@ -215,8 +216,8 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(const TTilesetSchedule& sche
     const QString cause = ts.FromSchedule
         ? QString()
         : QStringLiteral("Its schedule keeps the table headers. %1").arg(ts.Problem);
-    QList<TTimingNote> measured
-        = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause, &budget);
+    QList<TTimingNote> measured = MeasuredNotes(
+        schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause, &budget);
     // Code that broke a bound or did what a header cannot say is named even
     // where no table header differs (or none was made).
     if (!ts.FromSchedule && measured.isEmpty() && (!ts.Headers.isEmpty() || !ts.Problem.isEmpty()))
@@ -276,7 +277,7 @@ qint32 TRoutineInstallation::AskPlace(qint32 neededSpace, const QList<qint32>& t
         config.AnimationsRoutine_Tileset_Part2, 4, QStringLiteral("the secondary tileset's start-up call"));
     const qint32 field = AnimPtrPosition(rom.RomType);
     for (qint32 n = 0; n < tilesetCounts.size(); ++n)
-        guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + field, 4,
+        guard.Protect(config.TilesetHeaderAt(n) + field, 4,
             QStringLiteral("the animation pointer of tileset %1").arg(n));
     return guard.AskFreeOffset(neededSpace, QString::fromLatin1(SpaceCaption));
 }
@@ -301,7 +302,7 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
     CheckWritable(config.AnimationsRoutine_Tileset_Part1, 4);
     CheckWritable(config.AnimationsRoutine_Tileset_Part2, 4);
     for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
-        const qint32 o = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + plan.AnimPtrField;
+        const qint32 o = config.TilesetHeaderAt(n) + plan.AnimPtrField;
         CheckWritable(o, 4);
         plan.AnimPtrPositions.append(o);
     }
@@ -329,10 +330,10 @@ bool TRoutineInstallation::SwitchToExact(TCounterLengths lengths)
     }
     // The routine would read an animated tileset's bytes 2-3 as its counter length.
     const qint32 field = AnimPtrPosition(rom.RomType);
-    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
-        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t);
+    for (qint32 t = 0; t < config.TilesetCount(); ++t) {
+        const qint32 at = config.TilesetHeaderAt(t);
         if (at < 0 || qint64(at) + TTilesetHeader::Size > rom.FileLength)
-            break;
+            continue;
         if (rom.ReadWordRaw(at + field) == 0)
             continue;
         if (const quint16 held = rom.ReadHalfwordRaw(at + ExactRoutine::TilesetLengthField); held != 0)

@@ -103,7 +103,7 @@ void LoadTileset(const TConfiguration& config, qint32 n, TTilesetSlot& slot, TPa
         return;
     TRom& rom = config.Rom();
     slot.Number = n;
-    slot.Header = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n));
+    slot.Header = ReadTilesetHeader(rom, config.TilesetHeaderAt(n));
     slot.AttrOffset = AttrOffsetOf(slot.Header, rom.RomType);
     slot.AnimOffset = AnimOffsetOf(slot.Header, rom.RomType);
     const TPaletteRange range = PalettesSupplied(rom.RomType, slot.Header.Secondary != 0);

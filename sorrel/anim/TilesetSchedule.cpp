@@ -67,8 +67,7 @@ TScheduleRecorder::~TScheduleRecorder() = default;
 // address with the THUMB bit, or 0 when it has none.
 quint32 TScheduleRecorder::StartupRoutine(qint32 tileset, bool& isSecondary)
 {
-    const TTilesetHeader header
-        = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset));
+    const TTilesetHeader header = ReadTilesetHeader(rom, config.TilesetHeaderAt(tileset));
     isSecondary = header.Secondary != 0;
     const qint32 offset = AnimOffsetOf(header, rom.RomType);
     if (offset <= 0 || offset >= rom.FileLength)
@@ -170,10 +169,11 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
         return out;
     }
     if (out.Length > framesLeft) {
-        out.Problem = QStringLiteral("Its cycle of %1 frames is past what one command runs (%2 frames for all "
-                                     "tilesets together).")
-                          .arg(out.Length)
-                          .arg(ScheduleBounds::FramesPerCommand);
+        out.Problem
+            = QStringLiteral("Its cycle of %1 frames is past what one command runs (%2 frames for all "
+                             "tilesets together).")
+                  .arg(out.Length)
+                  .arg(ScheduleBounds::FramesPerCommand);
         return out;
     }
     framesLeft -= out.Length;
@@ -215,15 +215,12 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
 QList<TTilesetSchedule> RecordSchedules(TRom& rom, const TConfiguration& config)
 {
     TScheduleRecorder recorder(rom, config);
-    const qint32 count = config.AnzTilesets + 1;
+    const qint32 count = config.TilesetCount();
     QList<TTilesetSchedule> schedules(count > 0 ? count : 0);
     QList<bool> secondary(schedules.size(), false);
     for (qint32 t = 0; t < count; ++t) {
         try {
-            secondary[t]
-                = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t))
-                      .Secondary
-                != 0;
+            secondary[t] = ReadTilesetHeader(rom, config.TilesetHeaderAt(t)).Secondary != 0;
         } catch (const std::exception&) {
         }
     }

@@ -109,8 +109,8 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count, qin
     QJsonArray tilesets;
     const qint32 field = AnimPtrPosition(c.Rom.RomType);
     const std::optional<TExactRoutinePlace> exact = FindExactRoutine(c.Rom, config);
-    for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
-        const qint32 header = TilesetHeaderOffset(config.FirstTilesetHeader, c.Rom.RomType, n);
+    for (qint32 n = 0; n < config.TilesetCount(); ++n) {
+        const qint32 header = config.TilesetHeaderAt(n);
         const qint32 site = header + field;
         const quint32 pointer = c.Rom.ReadWord(site);
         const qint32 table = pointer == 0 ? 0 : TRom::PointerToOffset(pointer, false);

@@ -18,7 +18,7 @@ void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
     const auto state = std::make_unique<TTilesetAnimData>();
     LoadAnimations(c, tileset, *state);
 
-    const qint32 header = TilesetHeaderOffset(c.Config->FirstTilesetHeader, c.Rom.RomType, tileset);
+    const qint32 header = c.Config->TilesetHeaderAt(tileset);
     const qint32 table = state->Tileset.AnimOffset;
     c.Result[QStringLiteral("tileset")] = tileset;
     c.Result[QStringLiteral("tilesetHeader")] = header;
