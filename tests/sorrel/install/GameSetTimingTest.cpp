@@ -139,12 +139,17 @@ protected:
     std::vector<TFrame> RunInstalled(
         const QByteArray& bytes, qint32 primary, qint32 first, qint32 second) const
     {
+        const auto header = [this](qint32 n) { return TilesetHeaderOffset(chain.tilesetTable, romType, n); };
+        return RunInstalledAt(bytes, header(primary), header(first), header(second));
+    }
+    // The same with the layout naming tileset headers by offset.
+    std::vector<TFrame> RunInstalledAt(
+        const QByteArray& bytes, qint32 primary, qint32 first, qint32 second) const
+    {
         TGbaMachine m(bytes);
         m.HookQueueRoutine(GameSymbol::AppendTilesetAnimToBuffer);
         m.WriteWord(MapHeaderRam, Layout);
-        const auto header = [this](qint32 n) {
-            return RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, n));
-        };
+        const auto header = [](qint32 offset) { return RomAddress + quint32(offset); };
         m.WriteHalfword(game->primary.counter, 0);
         m.WriteHalfword(game->secondary.counter, 0);
         m.WriteWord(Layout + 0x10, header(primary));
@@ -202,6 +207,34 @@ protected:
             }
         }
         return differing;
+    }
+
+    // What map editors leave in the image: map 0.0's layout pointed at a
+    // copy of tileset 0's header, two more layouts sharing a copy of tileset
+    // 1's (an animated secondary) in free space, and one whose secondary
+    // lies outside the file. Returns the two copies' offsets.
+    std::pair<qint32, qint32> AddMapEditorsHeaders()
+    {
+        constexpr qint32 Copies = 0x1F000, MapHeaders = 0x1400, Layouts = 0x1600;
+        constexpr int AddedMaps = 4;
+        EXPECT_EQ(image.Image().mid(Copies, 48), QByteArray(48, '\0'));
+        EXPECT_EQ(image.Image().mid(MapHeaders, 0x300), QByteArray(0x300, '\0'));
+        const qint32 copyOf0 = Copies, copyOf1 = Copies + 24;
+        const auto table = [this](qint32 n) { return TilesetHeaderOffset(chain.tilesetTable, romType, n); };
+        image.Bytes(copyOf0, image.Image().mid(table(0), 24));
+        image.Bytes(copyOf1, image.Image().mid(table(1), 24));
+        image.Pointer(chain.layout + 0x10, copyOf0).Pointer(chain.layout + 0x14, table(1));
+        const qint32 secondaries[AddedMaps] = { copyOf1, table(1), copyOf1, -1 };
+        for (int m = 0; m < AddedMaps; ++m) {
+            const qint32 header = MapHeaders + 0x20 * m, layout = Layouts + 0x20 * m;
+            image.Pointer(chain.bank0Maps + 4 * (m + 1), header).Pointer(header, layout);
+            image.Pointer(layout + 0x10, table(0));
+            if (secondaries[m] >= 0)
+                image.Pointer(layout + 0x14, secondaries[m]);
+            else
+                image.Word(layout + 0x14, 0x08FFFF00); // outside the 128 KiB file
+        }
+        return { copyOf0, copyOf1 };
     }
 
     const TGame* game = nullptr;
@@ -406,5 +439,48 @@ TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
     EXPECT_TRUE(schedules[BattleDome].Problem.contains(QLatin1String("writes memory itself")))
         << schedules[BattleDome].Problem.toStdString();
     EXPECT_EQ(FileBytes(), gameRom) << "running the code leaves the ROM as it was";
+}
+// A ROM map editors have changed: the table stays where the other maps
+// find it, the two copies are numbered after it (ascending offset), and
+// Insert Routine gives each copy its own table. Run on the emulated GBA,
+// the copied Celadon header gives the game's copies under the extended
+// routine and the original header's under the table routine; the copied
+// general header as primary does the same.
+TEST_F(GameSetTimingTest, HeadersMapEditorsAddedRunAsTheOriginals)
+{
+    Prepare(FireRed);
+    const auto [copyOf0, copyOf1] = AddMapEditorsHeaders();
+    const QByteArray exact = Install(TGameTiming::Exact); // Open() checks FirstTilesetHeader
+    const qint32 count = qint32(FireRed.tilesets.size());
+    ASSERT_EQ(config->TilesetCount(), count + 2);
+    EXPECT_EQ(config->TilesetHeaderAt(count), copyOf0);
+    EXPECT_EQ(config->TilesetHeaderAt(count + 1), copyOf1);
+    const qint32 field = AnimPtrPosition(romType);
+    for (qint32 copy : { copyOf0, copyOf1 }) {
+        const quint32 animPtr = WordAt(exact, copy + field);
+        EXPECT_EQ(animPtr & 1, 0u) << "a table, not the start-up routine";
+        EXPECT_NE(animPtr,
+            WordAt(exact, TilesetHeaderOffset(chain.tilesetTable, romType, copy == copyOf0 ? 0 : 1) + field))
+            << "a table of its own";
+    }
+    EXPECT_TRUE(notes.isEmpty()) << notes.size() << " notes, the first: "
+                                 << (notes.isEmpty() ? std::string() : notes[0].Reason.toStdString());
+
+    const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
+    const auto game = RunGame(0, 1, 1);
+    int copies = 0;
+    for (const TFrame& f : game)
+        copies += int(f.copies.size());
+    EXPECT_GT(copies, 500);
+    EXPECT_EQ(RunInstalledAt(exact, general, copyOf1, copyOf1), game);
+    EXPECT_EQ(RunInstalledAt(exact, copyOf0, copyOf1, copyOf1), game);
+    std::cout << "[figures] FireRed set with copied headers, extended routine: the copy of tileset 1 queues "
+              << copies << " copies over " << Frames << " frames, the same as the game's code\n";
+
+    const QByteArray table = Install(TGameTiming::Table);
+    const qint32 celadon = TilesetHeaderOffset(chain.tilesetTable, romType, 1);
+    const auto original = RunInstalledAt(table, general, celadon, celadon);
+    EXPECT_EQ(RunInstalledAt(table, general, copyOf1, copyOf1), original);
+    EXPECT_EQ(RunInstalledAt(table, copyOf0, copyOf1, copyOf1), original);
 }
 } // namespace GameSetTiming
