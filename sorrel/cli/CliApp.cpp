@@ -40,6 +40,11 @@ const QList<TSubcommand>& Subcommands()
             "table-driven routine (--timing table, the default) or the extended routine that keeps the "
             "game's own timing (--timing exact); prints where everything went.",
             WritingOptions + QStringList { QStringLiteral("timing") }, 1 },
+        { "repair", "ROM (--at OFFSET | --auto)",
+            "After Insert Routine: gives each tileset whose animation field still holds a start-up routine "
+            "(a header a map editor added later) a table of its own, converted as Insert Routine converts; "
+            "all of them or none.",
+            WritingOptions, 1 },
         { "list", "ROM TILESET",
             "The tileset's animation headers: every field, the step count, the frame pointers.", {}, 2 },
         { "export", "ROM TILESET ANIM [--step N | --sheet | --gif [--zoom N]] [--palette N] OUT",
@@ -151,8 +156,8 @@ std::optional<qint32> OptionalNumber(
     return Number(p.value(QLatin1String(name)), what, lowest, highest);
 }
 
-// The window's limit for tileset numbers.
-constexpr qint64 MaxTileset = 1700000;
+// A tileset number or the offset of a tileset header (CliAnimations' TilesetNamed).
+constexpr qint64 MaxTileset = 0x7FFFFFFF;
 constexpr qint64 MaxAnim = 254;
 constexpr qint64 MaxStep = 0xFFFF;
 constexpr qint64 MaxOffset = 0x7FFFFFFF;
@@ -186,6 +191,8 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
         return InfoCommand(c, a[0]);
     if (name == QLatin1String("install"))
         return InstallCommand(c, a[0], Placement(p, true), Timing(p));
+    if (name == QLatin1String("repair"))
+        return RepairCommand(c, a[0], Placement(p, true));
     if (name == QLatin1String("list"))
         return ListCommand(c, a[0], Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset));
     const qint32 tileset = Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset);

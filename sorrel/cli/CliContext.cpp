@@ -2,6 +2,7 @@
 
 #include "CliErrors.h"
 
+#include "anim/TilesetRepair.h"
 #include "config/Configuration.h"
 #include "config/ProgramFiles.h"
 #include "freespace/NumberText.h"
@@ -126,6 +127,9 @@ void TCliContext::LoadConfiguration()
     }
     Config = std::make_unique<TConfiguration>(Rom, ProgramDir());
     Config->LoadConfiguration();
+    // As Load Rom: a header added after Insert Routine is named every time.
+    if (const QList<TUnconvertedTileset> found = UnconvertedTilesets(Rom, *Config); !found.isEmpty())
+        ShowInfo(UnconvertedText(found) + QStringLiteral(" \"sorrel-cli repair\" converts them."));
 }
 
 std::optional<TRomChange> TCliContext::RunWriting(const std::function<bool()>& command)

@@ -60,9 +60,10 @@ qint32 TCliPlacement::AnswerAutomatically(qint32 size, const QString& caption)
         return -1;
     }
     if (query.start >= rom.FileLength) {
-        ShowError(QStringLiteral("\"%1\": SuchBeginn $%2 of the settings lies beyond the end of the ROM "
-                                 "file ($%3); name the place with --at or correct the settings.")
-                      .arg(caption, HexForMessage(quint32(query.start)), HexForMessage(quint32(rom.FileLength))));
+        ShowError(
+            QStringLiteral("\"%1\": SuchBeginn $%2 of the settings lies beyond the end of the ROM "
+                           "file ($%3); name the place with --at or correct the settings.")
+                .arg(caption, HexForMessage(quint32(query.start)), HexForMessage(quint32(rom.FileLength))));
         return -1;
     }
     for (;;) {

@@ -11,12 +11,13 @@
 #include <QJsonArray>
 #include <memory>
 
-void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
+void ListCommand(TCliContext& c, const QString& romPath, qint32 typedTileset)
 {
     c.OpenForReading(romPath);
     // Two 64 KiB tile buffers: too large for the stack.
     const auto state = std::make_unique<TTilesetAnimData>();
-    LoadAnimations(c, tileset, *state);
+    LoadAnimations(c, typedTileset, *state);
+    const qint32 tileset = state->Tileset.Number;
 
     const qint32 header = c.Config->TilesetHeaderAt(tileset);
     const qint32 table = state->Tileset.AnimOffset;
