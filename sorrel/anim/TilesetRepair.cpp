@@ -60,7 +60,8 @@ QList<TUnconvertedTileset> UnconvertedTilesets(TRom& rom, const TConfiguration& 
         const auto word = view.Word(qint64(header) + field);
         if (!word || *word == 0 || IsTable(view, *word))
             continue;
-        const bool code = (*word & 1) && view.Pointer(*word & ~1u).has_value();
+        const bool code = (*word & 1) && *word >= RomPointerBase && *word < 0x0A000000u
+            && view.Holds(qint64(*word & ~1u) - RomPointerBase, 2);
         found.append({ n, header, *word, code });
     }
     return found;

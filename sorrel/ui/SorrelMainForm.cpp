@@ -186,6 +186,7 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
         + (Cmd_LoadAnimations->isEnabled()
                 ? QStringLiteral(": the routine is installed, Load Animations is next")
                 : QStringLiteral(": Insert Routine is next")));
+    OfferTilesetRepair();
 }
 
 // The error box follows; behind it the window says what is true: no ROM is
@@ -209,7 +210,8 @@ void TSorrelMainForm::UpdateRoutineButtons()
     const bool installed = routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
     Cmd_InsertRoutine->setEnabled(!installed);
     Cmd_LoadAnimations->setEnabled(installed);
-    const auto exact = routine == TInstalledRoutine::Exact ? FindExactRoutine(rom, configuration) : std::nullopt;
+    const auto exact
+        = routine == TInstalledRoutine::Exact ? FindExactRoutine(rom, configuration) : std::nullopt;
     Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table || (exact && exact->FirstVersion));
 }
 

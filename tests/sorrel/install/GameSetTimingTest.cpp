@@ -10,7 +10,9 @@
 #include "anim/RoutineConversion.h"
 #include "anim/TilesetHeader.h"
 #include "anim/TilesetLoading.h"
+#include "anim/TilesetRepair.h"
 #include "anim/TilesetSchedule.h"
+#include "rom/Errors.h"
 
 #include <iostream>
 #include <map>
@@ -482,5 +484,58 @@ TEST_F(GameSetTimingTest, HeadersMapEditorsAddedRunAsTheOriginals)
     const auto original = RunInstalledAt(table, general, celadon, celadon);
     EXPECT_EQ(RunInstalledAt(table, general, copyOf1, copyOf1), original);
     EXPECT_EQ(RunInstalledAt(table, copyOf0, copyOf1, copyOf1), original);
+}
+// A header a map editor adds after Insert Routine, a copy of the game's own
+// with its start-up routine: Load Rom names it, the repair gives it a table
+// of its own, and it then runs as the original (under the extended routine
+// as the game's code). A field that is no start-up routine stops the repair
+// before anything is written.
+TEST_F(GameSetTimingTest, AHeaderAddedAfterInsertRoutineIsNamedAndConverted)
+{
+    constexpr qint32 Added = 0x1F030, NotCode = 0x1F048, MapHeader = 0x1400, Layout = 0x1600;
+    for (TGameTiming timing : { TGameTiming::Table, TGameTiming::Exact }) {
+        SCOPED_TRACE(timing == TGameTiming::Exact ? "exact" : "table");
+        Prepare(FireRed);
+        const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
+        const qint32 celadon = TilesetHeaderOffset(chain.tilesetTable, romType, 1);
+        image.Image() = Install(timing);
+        image.Bytes(Added, gameRom.mid(celadon, 24));
+        image.Pointer(chain.bank0Maps + 4, MapHeader).Pointer(MapHeader, Layout);
+        image.Pointer(Layout + 0x10, general).Pointer(Layout + 0x14, Added);
+        Open();
+        const qint32 count = qint32(FireRed.tilesets.size());
+        const QList<TUnconvertedTileset> found = UnconvertedTilesets(rom, *config);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0], (TUnconvertedTileset { count, Added, WordAt(gameRom, celadon + 16), true }));
+        EXPECT_TRUE(UnconvertedText(found).startsWith(QStringLiteral("Tileset 7 ($01F030) holds")))
+            << UnconvertedText(found).toStdString();
+
+        asker.Answers << 0xB800;
+        TTilesetRepair repair(rom, *config, asker);
+        ASSERT_TRUE(repair.Convert(found));
+        EXPECT_TRUE(UnconvertedTilesets(rom, *config).isEmpty());
+        const QByteArray repaired = FileBytes();
+        const qint32 originalTable = qint32(WordAt(repaired, celadon + 16) & 0x1FFFFFF);
+        EXPECT_EQ(repair.Counts(), QList<qint32> { quint8(repaired[originalTable + 15]) });
+        const auto original = RunInstalledAt(repaired, general, celadon, celadon);
+        EXPECT_EQ(RunInstalledAt(repaired, general, Added, Added), original);
+        if (timing == TGameTiming::Exact)
+            EXPECT_EQ(original, RunGame(0, 1, 1));
+
+        // A second added header whose field is neither code nor a table.
+        image.Image() = repaired;
+        image.Bytes(NotCode, gameRom.mid(celadon, 24)).Word(NotCode + 16, 0x08001234);
+        image.Pointer(Layout + 0x14, NotCode);
+        image.Pointer(chain.bank0Maps + 8, MapHeader + 0x20).Pointer(MapHeader + 0x20, Layout + 0x20);
+        image.Pointer(Layout + 0x30, general).Pointer(Layout + 0x34, Added);
+        Open();
+        const QList<TUnconvertedTileset> mixed = UnconvertedTilesets(rom, *config);
+        ASSERT_EQ(mixed.size(), 1);
+        EXPECT_FALSE(mixed[0].StartupRoutine);
+        const QByteArray before = FileBytes();
+        asker.Answers << 0xBC00;
+        EXPECT_THROW(TTilesetRepair(rom, *config, asker).Convert(mixed), EDataError);
+        EXPECT_EQ(FileBytes(), before);
+    }
 }
 } // namespace GameSetTiming
