@@ -3,6 +3,7 @@
 // by Insert Routine with exact timing; the game's code and the installed
 // routine then run side by side on the emulated GBA for 4096 frames with a
 // connection crossing, for every secondary tileset.
+#include "CliRunner.h"
 #include "GameSets.h"
 #include "GbaMachine.h"
 #include "InstallFixture.h"
@@ -14,6 +15,8 @@
 #include "anim/TilesetSchedule.h"
 #include "rom/Errors.h"
 
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -537,5 +540,36 @@ TEST_F(GameSetTimingTest, AHeaderAddedAfterInsertRoutineIsNamedAndConverted)
         EXPECT_THROW(TTilesetRepair(rom, *config, asker).Convert(mixed), EDataError);
         EXPECT_EQ(FileBytes(), before);
     }
+}
+// sorrel-cli on the image map editors changed: the install report names the
+// two headers outside the table with their tables, and repair finds nothing
+// left to do.
+TEST_F(GameSetTimingTest, TheCliInstallReportNamesTheHeadersOutsideTheTable)
+{
+    Prepare(FireRed);
+    const auto [copyOf0, copyOf1] = AddMapEditorsHeaders();
+    Open();
+    QTemporaryDir home;
+    const QStringList common { QStringLiteral("--settings"), dir.Dir(), QStringLiteral("--no-backup") };
+    const CliRun install
+        = RunCli(QStringList { QStringLiteral("install"), path, QStringLiteral("--at"),
+                     QStringLiteral("0xA000"), QStringLiteral("--timing"), QStringLiteral("exact") }
+                + common,
+            home.path());
+    ASSERT_EQ(install.Status, 0) << install.Err.toStdString();
+    std::cout << "[figures] sorrel-cli install --timing exact on the FireRed set with copied headers:\n"
+              << install.Out.toStdString();
+    for (qint32 copy : { copyOf0, copyOf1 })
+        EXPECT_TRUE(install.Out.contains(
+            QStringLiteral("(header at $%1, outside the table)")
+                .arg(QString::number(copy, 16).toUpper().rightJustified(6, QLatin1Char('0')))
+                .toLatin1()))
+            << copy;
+    const CliRun repair = RunCli(
+        QStringList { QStringLiteral("repair"), path, QStringLiteral("--auto"), QStringLiteral("--json") }
+            + common,
+        home.path());
+    ASSERT_EQ(repair.Status, 0) << repair.Err.toStdString();
+    EXPECT_TRUE(repair.Json["converted"].toArray().isEmpty());
 }
 } // namespace GameSetTiming
