@@ -129,7 +129,9 @@ void TCliContext::LoadConfiguration()
     Config->LoadConfiguration();
     // As Load Rom: a header added after Insert Routine is named every time.
     if (const QList<TUnconvertedTileset> found = UnconvertedTilesets(Rom, *Config); !found.isEmpty())
-        ShowInfo(UnconvertedText(found) + QStringLiteral(" \"sorrel-cli repair\" converts them."));
+        ShowInfo(UnconvertedText(found)
+            + (found.size() == 1 ? QStringLiteral(" \"sorrel-cli repair\" converts it.")
+                                 : QStringLiteral(" \"sorrel-cli repair\" converts them.")));
 }
 
 std::optional<TRomChange> TCliContext::RunWriting(const std::function<bool()>& command)

@@ -150,8 +150,10 @@ void TSorrelMainForm::OfferTilesetRepair()
         ShowInfo(UnconvertedText(found));
         return;
     }
-    if (!AskYesNo(
-            UnconvertedText(found) + QStringLiteral(" Convert them now, as Insert Routine converts?"), true))
+    if (!AskYesNo(UnconvertedText(found)
+                + (found.size() == 1 ? QStringLiteral(" Convert it now, as Insert Routine converts?")
+                                     : QStringLiteral(" Convert them now, as Insert Routine converts?")),
+            true))
         return;
     TTilesetRepair repair(rom, configuration, FreeOffsetAsker());
     const bool converted = RunWritingCommand(QString::fromLatin1(TTilesetRepair::SpaceCaption),

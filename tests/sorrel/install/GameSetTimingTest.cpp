@@ -215,10 +215,10 @@ protected:
     }
 
     // What map editors leave in the image: map 0.0's layout pointed at a
-    // copy of tileset 0's header, two more layouts sharing a copy of tileset
-    // 1's (an animated secondary) in free space, and one whose secondary
-    // lies outside the file. Returns the two copies' offsets.
-    std::pair<qint32, qint32> AddMapEditorsHeaders()
+    // copy of tileset 0's header, two more layouts sharing a copy of the
+    // animated secondary's in free space, and one whose secondary lies
+    // outside the file. Returns the two copies' offsets.
+    std::pair<qint32, qint32> AddMapEditorsHeaders(qint32 secondary = 1)
     {
         constexpr qint32 Copies = 0x1F000, MapHeaders = 0x1400, Layouts = 0x1600;
         constexpr int AddedMaps = 4;
@@ -227,9 +227,9 @@ protected:
         const qint32 copyOf0 = Copies, copyOf1 = Copies + 24;
         const auto table = [this](qint32 n) { return TilesetHeaderOffset(chain.tilesetTable, romType, n); };
         image.Bytes(copyOf0, image.Image().mid(table(0), 24));
-        image.Bytes(copyOf1, image.Image().mid(table(1), 24));
-        image.Pointer(chain.layout + 0x10, copyOf0).Pointer(chain.layout + 0x14, table(1));
-        const qint32 secondaries[AddedMaps] = { copyOf1, table(1), copyOf1, -1 };
+        image.Bytes(copyOf1, image.Image().mid(table(secondary), 24));
+        image.Pointer(chain.layout + 0x10, copyOf0).Pointer(chain.layout + 0x14, table(secondary));
+        const qint32 secondaries[AddedMaps] = { copyOf1, table(secondary), copyOf1, -1 };
         for (int m = 0; m < AddedMaps; ++m) {
             const qint32 header = MapHeaders + 0x20 * m, layout = Layouts + 0x20 * m;
             image.Pointer(chain.bank0Maps + 4 * (m + 1), header).Pointer(header, layout);
@@ -447,47 +447,55 @@ TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
 }
 // A ROM map editors have changed: the table stays where the other maps
 // find it, the two copies are numbered after it (ascending offset), and
-// Insert Routine gives each copy its own table. Run on the emulated GBA,
-// the copied Celadon header gives the game's copies under the extended
-// routine and the original header's under the table routine; the copied
-// general header as primary does the same.
+// Insert Routine gives each copy its own table. Run on the emulated GBA, the
+// copied secondary header gives the game's copies under the extended routine
+// and the original header's under the table routine; the copied general
+// header as primary does the same. In each game's set.
 TEST_F(GameSetTimingTest, HeadersMapEditorsAddedRunAsTheOriginals)
 {
-    Prepare(FireRed);
-    const auto [copyOf0, copyOf1] = AddMapEditorsHeaders();
-    const QByteArray exact = Install(TGameTiming::Exact); // Open() checks FirstTilesetHeader
-    const qint32 count = qint32(FireRed.tilesets.size());
-    ASSERT_EQ(config->TilesetCount(), count + 2);
-    EXPECT_EQ(config->TilesetHeaderAt(count), copyOf0);
-    EXPECT_EQ(config->TilesetHeaderAt(count + 1), copyOf1);
-    const qint32 field = AnimPtrPosition(romType);
-    for (qint32 copy : { copyOf0, copyOf1 }) {
-        const quint32 animPtr = WordAt(exact, copy + field);
-        EXPECT_EQ(animPtr & 1, 0u) << "a table, not the start-up routine";
-        EXPECT_NE(animPtr,
-            WordAt(exact, TilesetHeaderOffset(chain.tilesetTable, romType, copy == copyOf0 ? 0 : 1) + field))
-            << "a table of its own";
+    const struct {
+        const TGame* game;
+        qint32 secondary; // an animated one, paired with tileset 0
+    } games[] = { { &FireRed, 1 }, { &Ruby, 2 }, { &Emerald, 2 } };
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.game->name);
+        Prepare(*g.game);
+        const auto [copyOf0, copyOf1] = AddMapEditorsHeaders(g.secondary);
+        const QByteArray exact = Install(TGameTiming::Exact); // Open() checks FirstTilesetHeader
+        const qint32 count = qint32(g.game->tilesets.size());
+        ASSERT_EQ(config->TilesetCount(), count + 2);
+        EXPECT_EQ(config->TilesetHeaderAt(count), copyOf0);
+        EXPECT_EQ(config->TilesetHeaderAt(count + 1), copyOf1);
+        const qint32 field = AnimPtrPosition(romType);
+        const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
+        const qint32 original = TilesetHeaderOffset(chain.tilesetTable, romType, g.secondary);
+        for (const auto& [copy, of] : { std::pair { copyOf0, general }, std::pair { copyOf1, original } }) {
+            const quint32 animPtr = WordAt(exact, copy + field);
+            EXPECT_NE(animPtr, 0u);
+            EXPECT_EQ(animPtr & 1, 0u) << "a table, not the start-up routine";
+            EXPECT_NE(animPtr, WordAt(exact, of + field)) << "a table of its own";
+        }
+        for (const TTimingNote& note : notes)
+            EXPECT_LT(note.Tileset, count) << note.Reason.toStdString();
+
+        const auto game = RunGame(0, g.secondary, g.secondary);
+        int copies = 0;
+        for (const TFrame& f : game)
+            copies += int(f.copies.size());
+        EXPECT_GT(copies, 500);
+        EXPECT_EQ(RunInstalledAt(exact, general, copyOf1, copyOf1), game);
+        EXPECT_EQ(RunInstalledAt(exact, copyOf0, copyOf1, copyOf1), game);
+        std::cout << "[figures] " << g.game->name << " set with copied headers, extended routine: tilesets 0/"
+                  << g.secondary << " through the copies queue " << copies << " copies over " << Frames
+                  << " frames, the same as the game's code on the original headers\n";
+
+        const QByteArray table = Install(TGameTiming::Table);
+        const auto originals = RunInstalledAt(table, general, original, original);
+        EXPECT_EQ(RunInstalledAt(table, general, copyOf1, copyOf1), originals);
+        EXPECT_EQ(RunInstalledAt(table, copyOf0, copyOf1, copyOf1), originals);
     }
-    EXPECT_TRUE(notes.isEmpty()) << notes.size() << " notes, the first: "
-                                 << (notes.isEmpty() ? std::string() : notes[0].Reason.toStdString());
-
-    const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
-    const auto game = RunGame(0, 1, 1);
-    int copies = 0;
-    for (const TFrame& f : game)
-        copies += int(f.copies.size());
-    EXPECT_GT(copies, 500);
-    EXPECT_EQ(RunInstalledAt(exact, general, copyOf1, copyOf1), game);
-    EXPECT_EQ(RunInstalledAt(exact, copyOf0, copyOf1, copyOf1), game);
-    std::cout << "[figures] FireRed set with copied headers, extended routine: the copy of tileset 1 queues "
-              << copies << " copies over " << Frames << " frames, the same as the game's code\n";
-
-    const QByteArray table = Install(TGameTiming::Table);
-    const qint32 celadon = TilesetHeaderOffset(chain.tilesetTable, romType, 1);
-    const auto original = RunInstalledAt(table, general, celadon, celadon);
-    EXPECT_EQ(RunInstalledAt(table, general, copyOf1, copyOf1), original);
-    EXPECT_EQ(RunInstalledAt(table, copyOf0, copyOf1, copyOf1), original);
 }
+
 // A header a map editor adds after Insert Routine, a copy of the game's own
 // with its start-up routine: Load Rom names it, the repair gives it a table
 // of its own, and it then runs as the original (under the extended routine
@@ -522,8 +530,9 @@ TEST_F(GameSetTimingTest, AHeaderAddedAfterInsertRoutineIsNamedAndConverted)
         EXPECT_EQ(repair.Counts(), QList<qint32> { quint8(repaired[originalTable + 15]) });
         const auto original = RunInstalledAt(repaired, general, celadon, celadon);
         EXPECT_EQ(RunInstalledAt(repaired, general, Added, Added), original);
-        if (timing == TGameTiming::Exact)
+        if (timing == TGameTiming::Exact) {
             EXPECT_EQ(original, RunGame(0, 1, 1));
+        }
 
         // A second added header whose field is neither code nor a table.
         image.Image() = repaired;

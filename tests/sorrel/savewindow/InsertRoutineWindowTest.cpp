@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -219,7 +220,7 @@ TEST_F(InsertRoutineWindow, LoadRomOffersToConvertAHeaderAddedSinceInsertRoutine
                             .arg(Tilesets)
                             .arg(QString::number(added, 16).toUpper().rightJustified(6, QLatin1Char('0')))))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Convert them now, as Insert Routine converts?")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Convert it now, as Insert Routine converts?")));
     EXPECT_EQ(Bytes(), bytes);
 
     auto* spin = Control<QSpinBox>("Spin_TilesetNumber");
@@ -227,6 +228,16 @@ TEST_F(InsertRoutineWindow, LoadRomOffersToConvertAHeaderAddedSinceInsertRoutine
     QTest::keyClicks(spin, QStringLiteral("$%1").arg(added, 0, 16));
     spin->interpretText();
     EXPECT_EQ(spin->value(), Tilesets);
+    // For a look by eye: SORREL_SNAPSHOTS names a folder for the pictures
+    // (the question as the message boxes ask it, the window after Yes).
+    const QString snapshots = QString::fromLocal8Bit(qgetenv("SORREL_SNAPSHOTS"));
+    if (!snapshots.isEmpty()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+            QMessageBox::Yes | QMessageBox::No, window.get());
+        box.setDefaultButton(QMessageBox::Yes);
+        box.show();
+        box.grab().save(snapshots + QStringLiteral("/sorrel-convert-added-tileset.png"));
+    }
 
     YesNoQuestions.clear();
     YesNoAnswers << true;
@@ -236,6 +247,8 @@ TEST_F(InsertRoutineWindow, LoadRomOffersToConvertAHeaderAddedSinceInsertRoutine
     QByteArray expected = bytes;
     qToLittleEndian(quint32(0), expected.data() + added + 16);
     EXPECT_EQ(Bytes(), expected);
+    if (!snapshots.isEmpty())
+        window->grab().save(snapshots + QStringLiteral("/sorrel-added-tileset-converted.png"));
     LoadRom(romPath);
     EXPECT_EQ(YesNoQuestions.size(), 1) << "nothing left to ask";
 }
