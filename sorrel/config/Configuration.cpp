@@ -67,8 +67,27 @@ void TConfiguration::LoadConfiguration()
                              .arg(HexForMessage(0x6B0000)));
     AnzTilesets = ReadVersionInteger(QStringLiteral("AnzTilesets"), 57);
 
+    if (AnzTilesets < 0)
+        throw EDataError(QStringLiteral("The settings give AnzTilesets = %1 for %2; it must be the number of "
+                                        "the game's last tileset, from 0 on.")
+                             .arg(AnzTilesets)
+                             .arg(rom.GameCode));
+
     // After AnzTilesets: the table is found by how many maps use its tilesets.
     FirstTilesetHeader = DeriveFirstTilesetHeader(MapBankTable);
+    // The settings may name any number: a count the file cannot hold is refused before it is multiplied.
+    const bool tableFits = AnzTilesets <= rom.FileLength / TilesetTable::HeaderSize
+        && qint64(TilesetTable::HeaderOffset(FirstTilesetHeader, rom.RomType, AnzTilesets))
+                + TilesetTable::HeaderSize
+            <= rom.FileLength;
+    if (!tableFits)
+        throw EDataError(
+            QStringLiteral("The settings give AnzTilesets = %1 for %2, but then the tileset table "
+                           "at $%3 runs past the end of the ROM file ($%4).")
+                .arg(AnzTilesets)
+                .arg(rom.GameCode)
+                .arg(HexForMessage(quint32(FirstTilesetHeader)))
+                .arg(HexForMessage(quint32(rom.FileLength))));
     AddedTilesetHeaders = TilesetTable::AddedHeaders(
         TRomView(rom.View()), rom.RomType, MapBankTable, FirstTilesetHeader, HighestTableNumber());
 }

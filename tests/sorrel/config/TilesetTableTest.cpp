@@ -41,8 +41,13 @@ protected:
     TConfiguration& Load(const QString& suchBeginn = QStringLiteral("$8000"))
     {
         IniSections settings = FixedEntries("BPR", entries);
-        settings << IniSection { "Version:BPR",
-            { { "AnzTilesets", QString::number(chain.tilesetCount - 1) }, { "SuchBeginn", suchBeginn } } };
+        QList<QPair<QString, QString>> keys { { "AnzTilesets", QString::number(chain.tilesetCount - 1) },
+            { "SuchBeginn", suchBeginn } };
+        for (const auto& [key, value] : extra)
+            for (auto& k : keys)
+                if (k.first == key)
+                    k.second = value;
+        settings << IniSection { "Version:BPR", keys };
         dir.WriteSettings(settings);
         dir.OpenRom(rom, image);
         config = std::make_unique<TConfiguration>(rom, dir.Dir());
@@ -50,6 +55,7 @@ protected:
         return *config;
     }
 
+    QList<QPair<QString, QString>> extra; // settings keys in place of the usual ones
     EntryPositions entries;
     MapChainLayout chain;
     RomBuilder image { 0x10000 };
@@ -101,20 +107,37 @@ TEST_F(TilesetTable, AddedHeadersAreNumberedAfterTheTableByOffset)
     EXPECT_EQ(config.TilesetHeaderAt(n - 1), table + 24 * (n - 1));
     EXPECT_EQ(config.TilesetHeaderAt(n), CopyA);
     EXPECT_EQ(config.TilesetHeaderAt(n + 1), CopyB);
-    EXPECT_EQ(config.TilesetHeaderAt(n + 2), table + 24 * (n + 2)) << "past them: where the table would hold it";
+    EXPECT_EQ(config.TilesetHeaderAt(n + 2), table + 24 * (n + 2))
+        << "past them: where the table would hold it";
     EXPECT_EQ(config.TilesetNumberAt(CopyB), n + 1);
     EXPECT_EQ(config.TilesetNumberAt(table + 24), 1);
     EXPECT_EQ(config.TilesetNumberAt(0x7000), -1);
 }
 
-TEST_F(TilesetTable, ANegativeSuchBeginnIsRefused)
+// Settings values out of range stop Load Rom with the value named.
+TEST_F(TilesetTable, SettingsOutOfRangeAreRefused)
 {
-    try {
-        Load(QStringLiteral("-16"));
-        ADD_FAILURE() << "accepted";
-    } catch (const EDataError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("SuchBeginn = -16"))) << e.Message().toStdString();
+    const struct {
+        const char* key;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        { "SuchBeginn", "-16", "SuchBeginn = -16" }, { "AnzTilesets", "-1", "AnzTilesets = -1" },
+        { "AnzTilesets", "2147483647", "runs past the end of the ROM file" },
+        { "AnzTilesets", "2389", "runs past the end of the ROM file" }, // $2000 + 24 * 2390 > $10000
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        extra = { { c.key, c.value } };
+        try {
+            Load();
+            ADD_FAILURE() << "accepted";
+        } catch (const EDataError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.named))) << e.Message().toStdString();
+        }
     }
+    extra = { { "AnzTilesets", "2388" } }; // the last header ends at $FFF8
     EXPECT_EQ(Load(QStringLiteral("0")).SuchBeginn, 0);
+    EXPECT_EQ(config->AnzTilesets, 2388);
 }
 } // namespace
