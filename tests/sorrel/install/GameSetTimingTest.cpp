@@ -16,6 +16,7 @@
 #include "rom/Errors.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <iostream>
 #include <map>
@@ -560,6 +561,15 @@ TEST_F(GameSetTimingTest, TheCliInstallReportNamesTheHeadersOutsideTheTable)
     Open();
     QTemporaryDir home;
     const QStringList common { QStringLiteral("--settings"), dir.Dir(), QStringLiteral("--no-backup") };
+    const CliRun info = RunCli(
+        { QStringLiteral("info"), path, QStringLiteral("--json"), QStringLiteral("--settings"), dir.Dir() },
+        home.path());
+    ASSERT_EQ(info.Status, 0) << info.Err.toStdString();
+    EXPECT_EQ(info.Json["firstTilesetHeader"].toInt(), chain.tilesetTable);
+    const QJsonArray added = info.Json["addedTilesetHeaders"].toArray();
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[1].toObject()["tileset"].toInt(), qint32(FireRed.tilesets.size()) + 1);
+    EXPECT_EQ(added[1].toObject()["header"].toInt(), copyOf1);
     const CliRun install
         = RunCli(QStringList { QStringLiteral("install"), path, QStringLiteral("--at"),
                      QStringLiteral("0xA000"), QStringLiteral("--timing"), QStringLiteral("exact") }
