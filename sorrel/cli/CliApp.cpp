@@ -33,7 +33,8 @@ const QList<TSubcommand>& Subcommands()
     static const QList<TSubcommand> list {
         { "info", "ROM",
             "Game code, title, version, every resolved offset entry, MapBankTable, FirstTilesetHeader, the "
-            "version integers, and whether the table-driven routine is installed.",
+            "tileset headers outside the table, the version integers, and whether the table-driven routine "
+            "is installed.",
             {}, 1 },
         { "install", "ROM (--at OFFSET | --auto) [--timing table|exact]",
             "Insert Routine: converts the game's animation routines into header tables and installs the "
