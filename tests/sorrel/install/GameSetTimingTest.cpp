@@ -15,6 +15,7 @@
 #include "anim/TilesetSchedule.h"
 #include "rom/Errors.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -507,6 +508,7 @@ TEST_F(GameSetTimingTest, AHeaderAddedAfterInsertRoutineIsNamedAndConverted)
     constexpr qint32 Added = 0x1F030, NotCode = 0x1F048, MapHeader = 0x1400, Layout = 0x1600;
     for (TGameTiming timing : { TGameTiming::Table, TGameTiming::Exact }) {
         SCOPED_TRACE(timing == TGameTiming::Exact ? "exact" : "table");
+        asker.Answers.clear(); // the refused repair below leaves its answer
         Prepare(FireRed);
         const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
         const qint32 celadon = TilesetHeaderOffset(chain.tilesetTable, romType, 1);
@@ -522,9 +524,23 @@ TEST_F(GameSetTimingTest, AHeaderAddedAfterInsertRoutineIsNamedAndConverted)
         EXPECT_TRUE(UnconvertedText(found).startsWith(QStringLiteral("Tileset 7 ($01F030) holds")))
             << UnconvertedText(found).toStdString();
 
+        // sorrel-cli names it at the open and its repair writes the same bytes.
+        const QString copy = path + QStringLiteral(".cli.gba");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        QTemporaryDir home;
+        const CliRun cli
+            = RunCli({ QStringLiteral("repair"), copy, QStringLiteral("--at"), QStringLiteral("0xB800"),
+                         QStringLiteral("--settings"), dir.Dir(), QStringLiteral("--no-backup") },
+                home.path());
+        ASSERT_EQ(cli.Status, 0) << cli.Err.toStdString();
+        EXPECT_TRUE(cli.Err.contains(QStringLiteral("\"sorrel-cli repair\" converts it.")))
+            << cli.Err.toStdString();
+
         asker.Answers << 0xB800;
         TTilesetRepair repair(rom, *config, asker);
         ASSERT_TRUE(repair.Convert(found));
+        EXPECT_EQ(ReadWholeFile(copy), FileBytes());
         EXPECT_TRUE(UnconvertedTilesets(rom, *config).isEmpty());
         const QByteArray repaired = FileBytes();
         const qint32 originalTable = qint32(WordAt(repaired, celadon + 16) & 0x1FFFFFF);
