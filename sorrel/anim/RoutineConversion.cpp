@@ -201,7 +201,9 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
     for (qint32 t = 0; t < config.TilesetCount(); ++t) {
         state.Tileset.Number = t;
         state.Tileset.Header = ReadTilesetHeader(rom, config.TilesetHeaderAt(t));
-        if (t == PaletteTileset && rom.RomType != GameFireRedLeafGreen) {
+        // The table's tileset 61 only: a header added outside the table may get that number too.
+        const bool inTable = t < config.TilesetCount() - qint32(config.AddedTilesetHeaders.size());
+        if (t == PaletteTileset && inTable && rom.RomType != GameFireRedLeafGreen) {
             current = {};
             current.Tileset = t;
             current.Animation = 0;
