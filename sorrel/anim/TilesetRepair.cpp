@@ -106,59 +106,93 @@ bool TTilesetRepair::Convert(const QList<TUnconvertedTileset>& tilesets)
                                             "animation table nor a start-up routine; nothing was converted.")
                                  .arg(t.Tileset)
                                  .arg(HexForMessage(t.Field)));
+    const TScheduleTables tables = exact ? ExactTables(tilesets) : TableTables(tilesets);
+    qint32 headerCount = 0;
+    for (const TScheduledTileset& ts : tables.Tilesets)
+        headerCount += qint32(ts.Headers.size());
+    const qint32 size = headerCount * TAnimHeader::Size + tables.ListBytes();
+    qint32 block = 0;
+    if (size > 0) {
+        const qint32 chosen = AskPlace(tilesets, exact, size + HeaderAlignment - 1);
+        if (chosen == -1) {
+            ShowInfo(QString::fromLatin1(TRoutineInstallation::AbortedMessage));
+            return false;
+        }
+        block = (chosen + HeaderAlignment - 1) & ~(HeaderAlignment - 1);
+    }
+    Write(tilesets, tables, exact, block, headerCount);
+    return true;
+}
 
-    // The game's code read as Insert Routine reads it.
+// The game's code read as Insert Routine reads it; shapes (for the notes) in header order.
+QList<TAnimHeaderArray> TTilesetRepair::ConvertedHeaders(
+    const QList<TUnconvertedTileset>& tilesets, QList<TAnimTimingShape>& shapes)
+{
     const auto scratch = std::make_unique<TTilesetAnimData>();
     TRoutineConversion conversion(rom, config);
     scratch->Headers = TAnimHeaderArray(10);
     scratch->Capacity = 10;
     scratch->Last = -1;
-    QList<TAnimHeaderArray> tableHeaders;
+    QList<TAnimHeaderArray> headers;
     for (const TUnconvertedTileset& t : tilesets) {
         scratch->Tileset.Number = t.Tileset;
         scratch->Tileset.Header = ReadTilesetHeader(rom, t.Header);
         const qint32 first = scratch->Last + 1;
         const qint32 c = conversion.ConvertTileset(*scratch);
-        tableHeaders << scratch->Headers.mid(first, std::max(c, 0));
+        headers << scratch->Headers.mid(first, std::max(c, 0));
     }
+    shapes = conversion.Shapes();
+    return headers;
+}
 
+TScheduleTables TTilesetRepair::TableTables(const QList<TUnconvertedTileset>& tilesets)
+{
+    QList<TAnimTimingShape> shapes;
     TScheduleTables tables;
-    if (exact) {
-        const QList<TTilesetSchedule> all = RecordSchedules(rom, config);
-        QList<TTilesetSchedule> schedules;
-        for (const TUnconvertedTileset& t : tilesets)
-            schedules << (t.Tileset < all.size() ? all[t.Tileset] : TTilesetSchedule {});
-        tables = MakeScheduleTables(schedules, tableHeaders);
-        TMeasureBudget budget;
-        for (qsizetype i = 0; i < tables.Tilesets.size(); ++i) {
-            const TScheduledTileset& ts = tables.Tilesets[i];
-            if (!ts.FromSchedule) {
-                if (!ts.Headers.isEmpty() || !ts.Problem.isEmpty())
-                    notes << TTimingNote { tilesets[i].Tileset, {},
-                        QStringLiteral("Its schedule keeps the table headers. %1").arg(ts.Problem),
-                        QStringLiteral(
-                            "It keeps the table timing, so it can run differently from the game.") };
-                continue;
-            }
-            QList<QList<quint32>> frames;
-            for (qint32 list : ts.ListOf)
-                frames << (list >= 0 ? tables.Lists[list] : QList<quint32> {});
-            notes << MeasuredNotes(
-                schedules[i], ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, {}, &budget);
-        }
-    } else {
-        for (const TAnimHeaderArray& h : tableHeaders) {
-            TScheduledTileset ts;
-            ts.Headers = h;
-            ts.ListOf = QList<qint32>(h.size(), -1);
-            tables.Tilesets << ts;
-        }
-        notes = ::TimingNotes(scratch->Headers.mid(0, scratch->Last + 1), conversion.Shapes());
+    TAnimHeaderArray all;
+    for (const TAnimHeaderArray& h : ConvertedHeaders(tilesets, shapes)) {
+        TScheduledTileset ts;
+        ts.Headers = h;
+        ts.ListOf = QList<qint32>(h.size(), -1);
+        tables.Tilesets << ts;
+        all << h;
     }
+    notes = ::TimingNotes(all, shapes);
+    return tables;
+}
 
-    qint32 headerCount = 0;
-    for (const TScheduledTileset& ts : tables.Tilesets)
-        headerCount += qint32(ts.Headers.size());
+// The extended routine's tables from the schedules the tilesets' code runs,
+// the table headers where it cannot say them; measured for the notes.
+TScheduleTables TTilesetRepair::ExactTables(const QList<TUnconvertedTileset>& tilesets)
+{
+    QList<TAnimTimingShape> shapes;
+    const QList<TAnimHeaderArray> tableHeaders = ConvertedHeaders(tilesets, shapes);
+    const QList<TTilesetSchedule> all = RecordSchedules(rom, config);
+    QList<TTilesetSchedule> schedules;
+    for (const TUnconvertedTileset& t : tilesets)
+        schedules << (t.Tileset < all.size() ? all[t.Tileset] : TTilesetSchedule {});
+    const TScheduleTables tables = MakeScheduleTables(schedules, tableHeaders);
+    TMeasureBudget budget;
+    for (qsizetype i = 0; i < tables.Tilesets.size(); ++i) {
+        const TScheduledTileset& ts = tables.Tilesets[i];
+        if (!ts.FromSchedule) {
+            if (!ts.Headers.isEmpty() || !ts.Problem.isEmpty())
+                notes << TTimingNote { tilesets[i].Tileset, {},
+                    QStringLiteral("Its schedule keeps the table headers. %1").arg(ts.Problem),
+                    QStringLiteral("It keeps the table timing, so it can run differently from the game.") };
+            continue;
+        }
+        QList<QList<quint32>> frames;
+        for (qint32 list : ts.ListOf)
+            frames << (list >= 0 ? tables.Lists[list] : QList<quint32> {});
+        notes << MeasuredNotes(
+            schedules[i], ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, {}, &budget);
+    }
+    return tables;
+}
+
+qint32 TTilesetRepair::AskPlace(const QList<TUnconvertedTileset>& tilesets, bool exact, qint32 size)
+{
     const qint32 field = AnimPtrPosition(rom.RomType);
     TPlacementGuard guard(rom, config.SuchByte, asker);
     for (const TUnconvertedTileset& t : tilesets) {
@@ -168,19 +202,16 @@ bool TTilesetRepair::Convert(const QList<TUnconvertedTileset>& tilesets)
             guard.Protect(
                 LengthFieldOf(t), 2, QStringLiteral("the counter length of tileset %1").arg(t.Tileset));
     }
-    const qint32 size = headerCount * TAnimHeader::Size + tables.ListBytes();
-    qint32 chosen = -1;
-    if (size > 0) {
-        chosen = guard.AskFreeOffset(size + HeaderAlignment - 1, QString::fromLatin1(SpaceCaption));
-        if (chosen == -1) {
-            ShowInfo(QString::fromLatin1(TRoutineInstallation::AbortedMessage));
-            return false;
-        }
-    }
-    const qint32 block = (chosen + HeaderAlignment - 1) & ~(HeaderAlignment - 1);
-    const qint32 listsAt = block + headerCount * TAnimHeader::Size;
+    return guard.AskFreeOffset(size, QString::fromLatin1(SpaceCaption));
+}
 
-    // Every place and value is checked before the first write.
+// The headers, then the frame lists, at block; every place and value is
+// checked before the first write.
+void TTilesetRepair::Write(const QList<TUnconvertedTileset>& tilesets, const TScheduleTables& tables,
+    bool exact, qint32 block, qint32 headerCount)
+{
+    const qint32 field = AnimPtrPosition(rom.RomType);
+    const qint32 listsAt = block + headerCount * TAnimHeader::Size;
     QByteArray lists;
     QList<qint32> listPositions;
     for (const QList<quint32>& list : tables.Lists) {
@@ -198,9 +229,9 @@ bool TTilesetRepair::Convert(const QList<TUnconvertedTileset>& tilesets)
             const auto bytes = EncodeAnimHeader(h);
             headerBytes.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
         }
-    if (size > 0) {
+    if (!headerBytes.isEmpty() || !lists.isEmpty()) {
         rom.CheckChangePos(block);
-        rom.CheckChangeEnd(qint64(block) + size);
+        rom.CheckChangeEnd(qint64(listsAt) + lists.size());
     }
     for (qsizetype i = 0; i < tilesets.size(); ++i) {
         const TUnconvertedTileset& t = tilesets[i];
@@ -233,5 +264,4 @@ bool TTilesetRepair::Convert(const QList<TUnconvertedTileset>& tilesets)
             rom.WriteHalfword(LengthFieldOf(t), tables.Tilesets[i].Length);
         counts << c;
     }
-    return true;
 }

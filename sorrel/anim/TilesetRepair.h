@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AnimHeader.h"
+#include "ScheduleTables.h"
 #include "TimingNotes.h"
+#include "TimingShape.h"
 
 #include <QList>
 #include <QString>
@@ -54,6 +57,14 @@ public:
     const QList<TTimingNote>& TimingNotes() const { return notes; }
 
 private:
+    QList<TAnimHeaderArray> ConvertedHeaders(
+        const QList<TUnconvertedTileset>& tilesets, QList<TAnimTimingShape>& shapes);
+    TScheduleTables TableTables(const QList<TUnconvertedTileset>& tilesets);
+    TScheduleTables ExactTables(const QList<TUnconvertedTileset>& tilesets);
+    qint32 AskPlace(const QList<TUnconvertedTileset>& tilesets, bool exact, qint32 size);
+    void Write(const QList<TUnconvertedTileset>& tilesets, const TScheduleTables& tables, bool exact,
+        qint32 block, qint32 headerCount);
+
     TRom& rom;
     const TConfiguration& config;
     IFreeOffsetAsker& asker;

@@ -18,7 +18,8 @@ std::vector<TEmulatedCopy> RoutineCopies(
     const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, quint32 t, bool extended)
 {
     std::vector<TEmulatedCopy> copies;
-    for (const TRoutineRun& run : RoutineRuns(headers, std::min(headers.size(), frames.size()), t, t, extended)) {
+    for (const TRoutineRun& run :
+        RoutineRuns(headers, std::min(headers.size(), frames.size()), t, t, extended)) {
         const TAnimHeader& h = headers[run.Header];
         if (h.Has(AnimFlag::isPalette))
             continue;
@@ -52,7 +53,7 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
         budget->FramesLeft -= period;
     // Per place (destination): the header that copies there, and the frames it differs in.
     std::map<quint32, qint64> differing;
-    std::set<quint32> otherPlaces; // differing places past MaxNotedPlaces, at most one more kept
+    std::set<quint32> otherPlaces; // differing places past the first MaxNotedPlaces
     std::map<quint32, qint32> headerAt;
     for (qsizetype i = 0; i < headers.size(); ++i)
         headerAt.emplace(VramBase + quint32(headers[i].StartTile) * TileBytes, qint32(i));
@@ -70,20 +71,19 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
                 continue;
             if (differing.size() < size_t(MaxNotedPlaces) || differing.contains(place))
                 ++differing[place];
-            else
-                otherPlaces.insert(place);
-            if (otherPlaces.size() > size_t(MaxNotedPlaces))
-                otherPlaces.erase(std::prev(otherPlaces.end())); // a count from here on is "more than"
+            else if (otherPlaces.size() < size_t(MaxNotedPlaces))
+                otherPlaces.insert(place); // counted up to MaxNotedPlaces, "at least" from there
         }
     }
     if (!otherPlaces.empty()) {
         TTimingNote note;
         note.Tileset = schedule.Tileset;
         note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
-            + QStringLiteral("Run against the game's own code for %1 frames (one common cycle), its copies to "
-                             "%2 places besides the %3 named differ too.")
+            + QStringLiteral(
+                "Run against the game's own code for %1 frames (one common cycle), its copies to "
+                "%2 places besides the %3 named differ too.")
                   .arg(period)
-                  .arg(otherPlaces.size() > size_t(MaxNotedPlaces) - 1
+                  .arg(otherPlaces.size() >= size_t(MaxNotedPlaces)
                           ? QStringLiteral("at least %1").arg(otherPlaces.size())
                           : QString::number(otherPlaces.size()))
                   .arg(MaxNotedPlaces);
@@ -139,8 +139,8 @@ QString MeasuredSentence(const QList<const TTimingNote*>& found)
 }
 } // namespace
 
-QList<TTimingNote> CombineTimingNotes(
-    const QList<TTimingNote>& explained, const QList<TTimingNote>& measured, const QList<qint32>& measuredTilesets)
+QList<TTimingNote> CombineTimingNotes(const QList<TTimingNote>& explained, const QList<TTimingNote>& measured,
+    const QList<qint32>& measuredTilesets)
 {
     QList<TTimingNote> combined;
     QSet<QPair<qint32, qint32>> named;
