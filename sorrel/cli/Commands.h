@@ -66,6 +66,7 @@ struct TAddArgs {
 void InfoCommand(TCliContext& c, const QString& romPath);
 void InstallCommand(
     TCliContext& c, const QString& romPath, const TPlacementArgs& placement, TGameTiming timing);
+void RepairCommand(TCliContext& c, const QString& romPath, const TPlacementArgs& placement);
 void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset);
 void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& args);
 void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& args);
