@@ -50,7 +50,7 @@ struct TMapArgs {
 };
 
 struct TAddArgs {
-    qint32 Tileset = 0;
+    qint32 Tileset = 0; // as typed: a number or a header's offset (TilesetNamed)
     qint32 StartTile = 0;
     qint32 TileAmount = 0;
     QString Frames; // a strip or grid, a GIF or a folder; empty with --copy-current

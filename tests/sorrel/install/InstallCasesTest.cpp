@@ -1,7 +1,9 @@
 // Insert Routine's edge cases: empty and spread tables, a cancelled choice of
 // space, and refusals that must leave the ROM as it was.
 #include "InstallFixture.h"
+#include "anim/ConvertedAnimations.h"
 #include "anim/RoutineConversion.h"
+#include "anim/TilesetLoading.h"
 #include "rom/Errors.h"
 
 #include <QtEndian>
@@ -144,5 +146,10 @@ TEST_F(InstallAddedTilesets, AnAddedTileset61IsConvertedAsItIs)
     TRoutineConversion(rom, *config).ConvertTilesetRoutines(*state, counts);
     ASSERT_EQ(counts.size(), 62);
     EXPECT_EQ(counts.mid(58), (QList<qint32> { 0, 0, 0, 0 }));
+    // The read-only listing before Insert Routine finds the same: nothing, and nothing left out.
+    auto listed = std::make_unique<TTilesetAnimData>();
+    LoadTileset(*config, 61, listed->Tileset, listed->Palette);
+    EXPECT_EQ(LoadConvertedAnimations(rom, *config, *listed), 0);
+    EXPECT_EQ(listed->Count, 0);
 }
 } // namespace
