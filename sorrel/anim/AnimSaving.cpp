@@ -220,8 +220,8 @@ void TAnimSaving::GuardWrittenPlaces(const TTilesetAnimData& state)
         }
     }
     if (state.CountChanged)
-        guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset),
-            TTilesetHeader::Size, QStringLiteral("the header of tileset %1").arg(tileset));
+        guard.Protect(config.TilesetHeaderAt(tileset), TTilesetHeader::Size,
+            QStringLiteral("the header of tileset %1").arg(tileset));
     else if (headersInPlace)
         guard.Protect(state.Tileset.AnimOffset, TAnimHeader::Size * state.Count,
             QStringLiteral("the animation headers of tileset %1").arg(tileset));
@@ -231,9 +231,8 @@ void TAnimSaving::GuardWrittenPlaces(const TTilesetAnimData& state)
                 guard.Protect(exact->Part2 + ExactRoutine::FirstVersionPart2Size - 4, 4,
                     QStringLiteral("the counter lengths of the animation routine"));
             else
-                guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset)
-                        + ExactRoutine::TilesetLengthField,
-                    2, QStringLiteral("the counter length of tileset %1").arg(tileset));
+                guard.Protect(config.TilesetHeaderAt(tileset) + ExactRoutine::TilesetLengthField, 2,
+                    QStringLiteral("the counter length of tileset %1").arg(tileset));
         }
 }
 
@@ -390,8 +389,7 @@ void TAnimSaving::WriteTable(TTilesetAnimData& state, qint32 pos)
     }
     TTilesetHeader header = state.Tileset.Header;
     SetAnimOffset(header, rom.RomType, pos);
-    WriteTilesetHeader(
-        rom, header, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, state.Tileset.Number));
+    WriteTilesetHeader(rom, header, config.TilesetHeaderAt(state.Tileset.Number));
     state.Tileset.Header = header;
     state.Tileset.AnimOffset = pos;
     state.CountChanged = false;
@@ -399,7 +397,7 @@ void TAnimSaving::WriteTable(TTilesetAnimData& state, qint32 pos)
 
 // The table that moves leaves its old place to the new one, unless another
 // tileset shows it too. Those are looked for where Insert Routine gives
-// tilesets their tables (0 to AnzTilesets); unreadable means shared.
+// tilesets their tables (every numbered tileset); unreadable means shared.
 void TAnimSaving::GiveUpOldTable(const TTilesetAnimData& state)
 {
     const qint32 old = state.Tileset.AnimOffset;
@@ -409,11 +407,10 @@ void TAnimSaving::GiveUpOldTable(const TTilesetAnimData& state)
         TAnimHeaderArray table;
         const qint32 size = ReadAnimHeaders(rom, table, state.Tileset) * TAnimHeader::Size;
         const qint32 field = AnimPtrPosition(rom.RomType);
-        for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
-            const qint64 site
-                = qint64(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n)) + field;
+        for (qint32 n = 0; n < config.TilesetCount(); ++n) {
+            const qint64 site = qint64(config.TilesetHeaderAt(n)) + field;
             if (site + 4 > rom.FileLength)
-                break;
+                continue;
             const quint32 value = rom.ReadWord(qint32(site));
             const bool isPointer = (value & 0xF8000000u) == 0x08000000u;
             const qint64 shown = value & 0x07FFFFFFu;

@@ -43,7 +43,10 @@ qint32 LoadConvertedAnimations(TRom& rom, const TConfiguration& config, TTileset
     collected.Capacity = 10;
     collected.Last = -1;
     TRoutineConversion conversion(rom, config);
-    if (state.Tileset.Number == PaletteAnimTileset && rom.RomType != 2)
+    // The table's tileset 61 only, as Insert Routine converts: a header added
+    // outside the table may get that number too.
+    const bool inTable = state.Tileset.Number < config.TilesetCount() - qint32(config.AddedTilesetHeaders.size());
+    if (state.Tileset.Number == PaletteAnimTileset && inTable && rom.RomType != 2)
         AppendConvertedHeader(collected,
             TRoutineConversion::PaletteAnimHeader(conversion.FindPaletteFrames(state.Tileset.AnimOffset)));
     else if (state.Tileset.AnimOffset != 0)

@@ -63,9 +63,9 @@ quint16 TilesetCounterLength(const TExactRoutinePlace& place, const TTilesetHead
 bool WriteTilesetCounterLength(TRom& rom, const TConfiguration& config, qint32 tileset, quint16 length)
 {
     const auto place = FindExactRoutine(rom, config);
-    if (!place || place->FirstVersion || tileset < 0 || tileset > config.AnzTilesets)
+    if (!place || place->FirstVersion || tileset < 0 || tileset >= config.TilesetCount())
         return false;
-    const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset);
+    const qint32 at = config.TilesetHeaderAt(tileset);
     ReadTilesetHeader(rom, at); // a header that does not read as one is not written into
     rom.WriteHalfword(at + ExactRoutine::TilesetLengthField, length);
     return true;

@@ -196,13 +196,14 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
     state.Capacity = CapacityStep;
     state.Last = -1;
     shapes.clear();
-    tilesetCounts = QList<qint32>(config.AnzTilesets >= 0 ? config.AnzTilesets + 1 : 0, 0);
+    tilesetCounts = QList<qint32>(config.TilesetCount(), 0);
     counters = QList<TTilesetCounter>(tilesetCounts.size());
-    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
+    for (qint32 t = 0; t < config.TilesetCount(); ++t) {
         state.Tileset.Number = t;
-        state.Tileset.Header
-            = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t));
-        if (t == PaletteTileset && rom.RomType != GameFireRedLeafGreen) {
+        state.Tileset.Header = ReadTilesetHeader(rom, config.TilesetHeaderAt(t));
+        // The table's tileset 61 only: a header added outside the table may get that number too.
+        const bool inTable = t < config.TilesetCount() - qint32(config.AddedTilesetHeaders.size());
+        if (t == PaletteTileset && inTable && rom.RomType != GameFireRedLeafGreen) {
             current = {};
             current.Tileset = t;
             current.Animation = 0;

@@ -68,7 +68,8 @@ TInsertRoutineResult TRoutineInstallation::InsertRoutineCommand(TTilesetAnimData
     if (timing == TGameTiming::Exact)
         return InsertExact(state, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                         : TInsertRoutineResult::Aborted;
-    notes = MeasuredTableNotes(::TimingNotes(state.Headers.mid(0, count), shapes), state.Headers, tilesetCounts);
+    notes = MeasuredTableNotes(
+        ::TimingNotes(state.Headers.mid(0, count), shapes), state.Headers, tilesetCounts);
     return InsertRoutine(state.Headers, count, tilesetCounts) ? TInsertRoutineResult::Installed
                                                               : TInsertRoutineResult::Aborted;
 }
@@ -126,6 +127,7 @@ bool TRoutineInstallation::InsertExact(
     TAnimHeaderArray headers;
     QList<qint32> listOf, counts;
     QList<TAnimTimingShape> installedShapes;
+    TMeasureBudget budget;
     notes.clear();
     for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
         const TScheduledTileset& ts = tables.Tilesets[t];
@@ -140,7 +142,8 @@ bool TRoutineInstallation::InsertExact(
             shape.Secondary = t < schedules.size() && schedules[t].Secondary;
             installedShapes << shape;
         }
-        notes << ExactNotes(t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists);
+        notes << ExactNotes(
+            t < schedules.size() ? schedules[t] : TTilesetSchedule {}, ts, tables.Lists, budget);
     }
     shapes = installedShapes;
     const qint32 installedCount = qint32(headers.size());
@@ -187,8 +190,7 @@ QList<qint32> TRoutineInstallation::CheckLengthFields(const TScheduleTables& tab
     QList<qint32> fields;
     for (qint32 t = 0; t < tables.Tilesets.size(); ++t) {
         const quint16 length = tables.Tilesets[t].Length;
-        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t)
-            + ExactRoutine::TilesetLengthField;
+        const qint32 at = config.TilesetHeaderAt(t) + ExactRoutine::TilesetLengthField;
         const quint16 held = quint16(rom.ReadWord(at - ExactRoutine::TilesetLengthField) >> 16);
         if (held != 0 && held != length)
             throw EDataError(
@@ -205,8 +207,8 @@ QList<qint32> TRoutineInstallation::CheckLengthFields(const TScheduleTables& tab
 
 // What runs differently from the game, measured: the schedule against the
 // headers the extended routine will run.
-QList<TTimingNote> TRoutineInstallation::ExactNotes(
-    const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists)
+QList<TTimingNote> TRoutineInstallation::ExactNotes(const TTilesetSchedule& schedule,
+    const TScheduledTileset& ts, const QList<QList<quint32>>& lists, TMeasureBudget& budget)
 {
     QList<QList<quint32>> frames;
     for (qint32 k = 0; k < ts.Headers.size(); ++k)
@@ -214,8 +216,8 @@ QList<TTimingNote> TRoutineInstallation::ExactNotes(
     const QString cause = ts.FromSchedule
         ? QString()
         : QStringLiteral("Its schedule keeps the table headers. %1").arg(ts.Problem);
-    QList<TTimingNote> measured
-        = MeasuredNotes(schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause);
+    QList<TTimingNote> measured = MeasuredNotes(
+        schedule, ts.Headers, frames, { true, std::max<quint32>(ts.Length, 1) }, cause, &budget);
     // Code that broke a bound or did what a header cannot say is named even
     // where no table header differs (or none was made).
     if (!ts.FromSchedule && measured.isEmpty() && (!ts.Headers.isEmpty() || !ts.Problem.isEmpty()))
@@ -231,6 +233,7 @@ QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(const QList<TTimingN
 {
     QList<TTimingNote> measured;
     QList<qint32> measuredTilesets;
+    TMeasureBudget budget;
     const QList<TTilesetSchedule> schedules = RecordSchedules(rom, config);
     for (qint32 t = 0, first = 0; t < tilesetCounts.size(); first += tilesetCounts[t], ++t) {
         // A tileset without headers is measured too: the game may animate it.
@@ -242,7 +245,8 @@ QList<TTimingNote> TRoutineInstallation::MeasuredTableNotes(const QList<TTimingN
         QList<QList<quint32>> frames;
         for (const TAnimHeader& h : table)
             frames << ReadFrameTable(h);
-        measured << MeasuredNotes(schedules[t], table, frames, { false, ExactRoutine::TableLength }, {});
+        measured << MeasuredNotes(
+            schedules[t], table, frames, { false, ExactRoutine::TableLength }, {}, &budget);
     }
     return CombineTimingNotes(explained, measured, measuredTilesets);
 }
@@ -274,7 +278,7 @@ qint32 TRoutineInstallation::AskPlace(qint32 neededSpace, const QList<qint32>& t
         config.AnimationsRoutine_Tileset_Part2, 4, QStringLiteral("the secondary tileset's start-up call"));
     const qint32 field = AnimPtrPosition(rom.RomType);
     for (qint32 n = 0; n < tilesetCounts.size(); ++n)
-        guard.Protect(TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + field, 4,
+        guard.Protect(config.TilesetHeaderAt(n) + field, 4,
             QStringLiteral("the animation pointer of tileset %1").arg(n));
     return guard.AskFreeOffset(neededSpace, QString::fromLatin1(SpaceCaption));
 }
@@ -299,7 +303,7 @@ TRoutineInstallation::TPlan TRoutineInstallation::Plan(
     CheckWritable(config.AnimationsRoutine_Tileset_Part1, 4);
     CheckWritable(config.AnimationsRoutine_Tileset_Part2, 4);
     for (qint32 n = 0; n < tilesetCounts.size(); ++n) {
-        const qint32 o = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, n) + plan.AnimPtrField;
+        const qint32 o = config.TilesetHeaderAt(n) + plan.AnimPtrField;
         CheckWritable(o, 4);
         plan.AnimPtrPositions.append(o);
     }
@@ -327,10 +331,10 @@ bool TRoutineInstallation::SwitchToExact(TCounterLengths lengths)
     }
     // The routine would read an animated tileset's bytes 2-3 as its counter length.
     const qint32 field = AnimPtrPosition(rom.RomType);
-    for (qint32 t = 0; t <= config.AnzTilesets; ++t) {
-        const qint32 at = TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t);
+    for (qint32 t = 0; t < config.TilesetCount(); ++t) {
+        const qint32 at = config.TilesetHeaderAt(t);
         if (at < 0 || qint64(at) + TTilesetHeader::Size > rom.FileLength)
-            break;
+            continue;
         if (rom.ReadWordRaw(at + field) == 0)
             continue;
         if (const quint16 held = rom.ReadHalfwordRaw(at + ExactRoutine::TilesetLengthField); held != 0)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class IFreeOffsetAsker;
+struct TMeasureBudget;
 struct TScheduleTables;
 struct TScheduledTileset;
 struct TTilesetSchedule;
@@ -93,8 +94,8 @@ private:
     // the extended routine; state.Headers become the headers as installed.
     bool InsertExact(TTilesetAnimData& state, qint32 count, const QList<qint32>& tilesetCounts);
     QList<qint32> CheckLengthFields(const TScheduleTables& tables) const;
-    QList<TTimingNote> ExactNotes(
-        const TTilesetSchedule& schedule, const TScheduledTileset& ts, const QList<QList<quint32>>& lists);
+    QList<TTimingNote> ExactNotes(const TTilesetSchedule& schedule, const TScheduledTileset& ts,
+        const QList<QList<quint32>>& lists, TMeasureBudget& budget);
     QList<quint32> ReadFrameTable(const TAnimHeader& h) const;
     QList<TTimingNote> MeasuredTableNotes(const QList<TTimingNote>& explained, const TAnimHeaderArray& headers,
         const QList<qint32>& tilesetCounts) const;

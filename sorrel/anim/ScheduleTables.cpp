@@ -17,7 +17,7 @@ constexpr quint16 TableLength = 256;
 using TPlace = std::pair<quint32, quint32>; // destination, size
 
 struct TPlaceCopies {
-    std::vector<qint32> Source; // by counter value; -1 = no copy then
+    std::vector<bool> Fires; // by counter value: a copy then
     std::vector<quint32> Pointer;
     qint32 FirstPosition = 0; // its place in the queue where it first copies
 };
@@ -108,19 +108,26 @@ bool HeadersFromSchedule(
                                   .arg(c.Destination, 8, 16, QLatin1Char('0'));
                 return false;
             }
+            // Each place needs a header of its own: past the table's limit
+            // no further place is kept (each holds a word per counter value:
+            // 255 places of a 65,535-frame cycle are 64 MiB).
+            if (!places.contains(place) && qint32(places.size()) >= MaxHeaders) {
+                out.Problem = QStringLiteral("It copies to more than %1 places.").arg(MaxHeaders);
+                return false;
+            }
             auto [it, isNew] = places.try_emplace(place);
             if (isNew) {
-                it->second.Source.assign(length, -1);
+                it->second.Fires.assign(length, false);
                 it->second.Pointer.assign(length, 0);
                 it->second.FirstPosition = k;
                 order.push_back(place);
             }
-            if (it->second.Source[t] >= 0) {
+            if (it->second.Fires[t]) {
                 out.Problem = QStringLiteral("It copies to tile %1 twice in one frame.")
                                   .arg((c.Destination - VramBase) / TileBytes);
                 return false;
             }
-            it->second.Source[t] = 0;
+            it->second.Fires[t] = true;
             it->second.Pointer[t] = c.Source;
         }
     }
@@ -133,11 +140,8 @@ bool HeadersFromSchedule(
     std::vector<TMade> made;
     for (const TPlace& place : order) {
         const TPlaceCopies& copies = places[place];
-        std::vector<bool> fires(length);
-        for (quint32 t = 0; t < length; ++t)
-            fires[t] = copies.Source[t] >= 0;
         std::vector<std::pair<quint32, quint32>> tests;
-        if (!PhaseTests(fires, length, tests)) {
+        if (!PhaseTests(copies.Fires, length, tests)) {
             out.Problem = QStringLiteral("Its copies to tile %1 follow no phase test the routine has.")
                               .arg((place.first - VramBase) / TileBytes);
             return false;

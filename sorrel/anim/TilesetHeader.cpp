@@ -3,12 +3,10 @@
 #include "GameType.h"
 #include "LayoutFields.h"
 
+#include "config/TilesetTable.h"
 #include "rom/Rom.h"
 
 namespace {
-
-constexpr qint32 EmeraldLastUnshiftedTileset = 57;
-constexpr qint32 EmeraldShift = 8;
 
 enum class TFieldKind { Plain, Pointer, PointerOrZero };
 
@@ -29,8 +27,7 @@ template <class Header, class Visit> void ForEachField(Header& h, Visit&& visit)
 
 qint32 TilesetHeaderOffset(qint32 firstTilesetHeader, qint32 romType, qint32 n)
 {
-    const qint32 shift = romType == GameEmerald && n > EmeraldLastUnshiftedTileset ? EmeraldShift : 0;
-    return firstTilesetHeader + TTilesetHeader::Size * n + shift;
+    return TilesetTable::HeaderOffset(firstTilesetHeader, romType, n);
 }
 
 qint32 AnimPtrPosition(qint32 romType)

@@ -113,8 +113,7 @@ void LoadTileset(const TConfiguration& config, qint32 n, TTilesetSlot& slot, TPa
     if (n >= 0 && n == slot.Number)
         return;
     slot.Number = n;
-    ReadTilesetAt(
-        config, TilesetHeaderOffset(config.FirstTilesetHeader, config.Rom().RomType, n), slot, palette);
+    ReadTilesetAt(config, config.TilesetHeaderAt(n), slot, palette);
 }
 
 void LoadTilesetAt(const TConfiguration& config, qint32 headerOffset, TTilesetSlot& slot, TPalette& palette)

@@ -67,8 +67,7 @@ TScheduleRecorder::~TScheduleRecorder() = default;
 // address with the THUMB bit, or 0 when it has none.
 quint32 TScheduleRecorder::StartupRoutine(qint32 tileset, bool& isSecondary)
 {
-    const TTilesetHeader header
-        = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, tileset));
+    const TTilesetHeader header = ReadTilesetHeader(rom, config.TilesetHeaderAt(tileset));
     isSecondary = header.Secondary != 0;
     const qint32 offset = AnimOffsetOf(header, rom.RomType);
     if (offset <= 0 || offset >= rom.FileLength)
@@ -169,9 +168,18 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
                           .arg(max);
         return out;
     }
+    if (out.Length > framesLeft) {
+        out.Problem
+            = QStringLiteral("Its cycle of %1 frames is past what one command runs (%2 frames for all "
+                             "tilesets together).")
+                  .arg(out.Length)
+                  .arg(ScheduleBounds::FramesPerCommand);
+        return out;
+    }
+    framesLeft -= out.Length;
     emu->AllowReads(side.Counter, side.Counter + 2);
     out.Frames.reserve(out.Length);
-    quint64 instructions = 0;
+    quint64 instructions = 0, copies = 0;
     for (quint32 t = 0; t < out.Length; ++t) {
         emu->WriteHalfword(side.Counter, quint16(t));
         TEmulatedCall call
@@ -186,6 +194,10 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
                                  "through the queue routine.");
         else if (call.Returned && call.Reads != 0)
             why = QStringLiteral("Its copies depend on RAM besides its counter.");
+        copies += call.Copies.size();
+        if (why.isEmpty() && copies > ScheduleBounds::CopiesPerTileset)
+            why = QStringLiteral("Over its cycle it queues more than %1 copies.")
+                      .arg(ScheduleBounds::CopiesPerTileset);
         if (!why.isEmpty()) {
             out.Problem = QStringLiteral("Its per-frame routine, given %1: %2").arg(t).arg(why);
             out.Frames.clear();
@@ -203,15 +215,12 @@ TTilesetSchedule TScheduleRecorder::Record(qint32 tileset)
 QList<TTilesetSchedule> RecordSchedules(TRom& rom, const TConfiguration& config)
 {
     TScheduleRecorder recorder(rom, config);
-    const qint32 count = config.AnzTilesets + 1;
+    const qint32 count = config.TilesetCount();
     QList<TTilesetSchedule> schedules(count > 0 ? count : 0);
     QList<bool> secondary(schedules.size(), false);
     for (qint32 t = 0; t < count; ++t) {
         try {
-            secondary[t]
-                = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, t))
-                      .Secondary
-                != 0;
+            secondary[t] = ReadTilesetHeader(rom, config.TilesetHeaderAt(t)).Secondary != 0;
         } catch (const std::exception&) {
         }
     }

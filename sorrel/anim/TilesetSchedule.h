@@ -16,6 +16,12 @@ constexpr quint32 CopiesPerFrame = 32;
 constexpr quint32 MaxCounterLength = 65535;
 // For a tileset's whole cycle: the games' own use well under 1/100 of it.
 constexpr quint64 InstructionsPerTileset = 20'000'000;
+// Budgets of one command (Insert Routine, the timing notes, the tileset
+// view), whatever a ROM's code does: counter values run for all its tilesets
+// together (the games' whole sets run a few thousand) and copies kept per tileset (12 bytes
+// each: 0.75 MiB). A tileset past either is not recorded, with the reason.
+constexpr quint64 FramesPerCommand = 131072;
+constexpr quint64 CopiesPerTileset = 65536;
 } // namespace ScheduleBounds
 
 // What a tileset's own animation code does, learnt by running it: the
@@ -54,6 +60,9 @@ public:
         quint32 Counter = 0, Max = 0, Callback = 0;
     };
 
+    // What is left of ScheduleBounds::FramesPerCommand for this recorder.
+    quint64 FramesLeft() const { return framesLeft; }
+
 private:
     bool Startup(qint32 tileset, const TSide& side, quint32 primaryCounter, TTilesetSchedule& out);
     quint32 StartupRoutine(qint32 tileset, bool& secondary);
@@ -63,6 +72,7 @@ private:
     QString problem;
     std::unique_ptr<TThumbEmulator> emu;
     TSide primary, secondary;
+    quint64 framesLeft = ScheduleBounds::FramesPerCommand;
 };
 
 // Every tileset 0..AnzTilesets, secondaries under the first primary tileset

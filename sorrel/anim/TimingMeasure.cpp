@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <set>
 
 namespace {
 constexpr quint32 MeasuredVram = 0x06000000;
@@ -17,7 +18,8 @@ std::vector<TEmulatedCopy> RoutineCopies(
     const TAnimHeaderArray& headers, const QList<QList<quint32>>& frames, quint32 t, bool extended)
 {
     std::vector<TEmulatedCopy> copies;
-    for (const TRoutineRun& run : RoutineRuns(headers, std::min(headers.size(), frames.size()), t, t, extended)) {
+    for (const TRoutineRun& run :
+        RoutineRuns(headers, std::min(headers.size(), frames.size()), t, t, extended)) {
         const TAnimHeader& h = headers[run.Header];
         if (h.Has(AnimFlag::isPalette))
             continue;
@@ -76,7 +78,7 @@ QString MeasuredEffect(const TPictureChanges& game, const TPictureChanges& routi
 } // namespace
 
 QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHeaderArray& headers,
-    const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause)
+    const QList<QList<quint32>>& frames, TRoutineModel routine, const QString& cause, TMeasureBudget* budget)
 {
     QList<TTimingNote> notes;
     if (!schedule.Recorded || schedule.Frames.isEmpty())
@@ -84,9 +86,22 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
     const qint64 gameLength = schedule.Frames.size();
     const qint64 length = std::max<qint64>(routine.Length, 1);
     const qint64 period = std::min<qint64>(std::lcm(gameLength, length), MaxMeasuredFrames);
+    if (budget && period > budget->FramesLeft) {
+        TTimingNote note;
+        note.Tileset = schedule.Tileset;
+        note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
+            + QStringLiteral("Its copies were not measured against the game's own code: the command had "
+                             "measured %1 frames of other tilesets.")
+                  .arg(MeasuredFramesPerCommand - budget->FramesLeft);
+        note.Effect = QStringLiteral("It can run differently from the game.");
+        return { note };
+    }
+    if (budget)
+        budget->FramesLeft -= period;
     // Per place (destination): the header that copies there, the frames it
     // differs in, and how often each side gives it a new picture.
     std::map<quint32, qint64> differing;
+    std::set<quint32> otherPlaces; // differing places past the first MaxNotedPlaces
     std::map<quint32, TPictureChanges> gameChanges, routineChanges;
     std::map<quint32, qint32> headerAt;
     for (qsizetype i = 0; i < headers.size(); ++i)
@@ -95,19 +110,47 @@ QList<TTimingNote> MeasuredNotes(const TTilesetSchedule& schedule, const TAnimHe
         const auto& game = schedule.Frames[qsizetype((schedule.Start + n) % gameLength)];
         const auto mine = RoutineCopies(headers, frames, quint32(n % length), routine.Extended);
         std::map<quint32, std::pair<const TEmulatedCopy*, const TEmulatedCopy*>> byPlace;
+        // Pictures are counted only where a note can name them, so hostile code
+        // with a new place each frame keeps the maps as small as the notes.
+        const auto counted = [&](quint32 place) {
+            return headerAt.contains(place) || differing.contains(place)
+                || differing.size() < size_t(MaxNotedPlaces);
+        };
         for (const auto& c : game) {
             byPlace[c.Destination].first = &c;
-            gameChanges[c.Destination].Copy(c.Source);
+            if (counted(c.Destination))
+                gameChanges[c.Destination].Copy(c.Source);
         }
         for (const auto& c : mine) {
             byPlace[c.Destination].second = &c;
-            routineChanges[c.Destination].Copy(c.Source);
+            if (counted(c.Destination))
+                routineChanges[c.Destination].Copy(c.Source);
         }
         for (const auto& [place, pair] : byPlace) {
             const bool same = pair.first && pair.second && *pair.first == *pair.second;
-            if (!same)
+            if (same)
+                continue;
+            if (differing.size() < size_t(MaxNotedPlaces) || differing.contains(place))
                 ++differing[place];
+            else if (otherPlaces.size() < size_t(MaxNotedPlaces))
+                otherPlaces.insert(place); // counted up to MaxNotedPlaces, "at least" from there
         }
+    }
+    if (!otherPlaces.empty()) {
+        TTimingNote note;
+        note.Tileset = schedule.Tileset;
+        note.Reason = (cause.isEmpty() ? QString() : cause + QLatin1Char(' '))
+            + QStringLiteral(
+                "Run against the game's own code for %1 frames (one common cycle), its copies to "
+                "%2 places besides the %3 named differ too.")
+                  .arg(period)
+                  .arg(otherPlaces.size() >= size_t(MaxNotedPlaces)
+                          ? QStringLiteral("at least %1").arg(otherPlaces.size())
+                          : QString::number(otherPlaces.size()))
+                  .arg(MaxNotedPlaces);
+        note.Effect = QStringLiteral("It runs differently from the game.");
+        note.MeasuredFrames = period;
+        notes << note;
     }
     // The places no header copies to are one note: the game animates what the routine leaves still.
     QList<quint32> unheaded;
@@ -184,8 +227,8 @@ QString MeasuredSentence(const QList<const TTimingNote*>& found)
 }
 } // namespace
 
-QList<TTimingNote> CombineTimingNotes(
-    const QList<TTimingNote>& explained, const QList<TTimingNote>& measured, const QList<qint32>& measuredTilesets)
+QList<TTimingNote> CombineTimingNotes(const QList<TTimingNote>& explained, const QList<TTimingNote>& measured,
+    const QList<qint32>& measuredTilesets)
 {
     QList<TTimingNote> combined;
     QSet<QPair<qint32, qint32>> named;

@@ -32,7 +32,7 @@ QByteArray CurrentTilesOf(TCliContext& c, const TTilesetAnimData& state, const T
         Refuse(QStringLiteral("Tiles %1 to %2 are not all tiles of tileset %3: a %4 tileset's tiles are %5 to %6.")
                    .arg(args.StartTile)
                    .arg(args.StartTile + args.TileAmount - 1)
-                   .arg(args.Tileset)
+                   .arg(state.Tileset.Number)
                    .arg(secondary ? QStringLiteral("secondary") : QStringLiteral("primary"))
                    .arg(secondary ? counts.PrimaryTiles : 0)
                    .arg((secondary ? counts.AllTiles : counts.PrimaryTiles) - 1));
@@ -88,7 +88,7 @@ void AddCommand(TCliContext& c, const QString& romPath, const TAddArgs& args)
     for (const TCliPlacement::TAnswer& a : asker.Placed())
         placed.append(QJsonObject { { QStringLiteral("what"), a.Caption }, { QStringLiteral("offset"), a.Offset },
             { QStringLiteral("size"), a.Size } });
-    c.Result[QStringLiteral("tileset")] = args.Tileset;
+    c.Result[QStringLiteral("tileset")] = state->Tileset.Number;
     c.Result[QStringLiteral("anim")] = made.Index;
     c.Result[QStringLiteral("palette")] = made.PaletteSlot;
     c.Result[QStringLiteral("framesPerStep")] = frames;
@@ -96,7 +96,7 @@ void AddCommand(TCliContext& c, const QString& romPath, const TAddArgs& args)
     c.Result[QStringLiteral("placed")] = placed;
     c.Print(QStringLiteral("anim %1 of tileset %2: tiles %3 to %4, %5 step%6, %7, slot %8, palette %9")
                 .arg(made.Index)
-                .arg(args.Tileset)
+                .arg(state->Tileset.Number)
                 .arg(h.StartTile)
                 .arg(h.StartTile + h.TileAmount - 1)
                 .arg(h.StepCount())

@@ -8,6 +8,7 @@
 #include "anim/InstalledRoutine.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TilesetLoading.h"
+#include "anim/TimingNotes.h"
 #include "config/Configuration.h"
 #include "gameview/GamePalettes.h"
 #include "rom/Errors.h"
@@ -82,8 +83,23 @@ bool RoutineInstalled(TRom& rom, const TConfiguration& config)
     return routine == TInstalledRoutine::Table || routine == TInstalledRoutine::Exact;
 }
 
-bool LoadAnimations(TCliContext& c, qint32 tileset, TTilesetAnimData& state, qint32 anim, bool readOnly)
+qint32 TilesetNamed(TCliContext& c, qint64 typed)
 {
+    if (typed < c.Config->TilesetCount())
+        return qint32(typed);
+    if (const qint32 n = c.Config->TilesetNumberAt(qint32(typed)); n >= 0)
+        return n;
+    if (typed > MaxTilesetNumber)
+        Refuse(QStringLiteral("No tileset header of this ROM lies at %1; its tilesets are 0 to %2, or the "
+                              "offset of one of their headers.")
+                   .arg(Hex(typed))
+                   .arg(c.Config->TilesetCount() - 1));
+    return qint32(typed);
+}
+
+bool LoadAnimations(TCliContext& c, qint32 typedTileset, TTilesetAnimData& state, qint32 anim, bool readOnly)
+{
+    const qint32 tileset = TilesetNamed(c, typedTileset);
     // Before, the tileset's animation pointer is the game's own routine, not a header table.
     const bool converted = !RoutineInstalled(c.Rom, *c.Config);
     if (converted && !readOnly)
@@ -175,4 +191,30 @@ QString AnimationText(qint32 index, const TAnimHeader& h, const TAnimData& d)
                              : QStringLiteral(" (") + flags.join(QStringLiteral(", ")) + QLatin1Char(')'))
         .arg(h.AnimAmount)
         .arg(pointers.isEmpty() ? QStringLiteral("none") : pointers.join(QLatin1Char(' ')));
+}
+
+// The converted animations the table-driven routine runs with another
+// timing than the game's own code, as the window lists them.
+void ReportTimingNotes(TCliContext& c, const QList<TTimingNote>& notes)
+{
+    QJsonArray list;
+    if (!notes.isEmpty())
+        c.Print(QStringLiteral("timing notes:"));
+    for (const TTimingNote& note : notes) {
+        QJsonArray animations;
+        QStringList numbers;
+        for (qint32 a : note.Animations) {
+            animations.append(a);
+            numbers << QString::number(a);
+        }
+        list.append(QJsonObject { { QStringLiteral("tileset"), note.Tileset },
+            { QStringLiteral("animations"), animations }, { QStringLiteral("reason"), note.Reason },
+            { QStringLiteral("effect"), note.Effect } });
+        c.Print(QStringLiteral("  tileset %1, %2 %3: %4 %5")
+                    .arg(note.Tileset)
+                    .arg(numbers.size() == 1 ? QStringLiteral("anim") : QStringLiteral("anims"))
+                    .arg(numbers.join(QStringLiteral(", ")))
+                    .arg(note.Reason, note.Effect));
+    }
+    c.Result[QStringLiteral("timingNotes")] = list;
 }

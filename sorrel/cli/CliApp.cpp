@@ -34,13 +34,19 @@ const QList<TSubcommand>& Subcommands()
     static const QList<TSubcommand> list {
         { "info", "ROM",
             "Game code, title, version, every resolved offset entry, MapBankTable, FirstTilesetHeader, the "
-            "version integers, and whether the table-driven routine is installed.",
+            "tileset headers outside the table, the version integers, and whether the table-driven routine "
+            "is installed.",
             {}, 1 },
         { "install", "ROM (--at OFFSET | --auto) [--timing table|exact]",
             "Insert Routine: converts the game's animation routines into header tables and installs the "
             "table-driven routine (--timing table, the default) or the extended routine that keeps the "
             "game's own timing (--timing exact); prints where everything went.",
             WritingOptions + QStringList { QStringLiteral("timing") }, 1 },
+        { "repair", "ROM (--at OFFSET | --auto)",
+            "After Insert Routine: gives each tileset whose animation field still holds a start-up routine "
+            "(a header a map editor added later) a table of its own, converted as Insert Routine converts; "
+            "all of them or none.",
+            WritingOptions, 1 },
         { "list", "ROM TILESET",
             "The tileset's animation headers: every field, the step count, the frame pointers.", {}, 2 },
         { "export", "ROM TILESET ANIM [--step N | --sheet | --gif [--zoom N]] [--palette N] OUT",
@@ -211,8 +217,8 @@ std::optional<qint32> OptionalNumber(
     return Number(p.value(QLatin1String(name)), what, lowest, highest);
 }
 
-// The window's limit for tileset numbers.
-constexpr qint64 MaxTileset = 1700000;
+// A tileset number or the offset of a tileset header (CliAnimations' TilesetNamed).
+constexpr qint64 MaxTileset = 0x7FFFFFFF;
 constexpr qint64 MaxAnim = 254;
 constexpr qint64 MaxStep = 0xFFFF;
 constexpr qint64 MaxOffset = 0x7FFFFFFF;
@@ -308,6 +314,8 @@ void Run(TCliContext& c, const TSubcommand& command, const QCommandLineParser& p
         return InfoCommand(c, a[0]);
     if (name == QLatin1String("install"))
         return InstallCommand(c, a[0], Placement(p, true), Timing(p));
+    if (name == QLatin1String("repair"))
+        return RepairCommand(c, a[0], Placement(p, true));
     if (name == QLatin1String("list"))
         return ListCommand(c, a[0], Number(a[1], QStringLiteral("TILESET"), 0, MaxTileset));
     if (name == QLatin1String("maps"))
@@ -465,6 +473,5 @@ int RunSorrelCli(const QStringList& arguments)
     } catch (const std::exception& e) {
         return failed(QString::fromLocal8Bit(e.what()), true);
     }
-    context.Finish(true);
-    return ExitSuccess;
+    return context.Finish(true) ? int(ExitSuccess) : int(ExitFailed);
 }

@@ -3,6 +3,7 @@
 #include "CliErrors.h"
 
 #include "anim/AnimSaving.h"
+#include "anim/TilesetRepair.h"
 #include "config/Configuration.h"
 #include "config/ProgramFiles.h"
 #include "freespace/NumberText.h"
@@ -137,6 +138,11 @@ void TCliContext::LoadConfiguration()
     }
     Config = std::make_unique<TConfiguration>(Rom, ProgramDir());
     Config->LoadConfiguration();
+    // As Load Rom: a header added after Insert Routine is named every time.
+    if (const QList<TUnconvertedTileset> found = UnconvertedTilesets(Rom, *Config); !found.isEmpty())
+        ShowInfo(UnconvertedText(found)
+            + (found.size() == 1 ? QStringLiteral(" \"sorrel-cli repair\" converts it.")
+                                 : QStringLiteral(" \"sorrel-cli repair\" converts them.")));
 }
 
 std::optional<TRomChange> TCliContext::RunWriting(const std::function<bool()>& command)
@@ -210,15 +216,25 @@ void TCliContext::ReportChange(const TRomChange& change)
     }
 }
 
-void TCliContext::Finish(bool ok, const QString& error)
+bool TCliContext::Finish(bool ok, const QString& error)
 {
     if (!Options.Json)
-        return;
-    QJsonObject object = Result;
-    object[QStringLiteral("ok")] = ok;
-    if (!ok)
-        object[QStringLiteral("error")] = error;
-    object[QStringLiteral("messages")] = messages;
-    out << QJsonDocument(object).toJson(QJsonDocument::Indented);
-    out.flush();
+        return true;
+    // A result too large to write out (memory) still ends with a document a script can read.
+    try {
+        QJsonObject object = Result;
+        object[QStringLiteral("ok")] = ok;
+        if (!ok)
+            object[QStringLiteral("error")] = error;
+        object[QStringLiteral("messages")] = messages;
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        out.flush();
+        return true;
+    } catch (const std::exception&) {
+        Result = QJsonObject();
+        messages = QJsonArray();
+        out << "{\n    \"error\": \"The result could not be written out.\",\n    \"ok\": false\n}\n";
+        out.flush();
+        return false;
+    }
 }

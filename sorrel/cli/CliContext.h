@@ -58,7 +58,8 @@ public:
     QString ProgramDir() const;
 
     // Prints the --json object with "ok" and the messages (nothing in text mode).
-    void Finish(bool ok, const QString& error = QString());
+    // False when the JSON result could not be written (then a short failure document is).
+    bool Finish(bool ok, const QString& error = QString());
 
 private:
     void Open(const QString& path, bool inMemory);

@@ -3,6 +3,7 @@
 #include "config/Configuration.h"
 #include "freespace/FreeSpaceSearch.h"
 #include "freespace/NumberText.h"
+#include "rom/Errors.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -56,6 +57,13 @@ qint32 TCliPlacement::AnswerAutomatically(qint32 size, const QString& caption)
     query.neededSize = size;
     if (!IsSearchableSize(size)) {
         ShowError(QStringLiteral("\"%1\": %2").arg(caption, SearchSizeErrorText()));
+        return -1;
+    }
+    if (query.start >= rom.FileLength) {
+        ShowError(
+            QStringLiteral("\"%1\": SuchBeginn $%2 of the settings lies beyond the end of the ROM "
+                           "file ($%3); name the place with --at or correct the settings.")
+                .arg(caption, HexForMessage(quint32(query.start)), HexForMessage(quint32(rom.FileLength))));
         return -1;
     }
     for (;;) {

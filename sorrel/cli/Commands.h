@@ -50,7 +50,7 @@ struct TMapArgs {
 };
 
 struct TAddArgs {
-    qint32 Tileset = 0;
+    qint32 Tileset = 0; // as typed: a number or a header's offset (TilesetNamed)
     qint32 StartTile = 0;
     qint32 TileAmount = 0;
     QString Frames; // a strip or grid, a GIF or a folder; empty with --copy-current
@@ -66,6 +66,7 @@ struct TAddArgs {
 void InfoCommand(TCliContext& c, const QString& romPath);
 void InstallCommand(
     TCliContext& c, const QString& romPath, const TPlacementArgs& placement, TGameTiming timing);
+void RepairCommand(TCliContext& c, const QString& romPath, const TPlacementArgs& placement);
 void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset);
 void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& args);
 void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& args);

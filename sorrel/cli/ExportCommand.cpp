@@ -104,7 +104,7 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
     const bool oneStep = format == TExportFormat::IndexedPng || format == TExportFormat::Picture;
     c.Result[QStringLiteral("file")] = args.Out;
     c.Result[QStringLiteral("format")] = QLatin1String(FormatName(format));
-    c.Result[QStringLiteral("tileset")] = args.Tileset;
+    c.Result[QStringLiteral("tileset")] = state->Tileset.Number;
     c.Result[QStringLiteral("anim")] = args.Anim;
     c.Result[QStringLiteral("step")] = oneStep ? QJsonValue(step) : QJsonValue();
     c.Result[QStringLiteral("steps")] = qint32(d.Frames.size());
@@ -114,7 +114,7 @@ void ExportCommand(TCliContext& c, const QString& romPath, const TExportArgs& ar
     c.Result[QStringLiteral("heightInTiles")] = d.Height;
     c.Print(QStringLiteral("%1 of tileset %2, anim %3%4 with palette %5 written to %6")
                 .arg(QLatin1String(FormatName(format)))
-                .arg(args.Tileset)
+                .arg(state->Tileset.Number)
                 .arg(args.Anim)
                 .arg(oneStep ? QStringLiteral(", step %1").arg(step)
                              : QStringLiteral(" (%1 steps)").arg(d.Frames.size()))

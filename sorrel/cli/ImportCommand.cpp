@@ -109,7 +109,7 @@ void ImportCommand(TCliContext& c, const QString& romPath, const TImportArgs& ar
     for (const TCliPlacement::TAnswer& a : asker.Placed())
         placed.append(QJsonObject { { QStringLiteral("what"), a.Caption },
             { QStringLiteral("offset"), a.Offset }, { QStringLiteral("size"), a.Size } });
-    c.Result[QStringLiteral("tileset")] = args.Tileset;
+    c.Result[QStringLiteral("tileset")] = state->Tileset.Number;
     c.Result[QStringLiteral("anim")] = args.Anim;
     c.Result[QStringLiteral("step")] = args.Sheet ? QJsonValue() : QJsonValue(args.Step.value_or(0));
     c.Result[QStringLiteral("saved")] = result == TSaveResult::Saved;

@@ -12,6 +12,7 @@
 #include "rom/Messages.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 namespace {
 struct TEntryValue {
@@ -76,6 +77,19 @@ void InfoCommand(TCliContext& c, const QString& romPath)
     c.Result[QStringLiteral("firstTilesetHeader")] = config.FirstTilesetHeader;
     c.Print(QStringLiteral("MapBankTable: %1").arg(Hex(config.MapBankTable)));
     c.Print(QStringLiteral("FirstTilesetHeader: %1").arg(Hex(config.FirstTilesetHeader)));
+    // The headers map editors added: numbered after the table, by offset.
+    QJsonArray added;
+    QStringList addedText;
+    const qint32 firstAdded = config.TilesetCount() - qint32(config.AddedTilesetHeaders.size());
+    for (qsizetype k = 0; k < config.AddedTilesetHeaders.size(); ++k) {
+        const qint32 header = config.AddedTilesetHeaders[k];
+        added.append(QJsonObject {
+            { QStringLiteral("tileset"), firstAdded + qint32(k) }, { QStringLiteral("header"), header } });
+        addedText << QStringLiteral("%1 at %2").arg(firstAdded + qint32(k)).arg(Hex(header));
+    }
+    c.Result[QStringLiteral("addedTilesetHeaders")] = added;
+    c.Print(QStringLiteral("tileset headers outside the table: %1")
+                .arg(addedText.isEmpty() ? QStringLiteral("none") : addedText.join(QStringLiteral(", "))));
 
     const qint32 part1Blocks = config.ReadVersionInteger(QStringLiteral("Teil1Bloecke"), 512);
     c.Result[QStringLiteral("versionIntegers")] = QJsonObject {

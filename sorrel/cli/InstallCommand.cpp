@@ -1,4 +1,5 @@
 // install ROM (--at OFFSET | --auto): Insert Routine without the window.
+#include "CliAnimations.h"
 #include "CliContext.h"
 #include "CliErrors.h"
 #include "CliPlacement.h"
@@ -109,13 +110,14 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count, qin
     QJsonArray tilesets;
     const qint32 field = AnimPtrPosition(c.Rom.RomType);
     const std::optional<TExactRoutinePlace> exact = FindExactRoutine(c.Rom, config);
-    for (qint32 n = 0; n <= config.AnzTilesets; ++n) {
-        const qint32 header = TilesetHeaderOffset(config.FirstTilesetHeader, c.Rom.RomType, n);
+    for (qint32 n = 0; n < config.TilesetCount(); ++n) {
+        const qint32 header = config.TilesetHeaderAt(n);
         const qint32 site = header + field;
         const quint32 pointer = c.Rom.ReadWord(site);
         const qint32 table = pointer == 0 ? 0 : TRom::PointerToOffset(pointer, false);
         const qint32 animations = table == 0 ? 0 : HeaderAt(c.Rom, table).AnimAmount;
-        QJsonObject entry { { QStringLiteral("tileset"), n }, { QStringLiteral("animPtrAt"), site },
+        QJsonObject entry { { QStringLiteral("tileset"), n }, { QStringLiteral("header"), header },
+            { QStringLiteral("animPtrAt"), site },
             { QStringLiteral("table"), table == 0 ? QJsonValue() : QJsonValue(table) },
             { QStringLiteral("animations"), animations } };
         // Under the extended routine each tileset's counter wraps at its own length.
@@ -123,39 +125,17 @@ void Report(TCliContext& c, TGameTiming timing, qint32 chosen, qint32 count, qin
         if (exact)
             entry[QStringLiteral("counterLength")] = length;
         tilesets.append(entry);
+        const bool added = n >= config.TilesetCount() - config.AddedTilesetHeaders.size();
         if (table != 0)
-            c.Print(QStringLiteral("  tileset %1: %2 at %3%4")
+            c.Print(QStringLiteral("  tileset %1%2: %3 at %4%5")
                         .arg(n)
+                        .arg(added ? QStringLiteral(" (header at %1, outside the table)").arg(Hex(header))
+                                   : QString())
                         .arg(Animations(animations))
                         .arg(Hex(table))
                         .arg(exact ? QStringLiteral(", counter %1 frames").arg(length) : QString()));
     }
     c.Result[QStringLiteral("tilesets")] = tilesets;
-}
-// The converted animations the table-driven routine runs with another
-// timing than the game's own code, as the window lists them.
-void ReportTimingNotes(TCliContext& c, const QList<TTimingNote>& notes)
-{
-    QJsonArray list;
-    if (!notes.isEmpty())
-        c.Print(QStringLiteral("timing notes:"));
-    for (const TTimingNote& note : notes) {
-        QJsonArray animations;
-        QStringList numbers;
-        for (qint32 a : note.Animations) {
-            animations.append(a);
-            numbers << QString::number(a);
-        }
-        list.append(QJsonObject { { QStringLiteral("tileset"), note.Tileset },
-            { QStringLiteral("animations"), animations }, { QStringLiteral("reason"), note.Reason },
-            { QStringLiteral("effect"), note.Effect } });
-        c.Print(QStringLiteral("  tileset %1, %2 %3: %4 %5")
-                    .arg(note.Tileset)
-                    .arg(numbers.size() == 1 ? QStringLiteral("anim") : QStringLiteral("anims"))
-                    .arg(numbers.join(QStringLiteral(", ")))
-                    .arg(note.Reason, note.Effect));
-    }
-    c.Result[QStringLiteral("timingNotes")] = list;
 }
 } // namespace
 

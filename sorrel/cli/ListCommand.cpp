@@ -11,14 +11,15 @@
 #include <QJsonArray>
 #include <memory>
 
-void ListCommand(TCliContext& c, const QString& romPath, qint32 tileset)
+void ListCommand(TCliContext& c, const QString& romPath, qint32 typedTileset)
 {
     c.OpenForReading(romPath);
     // Two 64 KiB tile buffers: too large for the stack.
     const auto state = std::make_unique<TTilesetAnimData>();
-    const bool readOnly = LoadAnimations(c, tileset, *state, -1, true);
+    const bool readOnly = LoadAnimations(c, typedTileset, *state, -1, true);
+    const qint32 tileset = state->Tileset.Number;
 
-    const qint32 header = TilesetHeaderOffset(c.Config->FirstTilesetHeader, c.Rom.RomType, tileset);
+    const qint32 header = c.Config->TilesetHeaderAt(tileset);
     const qint32 table = state->Tileset.AnimOffset;
     c.Result[QStringLiteral("tileset")] = tileset;
     c.Result[QStringLiteral("tilesetHeader")] = header;

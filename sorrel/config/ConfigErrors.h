@@ -7,5 +7,8 @@
 // message names the text at fault.
 class EPatternConvertError : public EVarkoError {
 public:
-    explicit EPatternConvertError(const QString& message) : EVarkoError(message) {}
+    explicit EPatternConvertError(const QString& message)
+        : EVarkoError(message)
+    {
+    }
 };

@@ -3,6 +3,7 @@
 #include "OffsetEntries.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -42,9 +43,20 @@ public:
     // The offset entries of the settings file, resolved for the open ROM.
     const TOffsetEntries& OffsetEntries() const { return *offsetEntries; }
 
-    // The tileset header that the first map of the first bank uses, walked
-    // back over every 24-byte record whose byte 7 is 0x08.
+    // The start of the tileset table: the run of headers (each walked back
+    // over every 24-byte record whose byte 7 is 0x08) whose tilesets
+    // 0..AnzTilesets the most maps use, map 0.0's run where it is as good,
+    // so a map 0.0 pointed at a header of its own does not move it. Map
+    // 0.0's run is read with the ROM's checks and raises their errors.
     qint32 DeriveFirstTilesetHeader(qint32 mapBankTable) const;
+
+    // Every tileset header the game can load: tilesets 0..AnzTilesets of the
+    // table, then AddedTilesetHeaders.
+    qint32 TilesetCount() const;
+    // Where tileset n's header lies; past TilesetCount, where the table would hold it.
+    qint32 TilesetHeaderAt(qint32 n) const;
+    // The tileset whose header lies at offset, or -1.
+    qint32 TilesetNumberAt(qint32 offset) const;
 
     // Values of the offset entries (0 when an entry could not be resolved).
     qint32 AddAnimStack = 0;
@@ -57,6 +69,9 @@ public:
     // Derived from the game's own tables.
     qint32 MapBankTable = 0;
     qint32 FirstTilesetHeader = 0;
+    // The headers map layouts use outside tilesets 0..AnzTilesets (map
+    // editors add them), ascending by offset: tilesets AnzTilesets + 1 on.
+    QList<qint32> AddedTilesetHeaders;
 
     // Version integers.
     quint8 SuchByte = 255;
@@ -69,6 +84,8 @@ public:
     const TIniFile& Settings() const { return *settings; }
 
 private:
+    // AnzTilesets, or fewer when the file cannot hold that many headers.
+    qint32 HighestTableNumber() const;
     TOffsetEntries::TLanguageLookup LanguageLookup() const;
     // Releases the language file read before, if any, and reads it again.
     void OpenLanguageFile();

@@ -69,8 +69,12 @@ std::shared_ptr<const ITileCopySource> GameCodeSchedule(
         if (tileset < 0)
             return;
         const TTilesetSchedule side = recorder.Record(tileset);
-        if (side.Recorded && !side.Frames.isEmpty())
-            schedule->Add(std::make_unique<TRecordedSchedule>(rom.View(), FramesFromRestart(side)), which);
+        if (!side.Recorded || side.Frames.isEmpty())
+            return;
+        auto recorded = std::make_unique<TRecordedSchedule>(rom.View(), FramesFromRestart(side));
+        // Half a recording would play as if it were the game's.
+        if (recorded->Whole())
+            schedule->Add(std::move(recorded), which);
     };
     if (primary >= 0)
         recorder.ChoosePrimary(primary);

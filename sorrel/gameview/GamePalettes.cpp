@@ -13,8 +13,7 @@ void LoadPrimaryPalettesOfPair(const TConfiguration& config, qint32 primary, TPa
     if (primary < 0)
         return;
     TRom& rom = config.Rom();
-    const TTilesetHeader header
-        = ReadTilesetHeader(rom, TilesetHeaderOffset(config.FirstTilesetHeader, rom.RomType, primary));
+    const TTilesetHeader header = ReadTilesetHeader(rom, config.TilesetHeaderAt(primary));
     palette.LoadFromRom(rom, header.PalettesPtr, 0, GameCountsOf(rom.RomType).PrimaryPalettes - 1);
 }
 
@@ -41,9 +40,7 @@ int DefaultPaletteSlot(const QList<TPaletteSlotUse>& uses)
 QList<TTilesetPair> PairsOfTileset(const TConfiguration& config, qint32 n)
 {
     const TRom& rom = config.Rom();
-    const TMapTables tables { config.MapBankTable, config.FirstTilesetHeader, rom.RomType,
-        config.AnzTilesets + 1 };
-    return PairsWith(TilesetPairsOf(TRomView(rom.View()), tables), n);
+    return PairsWith(TilesetPairsOf(TRomView(rom.View()), MapTablesOf(config)), n);
 }
 
 qint32 MostUsedPrimaryOf(const TConfiguration& config, qint32 n)

@@ -40,7 +40,15 @@ std::optional<TTileCopy> TRecordedSchedule::Converted(const TRecordedCopy& c)
         copy.Palette = true;
     } else
         return std::nullopt;
-    TFrame& source = sources[(quint64(c.Source) << 32) | c.Size];
+    const quint64 key = (quint64(c.Source) << 32) | c.Size;
+    if (!sources.contains(key)) {
+        if (sourceBytes + c.Size > MaxSourceBytes) {
+            whole = false;
+            return std::nullopt;
+        }
+        sourceBytes += c.Size;
+    }
+    TFrame& source = sources[key];
     if (!source)
         source = std::make_shared<QByteArray>(rom.sliced(offset, c.Size).toByteArray());
     copy.Source = source;

@@ -25,10 +25,18 @@ public:
     QList<TTileCopy> CopiesAt(qint64 frame) const override;
     qint64 CycleLength() const override { return frames.size(); }
 
+    // The bytes kept of distinct sources, whatever a ROM's code copies
+    // (a tileset of the games keeps well under 1 MiB).
+    static constexpr qint64 MaxSourceBytes = 64 << 20;
+    // False when the sources went past MaxSourceBytes: the copies after are left out.
+    bool Whole() const { return whole; }
+
 private:
     std::optional<TTileCopy> Converted(const TRecordedCopy& copy);
 
     QByteArrayView rom;
     QList<QList<TTileCopy>> frames;
     QHash<quint64, TFrame> sources; // (address, size) -> bytes
+    qint64 sourceBytes = 0;
+    bool whole = true;
 };

@@ -3,20 +3,15 @@
 #include "RomView.h"
 
 #include "anim/TilesetHeader.h"
+#include "config/Configuration.h"
+#include "config/MapLayouts.h"
+#include "rom/Rom.h"
 
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <algorithm>
 
 namespace {
-// The game's map records, as far as the pairing needs them.
-constexpr qint32 MapHeaderLayoutField = 0x00;
-constexpr qint32 LayoutPrimaryField = 0x10;
-constexpr qint32 LayoutSecondaryField = 0x14;
-
-constexpr int MaxBanks = 256;
-constexpr int MaxMapsPerBank = 1024;
 constexpr qint32 MaxTilesets = 1024;
 
 using TTilesetNumbers = QHash<qint32, qint32>; // header offset -> tileset number
@@ -24,55 +19,28 @@ using TTilesetNumbers = QHash<qint32, qint32>; // header offset -> tileset numbe
 TTilesetNumbers TilesetNumbersOf(const TMapTables& t)
 {
     TTilesetNumbers numbers;
-    for (qint32 n = 0; n < std::min(t.TilesetCount, MaxTilesets); ++n)
+    const qint32 tableCount = std::min(t.TilesetCount, MaxTilesets);
+    for (qint32 n = 0; n < tableCount; ++n)
         numbers.insert(TilesetHeaderOffset(t.FirstTilesetHeader, t.RomType, n), n);
+    for (qsizetype k = 0; k < t.AddedHeaders.size(); ++k)
+        numbers.insert(t.AddedHeaders[k], std::max(t.TilesetCount, 0) + qint32(k));
     return numbers;
 }
-
-QList<qint32> BankLists(const TRomView& rom, qint32 mapBankTable)
-{
-    QList<qint32> banks;
-    for (int b = 0; b < MaxBanks; ++b) {
-        const auto list = rom.Pointer(qint64(mapBankTable) + 4 * b);
-        if (!list)
-            break;
-        banks.append(*list);
-    }
-    return banks;
-}
-
-std::optional<TTilesetPair> PairOfMap(const TRomView& rom, qint32 mapHeader, const TTilesetNumbers& numbers)
-{
-    const auto layout = rom.Pointer(qint64(mapHeader) + MapHeaderLayoutField);
-    if (!layout)
-        return std::nullopt;
-    const auto primary = rom.Pointer(qint64(*layout) + LayoutPrimaryField);
-    const auto secondary = rom.Pointer(qint64(*layout) + LayoutSecondaryField);
-    if (!primary || !secondary || !numbers.contains(*primary) || !numbers.contains(*secondary))
-        return std::nullopt;
-    return TTilesetPair { numbers.value(*primary), numbers.value(*secondary), 1 };
-}
 } // namespace
+
+TMapTables MapTablesOf(const TConfiguration& config)
+{
+    return { config.MapBankTable, config.FirstTilesetHeader, config.Rom().RomType,
+        config.TilesetCount() - qint32(config.AddedTilesetHeaders.size()), config.AddedTilesetHeaders };
+}
 
 QList<TTilesetPair> TilesetPairsOf(const TRomView& rom, const TMapTables& tables)
 {
     const TTilesetNumbers numbers = TilesetNumbersOf(tables);
-    const QList<qint32> banks = BankLists(rom, tables.MapBankTable);
-    QSet<qint32> listStarts(banks.begin(), banks.end());
-    listStarts.insert(tables.MapBankTable);
     QMap<QPair<qint32, qint32>, int> counts;
-    for (qint32 list : banks) {
-        for (int m = 0; m < MaxMapsPerBank; ++m) {
-            const qint64 at = qint64(list) + 4 * m;
-            if (m > 0 && listStarts.contains(qint32(at)))
-                break;
-            const auto header = rom.Pointer(at);
-            if (!header)
-                break;
-            if (const auto pair = PairOfMap(rom, *header, numbers))
-                ++counts[{ pair->Primary, pair->Secondary }];
-        }
-    }
+    for (const TLayoutTilesets& map : LayoutTilesetsOf(rom, tables.MapBankTable))
+        if (numbers.contains(map.Primary) && numbers.contains(map.Secondary))
+            ++counts[{ numbers.value(map.Primary), numbers.value(map.Secondary) }];
     QList<TTilesetPair> pairs;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         pairs.append({ it.key().first, it.key().second, it.value() });

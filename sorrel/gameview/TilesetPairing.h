@@ -14,18 +14,22 @@ struct TTilesetPair {
     bool operator==(const TTilesetPair&) const = default;
 };
 
+class TConfiguration;
+
 // Where the game's tables are and how many tileset headers there are.
 struct TMapTables {
     qint32 MapBankTable = 0;
     qint32 FirstTilesetHeader = 0;
     qint32 RomType = 0;
-    qint32 TilesetCount = 0;
+    qint32 TilesetCount = 0; // of the table
+    QList<qint32> AddedHeaders = {}; // outside it, numbered from TilesetCount on
 };
+// The open ROM's tables as Load Rom found them.
+TMapTables MapTablesOf(const TConfiguration& config);
 
-// Every pairing the maps use (map bank table -> map headers -> layouts), the
-// most used first (equal counts: by tileset numbers). A map whose layout does
-// not lead to two tileset headers of the table is left out; a bank ends at a
-// word that is no pointer, at another bank's list, or after 1024 maps.
+// Every pairing the maps use (config/MapLayouts' walk), the most used first
+// (equal counts: by tileset numbers). A map whose layout does not lead to
+// two numbered tileset headers is left out.
 QList<TTilesetPair> TilesetPairsOf(const TRomView& rom, const TMapTables& tables);
 
 // The pairings that have tileset n on either side, in the same order.

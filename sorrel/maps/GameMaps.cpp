@@ -16,7 +16,8 @@ TMapPlaces MapPlacesOf(const TConfiguration& config)
     places.MapBankTable = config.MapBankTable;
     places.RomType = rom.RomType;
     places.FirstTilesetHeader = config.FirstTilesetHeader;
-    places.TilesetCount = config.AnzTilesets + 1;
+    places.AddedHeaders = config.AddedTilesetHeaders;
+    places.TilesetCount = config.TilesetCount() - qint32(places.AddedHeaders.size());
     const QString code = rom.GameCode + rom.LanguageCode;
     const quint8 revision = view.Holds(RevisionByte, 1) ? quint8(rom.View()[RevisionByte]) : 0;
     if (const auto known = KnownMapNameTable(code, revision))

@@ -33,6 +33,8 @@ TTilesetNumbers TilesetNumbersOf(const TMapPlaces& p)
     TTilesetNumbers numbers;
     for (qint32 n = 0; n < std::min(p.TilesetCount, 1024); ++n)
         numbers.insert(TilesetHeaderOffset(p.FirstTilesetHeader, p.RomType, n), n);
+    for (qsizetype k = 0; k < p.AddedHeaders.size(); ++k)
+        numbers.insert(p.AddedHeaders[k], std::max(p.TilesetCount, 0) + qint32(k));
     return numbers;
 }
 

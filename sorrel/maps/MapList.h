@@ -34,7 +34,9 @@ struct TMapEntry {
     int BorderHeight = 2;
     qint32 PrimaryTileset = 0; // tileset header offsets
     qint32 SecondaryTileset = 0;
-    qint32 PrimaryNumber = -1; // in the game's tileset table; -1 outside it
+    // Tileset numbers: the table's, or those given to the headers outside it
+    // (TMapPlaces::AddedHeaders); -1 for a header that is not numbered.
+    qint32 PrimaryNumber = -1;
     qint32 SecondaryNumber = -1;
     int Section = 0; // of the map's name
     QString Name;
@@ -48,7 +50,10 @@ struct TMapPlaces {
     qint32 MapBankTable = 0;
     qint32 RomType = 0;
     qint32 FirstTilesetHeader = 0;
-    qint32 TilesetCount = 0; // the numbered tileset headers
+    qint32 TilesetCount = 0; // the tileset table's headers
+    // The headers outside the table that the maps use, ascending by offset:
+    // tilesets TilesetCount on (TConfiguration::AddedTilesetHeaders).
+    QList<qint32> AddedHeaders;
     std::optional<TMapNameTable> Names;
 };
 

@@ -1,12 +1,12 @@
 #include "RepointForm.h"
 
 #include "CommandGuard.h"
+#include "WidgetPlacement.h"
 #include "config/Configuration.h"
 #include "freespace/FreeSpaceSearch.h"
 #include "freespace/NumberText.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
-#include "WidgetPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>

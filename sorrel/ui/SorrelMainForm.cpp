@@ -187,6 +187,7 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
                 ? QStringLiteral(": the routine is installed, Load Animations is next")
                 : QStringLiteral(": Insert Routine is next (Load Animations shows the game's animations "
                                  "read-only)")));
+    OfferTilesetRepair();
 }
 
 // The error box follows; behind it the window says what is true: no ROM is

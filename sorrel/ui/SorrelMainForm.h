@@ -154,6 +154,9 @@ private:
     // Asks Save / Discard / Cancel when edits would be thrown away; true to go on.
     bool ConfirmDiscardingEdits();
     void UpdateRoutineButtons();
+    // After Load Rom of an installed ROM: names the tilesets whose animation
+    // field is neither 0 nor a table and offers to convert them.
+    void OfferTilesetRepair();
     bool ApplyOptionPanel();
     bool SaveEditedTile();
     bool LoadImageIntoFrame();

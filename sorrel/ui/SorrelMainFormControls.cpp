@@ -3,6 +3,7 @@
 #include "ScrollBoxContent.h"
 #include "SorrelMainForm.h"
 #include "SpinLimits.h"
+#include "TilesetNumberSpin.h"
 #include "WidgetPlacement.h"
 
 #include <QCheckBox>
@@ -132,7 +133,12 @@ void TSorrelMainForm::CreateMainControls()
     Cmd_InsertRoutine->setEnabled(false);
 
     Label4 = Label(Client, "Label4", "Tileset No:", 8, 56, 160);
-    Spin_TilesetNumber = Spin(Client, "Spin_TilesetNumber", 175, 56, 0, 1700000, 0, 70);
+    auto* tilesetNumber = Place(new TTilesetNumberSpin(Client), "Spin_TilesetNumber", 175, 56, 70, RowHeight);
+    tilesetNumber->setRange(0, 1700000);
+    tilesetNumber->SetNumberOfHeader(
+        [this](qint64 offset) { return rom.Opened ? configuration.TilesetNumberAt(qint32(offset)) : -1; });
+    tilesetNumber->setToolTip(QStringLiteral("A tileset number, or $ and the offset of a tileset's header"));
+    Spin_TilesetNumber = tilesetNumber;
     FitCaption(Spin_TilesetNumber);
     Label4->setBuddy(Spin_TilesetNumber);
     Cmd_LoadAnimations = Button(Client, "Cmd_LoadAnimations", "Load Animations", 8, 81);

@@ -7,11 +7,13 @@
 #include "anim/AnimSaving.h"
 #include "anim/ConvertedAnimations.h"
 #include "anim/RoutineInstall.h"
+#include "anim/TilesetRepair.h"
 #include "rom/Messages.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
 #include <stdexcept>
 
 void TSorrelMainForm::ConnectSaving()
@@ -149,6 +151,29 @@ void TSorrelMainForm::Cmd_InsertRoutineClick()
     UpdateRoutineButtons();
     ShowStatus(InstalledStatus());
     ShowTimingNotes(installation);
+}
+
+void TSorrelMainForm::OfferTilesetRepair()
+{
+    const QList<TUnconvertedTileset> found = UnconvertedTilesets(rom, configuration);
+    if (found.isEmpty())
+        return;
+    const bool convertible = std::all_of(
+        found.cbegin(), found.cend(), [](const TUnconvertedTileset& t) { return t.StartupRoutine; });
+    if (!convertible) {
+        ShowInfo(UnconvertedText(found));
+        return;
+    }
+    if (!AskYesNo(UnconvertedText(found)
+                + (found.size() == 1 ? QStringLiteral(" Convert it now, as Insert Routine converts?")
+                                     : QStringLiteral(" Convert them now, as Insert Routine converts?")),
+            true))
+        return;
+    TTilesetRepair repair(rom, configuration, FreeOffsetAsker());
+    const bool converted = RunWritingCommand(QString::fromLatin1(TTilesetRepair::SpaceCaption),
+        [&] { return repair.Convert(found) ? TCommandEnd::Done : TCommandEnd::Cancelled; });
+    if (converted)
+        ShowStatus(QStringLiteral("Converted %1").arg(CountOf(found.size(), "tileset", "tilesets")));
 }
 
 void TSorrelMainForm::Act_SwitchToExactClick()

@@ -72,11 +72,10 @@ QString TSorrelMainForm::InstalledPlaceStatus(const QString& animations) const
     const qint32 part2 = rom.ReadPointer(configuration.animate_tiles + TableRoutine::Part2EntryWord) & ~1;
     const qint32 field = AnimPtrPosition(rom.RomType);
     int tilesets = 0;
-    for (qint32 n = 0; n <= configuration.AnzTilesets; ++n) {
-        const qint64 site
-            = qint64(TilesetHeaderOffset(configuration.FirstTilesetHeader, rom.RomType, n)) + field;
+    for (qint32 n = 0; n < configuration.TilesetCount(); ++n) {
+        const qint64 site = qint64(configuration.TilesetHeaderAt(n)) + field;
         if (site <= 0 || site + 4 > rom.FileLength)
-            break;
+            continue;
         if (rom.ReadWord(qint32(site)) != 0)
             ++tilesets;
     }

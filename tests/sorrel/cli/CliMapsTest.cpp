@@ -1,6 +1,7 @@
 // maps and map on the demo ROM: one line a map, the JSON fields, a PNG of a
 // frame and a GIF of a cycle, and the usage errors.
 #include "CliDemoFixture.h"
+#include "DemoAddedHeader.h"
 
 #include <QFile>
 #include <QImage>
@@ -72,5 +73,55 @@ TEST_F(CliMaps, MapRefusesWhatItCannotDo)
         EXPECT_EQ(run.Status, c.status) << c.error;
         EXPECT_TRUE(run.Err.contains(QLatin1String(c.error))) << run.Err.toStdString();
     }
+}
+// The town pointed at a copy of its secondary tileset's header: maps gives
+// the copy the number info gives it, and list (read-only before Insert
+// Routine), add and export take it by that number or by its header's offset.
+TEST_F(CliMaps, AHeaderOutsideTheTableIsNumberedAndNamedByItsOffset)
+{
+    const QByteArray bytes = DemoAddedHeader::Make(Demo());
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString hack = Copy(QStringLiteral("hack.gba"), bytes);
+    const CliRun info = Run({ "info", hack, "--json" });
+    ASSERT_EQ(info.Status, 0) << info.Err.toStdString();
+    const QJsonArray added = info.Json["addedTilesetHeaders"].toArray();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0]["header"].toInt(), DemoAddedHeader::Copy);
+    const int number = added[0]["tileset"].toInt();
+    const QString offset = QStringLiteral("$E00000");
+
+    const CliRun maps = Run({ "maps", hack });
+    ASSERT_EQ(maps.Status, 0) << maps.Err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(maps.Out).startsWith(
+        QStringLiteral("0.0\tPALLET TOWN\t24 x 20\ttilesets 0 ($2D4A94) + %1 ($E00000)\t").arg(number)))
+        << maps.Out.toStdString();
+    const CliRun mapsJson = Run({ "maps", hack, "--json" });
+    EXPECT_EQ(mapsJson.Json["maps"][0]["secondaryTileset"]["number"].toInt(), number);
+
+    // Before Insert Routine: what the conversion finds in the copy's start-up routine, as in the original's.
+    const CliRun original = Run({ "list", hack, "1", "--json" });
+    const CliRun before = Run({ "list", hack, offset, "--json" });
+    ASSERT_EQ(before.Status, 0) << before.Err.toStdString();
+    EXPECT_TRUE(before.Json["readOnly"].toBool());
+    EXPECT_EQ(before.Json["tileset"].toInt(), number);
+    EXPECT_EQ(before.Json["tilesetHeader"].toInt(), DemoAddedHeader::Copy);
+    ASSERT_GT(original.Json["count"].toInt(), 0);
+    EXPECT_EQ(before.Json["count"].toInt(), original.Json["count"].toInt());
+
+    Install(hack);
+    const int count = Run({ "list", hack, QString::number(number), "--json" }).Json["count"].toInt();
+    EXPECT_EQ(count, original.Json["count"].toInt()) << "the copy got animations of its own";
+    const CliRun add = Run({ "add", hack, offset, "--start", "700", "--tiles", "2", "--copy-current", "--auto",
+        "--no-backup", "--json" });
+    ASSERT_EQ(add.Status, 0) << add.Err.toStdString();
+    EXPECT_EQ(add.Json["tileset"].toInt(), number);
+    EXPECT_EQ(add.Json["anim"].toInt(), count);
+    const CliRun after = Run({ "list", hack, offset, "--json" });
+    EXPECT_FALSE(after.Json["readOnly"].toBool());
+    EXPECT_EQ(after.Json["count"].toInt(), count + 1);
+    EXPECT_EQ(Run({ "list", hack, "1", "--json" }).Json["count"].toInt(), count) << "the original is left alone";
+    const CliRun exported = Run({ "export", hack, offset, QString::number(count), Path("new.png"), "--json" });
+    ASSERT_EQ(exported.Status, 0) << exported.Err.toStdString();
+    EXPECT_EQ(exported.Json["tileset"].toInt(), number);
 }
 } // namespace

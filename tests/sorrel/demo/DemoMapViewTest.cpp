@@ -2,6 +2,7 @@
 // the town drawn with its border and connected maps and playing, hover
 // information, a click that selects the animation in the main window, and
 // the exports.
+#include "DemoAddedHeader.h"
 #include "DemoLayout.h"
 #include "DemoRomImage.h"
 #include "RomBuilder.h"
@@ -205,5 +206,39 @@ TEST_F(DemoMapView, ExportsThePictureAsShownAndAGifOfTheDraggedRectangle)
     ASSERT_TRUE(bytes.startsWith("GIF89a"));
     EXPECT_EQ(quint8(bytes[6]) | quint8(bytes[7]) << 8, 4 * 16 * 2) << "the rectangle at zoom 2";
     EXPECT_EQ(view->Scene()->Playback->Frame(), 50) << "the view stays where it was";
+}
+// A map editor pointed the town at a copy of its secondary tileset's header:
+// the list and the scene give the copy the number after the table, the
+// game's code plays it before Insert Routine, and a click on the fountain's
+// jet afterwards loads that tileset.
+TEST_F(DemoMapView, AHeaderOutsideTheTableHasItsNumberAndAClickLoadsIt)
+{
+    const QByteArray hacked = DemoAddedHeader::Make(DemoRom());
+    ASSERT_FALSE(hacked.isEmpty());
+    WriteWholeFile(path, hacked);
+    chooser.Answers << path;
+    Button("Cmd_LoadRom")->click();
+    const qint32 copy = config.TilesetNumberAt(DemoAddedHeader::Copy);
+    ASSERT_EQ(copy, config.TilesetCount() - 1) << "the one header outside the table";
+
+    TMapViewForm* view = OpenView();
+    auto* maps = In<QListWidget>(view, "Lst_Maps");
+    ASSERT_GT(maps->count(), 0);
+    EXPECT_EQ(maps->item(0)->text(), QStringLiteral("0.0  PALLET TOWN  24 × 20  tilesets 0 + %1").arg(copy));
+    ASSERT_NE(view->Scene(), nullptr);
+    EXPECT_EQ(view->Scene()->SecondaryNumber, copy);
+    Hover(view->Canvas(), CellCentre(view, 5, 7));
+    const QString hover = In<QLabel>(view, "Lbl_Hover")->text();
+    EXPECT_TRUE(hover.contains(QLatin1String("the secondary tileset's own code"))) << hover.toStdString();
+    SaveMapSnapshot(view, QStringLiteral("map-view-added-header"));
+
+    Button("Cmd_InsertRoutine")->click();
+    view = OpenView();
+    ASSERT_NE(view->Scene(), nullptr);
+    QTest::mouseClick(view->Canvas(), Qt::LeftButton, {}, CellCentre(view, 5, 7));
+    EXPECT_EQ(state->Tileset.Number, copy);
+    EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("Spin_TilesetNumber"))->value(), copy);
+    ASSERT_GT(state->Count, 0);
+    EXPECT_GE(state->Headers.at(state->Selected).StartTile, 640);
 }
 } // namespace

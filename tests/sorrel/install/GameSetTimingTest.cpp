@@ -3,6 +3,7 @@
 // by Insert Routine with exact timing; the game's code and the installed
 // routine then run side by side on the emulated GBA for 4096 frames with a
 // connection crossing, for every secondary tileset.
+#include "CliRunner.h"
 #include "GameSets.h"
 #include "GbaMachine.h"
 #include "InstallFixture.h"
@@ -10,8 +11,14 @@
 #include "anim/RoutineConversion.h"
 #include "anim/TilesetHeader.h"
 #include "anim/TilesetLoading.h"
+#include "anim/TilesetRepair.h"
 #include "anim/TilesetSchedule.h"
+#include "rom/Errors.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -139,12 +146,17 @@ protected:
     std::vector<TFrame> RunInstalled(
         const QByteArray& bytes, qint32 primary, qint32 first, qint32 second) const
     {
+        const auto header = [this](qint32 n) { return TilesetHeaderOffset(chain.tilesetTable, romType, n); };
+        return RunInstalledAt(bytes, header(primary), header(first), header(second));
+    }
+    // The same with the layout naming tileset headers by offset.
+    std::vector<TFrame> RunInstalledAt(
+        const QByteArray& bytes, qint32 primary, qint32 first, qint32 second) const
+    {
         TGbaMachine m(bytes);
         m.HookQueueRoutine(GameSymbol::AppendTilesetAnimToBuffer);
         m.WriteWord(MapHeaderRam, Layout);
-        const auto header = [this](qint32 n) {
-            return RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, n));
-        };
+        const auto header = [](qint32 offset) { return RomAddress + quint32(offset); };
         m.WriteHalfword(game->primary.counter, 0);
         m.WriteHalfword(game->secondary.counter, 0);
         m.WriteWord(Layout + 0x10, header(primary));
@@ -202,6 +214,34 @@ protected:
             }
         }
         return differing;
+    }
+
+    // What map editors leave in the image: map 0.0's layout pointed at a
+    // copy of tileset 0's header, two more layouts sharing a copy of the
+    // animated secondary's in free space, and one whose secondary lies
+    // outside the file. Returns the two copies' offsets.
+    std::pair<qint32, qint32> AddMapEditorsHeaders(qint32 secondary = 1)
+    {
+        constexpr qint32 Copies = 0x1F000, MapHeaders = 0x1400, Layouts = 0x1600;
+        constexpr int AddedMaps = 4;
+        EXPECT_EQ(image.Image().mid(Copies, 48), QByteArray(48, '\0'));
+        EXPECT_EQ(image.Image().mid(MapHeaders, 0x300), QByteArray(0x300, '\0'));
+        const qint32 copyOf0 = Copies, copyOf1 = Copies + 24;
+        const auto table = [this](qint32 n) { return TilesetHeaderOffset(chain.tilesetTable, romType, n); };
+        image.Bytes(copyOf0, image.Image().mid(table(0), 24));
+        image.Bytes(copyOf1, image.Image().mid(table(secondary), 24));
+        image.Pointer(chain.layout + 0x10, copyOf0).Pointer(chain.layout + 0x14, table(secondary));
+        const qint32 secondaries[AddedMaps] = { copyOf1, table(secondary), copyOf1, -1 };
+        for (int m = 0; m < AddedMaps; ++m) {
+            const qint32 header = MapHeaders + 0x20 * m, layout = Layouts + 0x20 * m;
+            image.Pointer(chain.bank0Maps + 4 * (m + 1), header).Pointer(header, layout);
+            image.Pointer(layout + 0x10, table(0));
+            if (secondaries[m] >= 0)
+                image.Pointer(layout + 0x14, secondaries[m]);
+            else
+                image.Word(layout + 0x14, 0x08FFFF00); // outside the 128 KiB file
+        }
+        return { copyOf0, copyOf1 };
     }
 
     const TGame* game = nullptr;
@@ -455,5 +495,165 @@ TEST_F(GameSetTimingTest, RunningTheStartupRoutinesGivesEachTilesetsCounter)
     EXPECT_TRUE(schedules[BattleDome].Problem.contains(QLatin1String("writes memory itself")))
         << schedules[BattleDome].Problem.toStdString();
     EXPECT_EQ(FileBytes(), gameRom) << "running the code leaves the ROM as it was";
+}
+// A ROM map editors have changed: the table stays where the other maps
+// find it, the two copies are numbered after it (ascending offset), and
+// Insert Routine gives each copy its own table. Run on the emulated GBA, the
+// copied secondary header gives the game's copies under the extended routine
+// and the original header's under the table routine; the copied general
+// header as primary does the same. In each game's set.
+TEST_F(GameSetTimingTest, HeadersMapEditorsAddedRunAsTheOriginals)
+{
+    const struct {
+        const TGame* game;
+        qint32 secondary; // an animated one, paired with tileset 0
+    } games[] = { { &FireRed, 1 }, { &Ruby, 2 }, { &Emerald, 2 } };
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.game->name);
+        Prepare(*g.game);
+        const auto [copyOf0, copyOf1] = AddMapEditorsHeaders(g.secondary);
+        const QByteArray exact = Install(TGameTiming::Exact); // Open() checks FirstTilesetHeader
+        const qint32 count = qint32(g.game->tilesets.size());
+        ASSERT_EQ(config->TilesetCount(), count + 2);
+        EXPECT_EQ(config->TilesetHeaderAt(count), copyOf0);
+        EXPECT_EQ(config->TilesetHeaderAt(count + 1), copyOf1);
+        const qint32 field = AnimPtrPosition(romType);
+        const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
+        const qint32 original = TilesetHeaderOffset(chain.tilesetTable, romType, g.secondary);
+        for (const auto& [copy, of] : { std::pair { copyOf0, general }, std::pair { copyOf1, original } }) {
+            const quint32 animPtr = WordAt(exact, copy + field);
+            EXPECT_NE(animPtr, 0u);
+            EXPECT_EQ(animPtr & 1, 0u) << "a table, not the start-up routine";
+            EXPECT_NE(animPtr, WordAt(exact, of + field)) << "a table of its own";
+        }
+        for (const TTimingNote& note : notes)
+            EXPECT_LT(note.Tileset, count) << note.Reason.toStdString();
+
+        const auto game = RunGame(0, g.secondary, g.secondary);
+        int copies = 0;
+        for (const TFrame& f : game)
+            copies += int(f.copies.size());
+        EXPECT_GT(copies, 500);
+        EXPECT_EQ(RunInstalledAt(exact, general, copyOf1, copyOf1), game);
+        EXPECT_EQ(RunInstalledAt(exact, copyOf0, copyOf1, copyOf1), game);
+        std::cout << "[figures] " << g.game->name << " set with copied headers, extended routine: tilesets 0/"
+                  << g.secondary << " through the copies queue " << copies << " copies over " << Frames
+                  << " frames, the same as the game's code on the original headers\n";
+
+        const QByteArray table = Install(TGameTiming::Table);
+        const auto originals = RunInstalledAt(table, general, original, original);
+        EXPECT_EQ(RunInstalledAt(table, general, copyOf1, copyOf1), originals);
+        EXPECT_EQ(RunInstalledAt(table, copyOf0, copyOf1, copyOf1), originals);
+    }
+}
+
+// A header a map editor adds after Insert Routine, a copy of the game's own
+// with its start-up routine: Load Rom names it, the repair gives it a table
+// of its own, and it then runs as the original (under the extended routine
+// as the game's code). A field that is no start-up routine stops the repair
+// before anything is written.
+TEST_F(GameSetTimingTest, AHeaderAddedAfterInsertRoutineIsNamedAndConverted)
+{
+    constexpr qint32 Added = 0x1F030, NotCode = 0x1F048, MapHeader = 0x1400, Layout = 0x1600;
+    for (TGameTiming timing : { TGameTiming::Table, TGameTiming::Exact }) {
+        SCOPED_TRACE(timing == TGameTiming::Exact ? "exact" : "table");
+        asker.Answers.clear(); // the refused repair below leaves its answer
+        Prepare(FireRed);
+        const qint32 general = TilesetHeaderOffset(chain.tilesetTable, romType, 0);
+        const qint32 celadon = TilesetHeaderOffset(chain.tilesetTable, romType, 1);
+        image.Image() = Install(timing);
+        image.Bytes(Added, gameRom.mid(celadon, 24));
+        image.Pointer(chain.bank0Maps + 4, MapHeader).Pointer(MapHeader, Layout);
+        image.Pointer(Layout + 0x10, general).Pointer(Layout + 0x14, Added);
+        Open();
+        const qint32 count = qint32(FireRed.tilesets.size());
+        const QList<TUnconvertedTileset> found = UnconvertedTilesets(rom, *config);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0], (TUnconvertedTileset { count, Added, WordAt(gameRom, celadon + 16), true }));
+        EXPECT_TRUE(UnconvertedText(found).startsWith(QStringLiteral("Tileset 7 ($01F030) holds")))
+            << UnconvertedText(found).toStdString();
+
+        // sorrel-cli names it at the open and its repair writes the same bytes.
+        const QString copy = path + QStringLiteral(".cli.gba");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        QTemporaryDir home;
+        const CliRun cli
+            = RunCli({ QStringLiteral("repair"), copy, QStringLiteral("--at"), QStringLiteral("0xB800"),
+                         QStringLiteral("--settings"), dir.Dir(), QStringLiteral("--no-backup") },
+                home.path());
+        ASSERT_EQ(cli.Status, 0) << cli.Err.toStdString();
+        EXPECT_TRUE(cli.Err.contains(QStringLiteral("\"sorrel-cli repair\" converts it.")))
+            << cli.Err.toStdString();
+
+        asker.Answers << 0xB800;
+        TTilesetRepair repair(rom, *config, asker);
+        ASSERT_TRUE(repair.Convert(found));
+        EXPECT_EQ(ReadWholeFile(copy), FileBytes());
+        EXPECT_TRUE(UnconvertedTilesets(rom, *config).isEmpty());
+        const QByteArray repaired = FileBytes();
+        const qint32 originalTable = qint32(WordAt(repaired, celadon + 16) & 0x1FFFFFF);
+        EXPECT_EQ(repair.Counts(), QList<qint32> { quint8(repaired[originalTable + 15]) });
+        const auto original = RunInstalledAt(repaired, general, celadon, celadon);
+        EXPECT_EQ(RunInstalledAt(repaired, general, Added, Added), original);
+        if (timing == TGameTiming::Exact) {
+            EXPECT_EQ(original, RunGame(0, 1, 1));
+        }
+
+        // A second added header whose field is neither code nor a table.
+        image.Image() = repaired;
+        image.Bytes(NotCode, gameRom.mid(celadon, 24)).Word(NotCode + 16, 0x08001234);
+        image.Pointer(Layout + 0x14, NotCode);
+        image.Pointer(chain.bank0Maps + 8, MapHeader + 0x20).Pointer(MapHeader + 0x20, Layout + 0x20);
+        image.Pointer(Layout + 0x30, general).Pointer(Layout + 0x34, Added);
+        Open();
+        const QList<TUnconvertedTileset> mixed = UnconvertedTilesets(rom, *config);
+        ASSERT_EQ(mixed.size(), 1);
+        EXPECT_FALSE(mixed[0].StartupRoutine);
+        const QByteArray before = FileBytes();
+        asker.Answers << 0xBC00;
+        EXPECT_THROW(TTilesetRepair(rom, *config, asker).Convert(mixed), EDataError);
+        EXPECT_EQ(FileBytes(), before);
+    }
+}
+// sorrel-cli on the image map editors changed: the install report names the
+// two headers outside the table with their tables, and repair finds nothing
+// left to do.
+TEST_F(GameSetTimingTest, TheCliInstallReportNamesTheHeadersOutsideTheTable)
+{
+    Prepare(FireRed);
+    const auto [copyOf0, copyOf1] = AddMapEditorsHeaders();
+    Open();
+    QTemporaryDir home;
+    const QStringList common { QStringLiteral("--settings"), dir.Dir(), QStringLiteral("--no-backup") };
+    const CliRun info = RunCli(
+        { QStringLiteral("info"), path, QStringLiteral("--json"), QStringLiteral("--settings"), dir.Dir() },
+        home.path());
+    ASSERT_EQ(info.Status, 0) << info.Err.toStdString();
+    EXPECT_EQ(info.Json["firstTilesetHeader"].toInt(), chain.tilesetTable);
+    const QJsonArray added = info.Json["addedTilesetHeaders"].toArray();
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[1].toObject()["tileset"].toInt(), qint32(FireRed.tilesets.size()) + 1);
+    EXPECT_EQ(added[1].toObject()["header"].toInt(), copyOf1);
+    const CliRun install
+        = RunCli(QStringList { QStringLiteral("install"), path, QStringLiteral("--at"),
+                     QStringLiteral("0xA000"), QStringLiteral("--timing"), QStringLiteral("exact") }
+                + common,
+            home.path());
+    ASSERT_EQ(install.Status, 0) << install.Err.toStdString();
+    std::cout << "[figures] sorrel-cli install --timing exact on the FireRed set with copied headers:\n"
+              << install.Out.toStdString();
+    for (qint32 copy : { copyOf0, copyOf1 })
+        EXPECT_TRUE(install.Out.contains(
+            QStringLiteral("(header at $%1, outside the table)")
+                .arg(QString::number(copy, 16).toUpper().rightJustified(6, QLatin1Char('0')))
+                .toLatin1()))
+            << copy;
+    const CliRun repair = RunCli(
+        QStringList { QStringLiteral("repair"), path, QStringLiteral("--auto"), QStringLiteral("--json") }
+            + common,
+        home.path());
+    ASSERT_EQ(repair.Status, 0) << repair.Err.toStdString();
+    EXPECT_TRUE(repair.Json["converted"].toArray().isEmpty());
 }
 } // namespace GameSetTiming

@@ -1,6 +1,9 @@
 // Insert Routine's edge cases: empty and spread tables, a cancelled choice of
 // space, and refusals that must leave the ROM as it was.
 #include "InstallFixture.h"
+#include "anim/ConvertedAnimations.h"
+#include "anim/RoutineConversion.h"
+#include "anim/TilesetLoading.h"
 #include "rom/Errors.h"
 
 #include <QtEndian>
@@ -118,5 +121,35 @@ TEST_F(InstallCases, UnusableValuesWriteNothing)
         EXPECT_TRUE(FileBytes() == before);
         restore();
     }
+}
+
+// Headers the layouts use outside a Ruby table of 58 are tilesets 58 on; the
+// fourth is number 61, which is the Battle Dome's only in Emerald's table:
+// it is converted from its own field, not given the Dome's palette header.
+using InstallAddedTilesets = InstallFixture;
+
+TEST_F(InstallAddedTilesets, AnAddedTileset61IsConvertedAsItIs)
+{
+    Build("AXVE", 58);
+    constexpr qint32 Added = 0x9800, MapHeaders = 0x1400, Layouts = 0x1600;
+    for (int k = 0; k < 4; ++k) {
+        const qint32 header = Added + 24 * k, map = MapHeaders + 0x20 * k, layout = Layouts + 0x20 * k;
+        data->TilesetHeader(header,
+            { .secondary = 1, .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = 0 });
+        image.Pointer(chain.bank0Maps + 4 * (k + 1), map).Pointer(map, layout);
+        image.Pointer(layout + 0x10, chain.tilesetTable).Pointer(layout + 0x14, header);
+    }
+    Open();
+    ASSERT_EQ(config->TilesetCount(), 62);
+    EXPECT_EQ(config->TilesetHeaderAt(61), Added + 72);
+    QList<qint32> counts;
+    TRoutineConversion(rom, *config).ConvertTilesetRoutines(*state, counts);
+    ASSERT_EQ(counts.size(), 62);
+    EXPECT_EQ(counts.mid(58), (QList<qint32> { 0, 0, 0, 0 }));
+    // The read-only listing before Insert Routine finds the same: nothing, and nothing left out.
+    auto listed = std::make_unique<TTilesetAnimData>();
+    LoadTileset(*config, 61, listed->Tileset, listed->Palette);
+    EXPECT_EQ(LoadConvertedAnimations(rom, *config, *listed), 0);
+    EXPECT_EQ(listed->Count, 0);
 }
 } // namespace

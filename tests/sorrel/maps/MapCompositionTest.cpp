@@ -88,4 +88,31 @@ TEST_F(MapComposition, AMapWithoutAnimationsStaysStill)
     EXPECT_TRUE(scene->Playback->AdvanceTo(100).isEmpty());
     EXPECT_EQ(scene->Playback->Frame(), 100);
 }
+// A map editor's tileset: map 0.0's secondary header copied into free space
+// and the layout pointed at the copy; map 0.2's secondary pointed at bytes
+// that are no header. The copy has the number after the table's last
+// tileset, as everywhere else, and the map draws with it as before.
+TEST(MapOnAddedHeader, TakesTheNumberAfterTheTableAndDrawsWithIt)
+{
+    constexpr qint32 Copy = 0x18000, NoHeader = 0x19000;
+    MapRom fixture([](RomBuilder& image) {
+        image.Bytes(Copy, image.Image().mid(0x2000 + 24, 24));
+        image.Pointer(Layout0 + 20, Copy).Pointer(Layout2 + 20, NoHeader);
+    });
+    ASSERT_EQ(fixture.config->AddedTilesetHeaders, QList<qint32> { Copy });
+    const qint32 copyNumber = fixture.config->TilesetNumberAt(Copy);
+    EXPECT_EQ(copyNumber, 4) << "tilesets 0 to 3 in the table";
+    const TMapList list = ReadGameMaps(*fixture.config);
+    ASSERT_EQ(list.Maps.size(), 3) << list.Notes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(list.Maps[0].PrimaryNumber, 0);
+    EXPECT_EQ(list.Maps[0].SecondaryTileset, Copy);
+    EXPECT_EQ(list.Maps[0].SecondaryNumber, copyNumber);
+    EXPECT_EQ(list.Maps[2].SecondaryTileset, NoHeader);
+    EXPECT_EQ(list.Maps[2].SecondaryNumber, -1) << "no pointers in it: not numbered";
+
+    const auto scene = BuildMapScene(*fixture.config, list, list.Maps.first(), { 3, true });
+    EXPECT_EQ(scene->PrimaryNumber, 0);
+    EXPECT_EQ(scene->SecondaryNumber, copyNumber) << "what a click on the map loads";
+    EXPECT_EQ(FirstDifference(scene->Playback->Picture(), ReferencePicture(fixture.image.Image(), 3, true)), -1);
+}
 } // namespace

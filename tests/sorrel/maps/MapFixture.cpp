@@ -185,11 +185,13 @@ QImage ReferencePicture(const QByteArray& image, int margin, bool connections, c
 }
 } // namespace MapFixture
 
-MapRom::MapRom()
+MapRom::MapRom(const std::function<void(RomBuilder&)>& hack)
 {
     image.GameCode("BPRE");
     BuildConfiguredRom(image);
     MapFixture::BuildMaps(image);
+    if (hack)
+        hack(image);
     dir.WriteSettings(FixedEntries(QStringLiteral("BPR"))
         + IniSections {
             { QStringLiteral("Version:BPR"), { { QStringLiteral("AnzTilesets"), QStringLiteral("3") } } } });

@@ -10,6 +10,7 @@
 #include "rom/Rom.h"
 
 #include <QRgb>
+#include <functional>
 #include <memory>
 
 namespace MapFixture {
@@ -38,10 +39,11 @@ QImage ReferencePicture(const QByteArray& image, int margin, bool connections, c
 QByteArray LoadedTiles(const QByteArray& image);
 } // namespace MapFixture
 
-// The fixture ROM opened with a resolvable configuration.
+// The fixture ROM opened with a resolvable configuration; hack changes the
+// image first, as a map editor would.
 class MapRom {
 public:
-    MapRom();
+    explicit MapRom(const std::function<void(RomBuilder&)>& hack = {});
     TRom rom;
     TestProgramDir dir;
     RomBuilder image { 0x20000 };

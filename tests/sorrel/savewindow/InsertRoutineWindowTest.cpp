@@ -7,10 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
@@ -136,7 +139,8 @@ TEST_F(InsertRoutineWindow, ExactTimingInstallsTheExtendedRoutine)
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
     EXPECT_EQ(
         asker.Asked, (QList<QPair<qint32, QString>> { { ExactRoutine::NeededSpace(0), "Change Routine" } }));
-    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
+    EXPECT_EQ(
+        Bytes().mid(AnimateTiles + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
     EXPECT_FALSE(Enabled("Cmd_InsertRoutine"));
     EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
     EXPECT_FALSE(window->findChild<QAction*>("Act_SwitchToExact")->isEnabled());
@@ -162,7 +166,8 @@ TEST_F(InsertRoutineWindow, TheTableRoutineCanBeSwitchedToExactTiming)
     asker.Answers << FreeStart + 0x200;
     sw->trigger();
     ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
-    EXPECT_EQ(Bytes().mid(AnimateTiles + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
+    EXPECT_EQ(
+        Bytes().mid(AnimateTiles + 16, 6), QByteArray::fromHex(ExactRoutine::InstalledRoutineSignature));
     EXPECT_FALSE(sw->isEnabled());
     EXPECT_TRUE(Enabled("Cmd_LoadAnimations"));
     Control<QPushButton>("Cmd_LoadAnimations")->click();
@@ -201,4 +206,71 @@ TEST(GameTimingQuestion, RemembersTheLastAnswerForEachRomInTheUserSettings)
     EXPECT_EQ(question.Remembered(emerald), TGameTiming::Table) << "accepted as preset";
 }
 
+// A header a map editor adds after Insert Routine, its field the address of
+// a start-up routine: Load Rom names it and offers to convert it; No leaves
+// the ROM as it was, Yes converts it (this routine queues nothing: the field
+// becomes 0). The tileset can be typed by its header's offset.
+TEST_F(InsertRoutineWindow, LoadRomOffersToConvertAHeaderAddedSinceInsertRoutine)
+{
+    Open(OwnRoutineSignature);
+    asker.Answers << FreeStart;
+    Control<QPushButton>("Cmd_InsertRoutine")->click();
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    const MapChainLayout chain;
+    const qint32 added = FreeStart + 0x380, startup = FreeStart + 0x3E0, mapHeader = 0x1240, layout = 0x1340;
+    QByteArray bytes = Bytes();
+    ASSERT_EQ(bytes.mid(added, 0x80), QByteArray(0x80, char(0xFF)));
+    ASSERT_EQ(bytes.mid(mapHeader, 4) + bytes.mid(layout, 0x18) + bytes.mid(chain.bank0Maps + 4, 8),
+        QByteArray(0x24, '\0'));
+    const auto word = [&bytes](qint32 at, quint32 value) { qToLittleEndian(value, bytes.data() + at); };
+    bytes.replace(added, 24, bytes.mid(TilesetHeaderAt(chain, 1), 24));
+    word(added + 16, 0x08000001u + quint32(startup));
+    word(startup, 0x4770); // bx lr
+    word(chain.bank0Maps + 4, 0x08000000u + mapHeader);
+    word(mapHeader, 0x08000000u + layout);
+    word(layout + 0x10, 0x08000000u + quint32(TilesetHeaderAt(chain, 0)));
+    word(layout + 0x14, 0x08000000u + quint32(added));
+    WriteWholeFile(romPath, bytes);
+
+    YesNoAnswers << false;
+    LoadRom(romPath);
+    ASSERT_EQ(YesNoQuestions.size(), 1);
+    const QString text = YesNoQuestions[0];
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Tileset %1 ($%2) holds neither 0 nor an animation table")
+                            .arg(Tilesets)
+                            .arg(QString::number(added, 16).toUpper().rightJustified(6, QLatin1Char('0')))))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Convert it now, as Insert Routine converts?")));
+    EXPECT_EQ(Bytes(), bytes);
+
+    auto* spin = Control<QSpinBox>("Spin_TilesetNumber");
+    spin->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("$%1").arg(added, 0, 16));
+    spin->interpretText();
+    EXPECT_EQ(spin->value(), Tilesets);
+    // For a look by eye: SORREL_SNAPSHOTS names a folder for the pictures
+    // (the question as the message boxes ask it, the window after Yes).
+    const QString snapshots = QString::fromLocal8Bit(qgetenv("SORREL_SNAPSHOTS"));
+    if (!snapshots.isEmpty()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+            QMessageBox::Yes | QMessageBox::No, window.get());
+        box.setDefaultButton(QMessageBox::Yes);
+        box.show();
+        box.grab().save(snapshots + QStringLiteral("/sorrel-convert-added-tileset.png"));
+    }
+
+    YesNoQuestions.clear();
+    YesNoAnswers << true;
+    LoadRom(romPath);
+    ASSERT_EQ(YesNoQuestions.size(), 1);
+    ASSERT_TRUE(ErrorBoxes.isEmpty()) << ErrorBoxes.join('\n').toStdString();
+    QByteArray expected = bytes;
+    qToLittleEndian(quint32(0), expected.data() + added + 16);
+    EXPECT_EQ(Bytes(), expected);
+    if (!snapshots.isEmpty())
+        window->grab().save(snapshots + QStringLiteral("/sorrel-added-tileset-converted.png"));
+    LoadRom(romPath);
+    EXPECT_EQ(YesNoQuestions.size(), 1) << "nothing left to ask";
+}
 } // namespace

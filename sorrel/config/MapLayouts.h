@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+class TRomView;
+
+// The two tileset headers one map's layout names, as ROM offsets (-1: the
+// word is no pointer into the file).
+struct TLayoutTilesets {
+    qint32 Primary = -1;
+    qint32 Secondary = -1;
+};
+
+// Every map of every bank (map bank table -> map headers -> layouts), bank
+// after bank, map after map. A bank ends at a word that is no pointer, at
+// another bank's list, or after 1024 maps; at most 256 banks. A map whose
+// header or layout cannot be read is left out.
+QList<TLayoutTilesets> LayoutTilesetsOf(const TRomView& rom, qint32 mapBankTable);
