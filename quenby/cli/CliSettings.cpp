@@ -40,12 +40,12 @@ bool AutoBackupSetting()
     return (text.isEmpty() ? QString::fromLatin1(AutoBackupDefault) : text).toInt() != 0;
 }
 
-DoorPalette ChosenPalette(std::optional<int> paletteId, const QString& gameCode)
+DoorPalette ChosenPalette(std::optional<int> paletteId, const GameInfo& game)
 {
     if (paletteId)
         return PrepareDoorPalette(QString::number(*paletteId));
-    const QString family = SettingText(FamilyPaletteKey(PaletteFamilyOfGame(gameCode)));
-    return PrepareDoorPalette(QString::number(PaletteIdForGame(gameCode, SettingText(PaletteKey), family)));
+    const QString family = SettingText(FamilyPaletteKey(PaletteFamilyOf(game)));
+    return PrepareDoorPalette(QString::number(PaletteIdForGame(game, SettingText(PaletteKey), family)));
 }
 
 QString GamePaletteSetting()
@@ -64,7 +64,7 @@ DoorColors ChosenDoorColors(std::optional<int> paletteId, const RomFile& rom, co
     };
     if (paletteId && *paletteId != GamePaletteRequest)
         return builtInColors(*paletteId);
-    const int builtIn = ChosenPalette(std::nullopt, game.GameCode).Id;
+    const int builtIn = ChosenPalette(std::nullopt, game).Id;
     if (!paletteId && !GamePaletteChosen(SettingText(GamePaletteKey)))
         return builtInColors(builtIn);
     const qint64 numbers = PointerToOffset(door.PaletteDataPointer);

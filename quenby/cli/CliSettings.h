@@ -25,7 +25,7 @@ bool AutoBackupSetting();
 
 // The built-in palette the window draws the game's doors with (the family's
 // choice, "Palette", or the family's first), or the one asked for.
-DoorPalette ChosenPalette(std::optional<int> paletteId, const QString& gameCode);
+DoorPalette ChosenPalette(std::optional<int> paletteId, const GameInfo& game);
 
 // The "GamePalette" setting's text (empty when missing).
 QString GamePaletteSetting();

@@ -105,7 +105,7 @@ void RunInfo(const CliRequest& request, CliOutput& out)
     out.Set(
         QStringLiteral("mapProblem"), maps.Problem().isEmpty() ? QJsonValue() : QJsonValue(maps.Problem()));
     const bool gamePalette = GamePaletteChosen(GamePaletteSetting());
-    const DoorPalette builtIn = ChosenPalette(std::nullopt, view.GameCode);
+    const DoorPalette builtIn = ChosenPalette(std::nullopt, view.Game);
     out.Set(QStringLiteral("doorPalette"), gamePalette ? QStringLiteral("game") : QStringLiteral("built-in"));
     out.Set(QStringLiteral("builtInPalette"), builtIn.Id);
     out.Line(QStringLiteral("Maps:        %1")

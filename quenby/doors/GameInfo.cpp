@@ -18,46 +18,55 @@ const QList<qint32> EmeraldSites { 0x8A850, 0x8A87C, 0x8A8A8, 0x8A8D4, 0x8A90C, 
 constexpr qint64 FrlgFreeSpace = 0x72C000;
 constexpr qint64 EmeraldFreeSpace = 0xE3D000;
 
-GameInfo Row(const char* code, const char* name, int revision, GameFamily family, QList<qint32> sites,
-    qint64 table, int doors, qint64 freeSpace)
-{
-    GameInfo game { QString::fromLatin1(code), QString::fromUtf8(name), std::move(sites), freeSpace };
-    game.Revision = revision;
-    game.Family = family;
-    game.ListedDoorTable = table;
-    game.ListedDoorCount = doors;
-    return game;
-}
-
-struct FamilyName {
+struct GameTitle {
     const char* prefix;
     const char* name;
     GameFamily family;
 };
-constexpr FamilyName Families[] {
+constexpr GameTitle Titles[] {
     { "AXV", "Pokémon Ruby", GameFamily::RubySapphire },
     { "AXP", "Pokémon Sapphire", GameFamily::RubySapphire },
     { "BPR", "Pokémon Fire Red", GameFamily::FireRedLeafGreen },
     { "BPG", "Pokémon Leaf Green", GameFamily::FireRedLeafGreen },
     { "BPE", "Pokémon Emerald", GameFamily::Emerald },
 };
+
+// The one place a game code decides the game and its family: by its first
+// three letters, whatever its language letter. nullptr for other games.
+const GameTitle* TitleOf(const QString& gameCode)
+{
+    for (const GameTitle& title : Titles)
+        if (gameCode.startsWith(QLatin1String(title.prefix)))
+            return &title;
+    return nullptr;
+}
+
+GameInfo Row(const char* code, int revision, QList<qint32> sites, qint64 table, int doors, qint64 freeSpace)
+{
+    const GameTitle& title = *TitleOf(QString::fromLatin1(code));
+    GameInfo game { QString::fromLatin1(code), QString::fromUtf8(title.name), std::move(sites), freeSpace };
+    game.Revision = revision;
+    game.Family = title.family;
+    game.ListedDoorTable = table;
+    game.ListedDoorCount = doors;
+    return game;
+}
 } // namespace
 
 const QList<GameInfo>& SupportedGames()
 {
-    using F = GameFamily;
     static const QList<GameInfo> games {
-        Row("AXVE", "Pokémon Ruby", 0, F::RubySapphire, RubyRev0Sites, 0x30F9B4, 34, 0x6B0A00),
-        Row("AXVE", "Pokémon Ruby", 1, F::RubySapphire, RubyRev1Sites, 0x30F9CC, 34, 0x6B0A10),
-        Row("AXVE", "Pokémon Ruby", 2, F::RubySapphire, RubyRev1Sites, 0x30F9CC, 34, 0x6B0A10),
-        Row("AXPE", "Pokémon Sapphire", 0, F::RubySapphire, SapphireRev0Sites, 0x30F944, 34, 0x6B0A60),
-        Row("AXPE", "Pokémon Sapphire", 1, F::RubySapphire, SapphireRev1Sites, 0x30F95C, 34, 0x6B0A70),
-        Row("AXPE", "Pokémon Sapphire", 2, F::RubySapphire, SapphireRev1Sites, 0x30F95C, 34, 0x6B0A70),
-        Row("BPRE", "Pokémon Fire Red", 0, F::FireRedLeafGreen, FrlgRev0Sites, 0x35B5D8, 32, FrlgFreeSpace),
-        Row("BPRE", "Pokémon Fire Red", 1, F::FireRedLeafGreen, FrlgRev1Sites, 0x35B648, 32, FrlgFreeSpace),
-        Row("BPGE", "Pokémon Leaf Green", 0, F::FireRedLeafGreen, FrlgRev0Sites, 0x35B5B8, 32, FrlgFreeSpace),
-        Row("BPGE", "Pokémon Leaf Green", 1, F::FireRedLeafGreen, FrlgRev1Sites, 0x35B628, 32, FrlgFreeSpace),
-        Row("BPEE", "Pokémon Emerald", 0, F::Emerald, EmeraldSites, 0x497174, 53, EmeraldFreeSpace),
+        Row("AXVE", 0, RubyRev0Sites, 0x30F9B4, 34, 0x6B0A00),
+        Row("AXVE", 1, RubyRev1Sites, 0x30F9CC, 34, 0x6B0A10),
+        Row("AXVE", 2, RubyRev1Sites, 0x30F9CC, 34, 0x6B0A10),
+        Row("AXPE", 0, SapphireRev0Sites, 0x30F944, 34, 0x6B0A60),
+        Row("AXPE", 1, SapphireRev1Sites, 0x30F95C, 34, 0x6B0A70),
+        Row("AXPE", 2, SapphireRev1Sites, 0x30F95C, 34, 0x6B0A70),
+        Row("BPRE", 0, FrlgRev0Sites, 0x35B5D8, 32, FrlgFreeSpace),
+        Row("BPRE", 1, FrlgRev1Sites, 0x35B648, 32, FrlgFreeSpace),
+        Row("BPGE", 0, FrlgRev0Sites, 0x35B5B8, 32, FrlgFreeSpace),
+        Row("BPGE", 1, FrlgRev1Sites, 0x35B628, 32, FrlgFreeSpace),
+        Row("BPEE", 0, EmeraldSites, 0x497174, 53, EmeraldFreeSpace),
     };
     return games;
 }
@@ -74,18 +83,15 @@ std::optional<GameInfo> UnlistedVersion(const QString& gameCode, int revision)
 {
     if (gameCode.size() != 4)
         return std::nullopt;
-    for (const FamilyName& family : Families) {
-        if (!gameCode.startsWith(QLatin1String(family.prefix)))
-            continue;
-        const qint64 freeSpace = family.family == GameFamily::FireRedLeafGreen ? FrlgFreeSpace
-            : family.family == GameFamily::Emerald                             ? EmeraldFreeSpace
-                                                                               : 0x6B0A70;
-        GameInfo game = Row(gameCode.toLatin1().constData(), family.name, revision, family.family, {}, 0, 0,
-            freeSpace);
-        game.SitesFound = true;
-        return game;
-    }
-    return std::nullopt;
+    const GameTitle* title = TitleOf(gameCode);
+    if (!title)
+        return std::nullopt;
+    const qint64 freeSpace = title->family == GameFamily::FireRedLeafGreen ? FrlgFreeSpace
+        : title->family == GameFamily::Emerald                             ? EmeraldFreeSpace
+                                                                           : 0x6B0A70;
+    GameInfo game = Row(gameCode.toLatin1().constData(), revision, {}, 0, 0, freeSpace);
+    game.SitesFound = true;
+    return game;
 }
 
 int PointerSiteCount(GameFamily family)

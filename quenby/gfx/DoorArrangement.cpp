@@ -73,12 +73,6 @@ DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType)
     return DoorArrangementFor(game.Family, doorType);
 }
 
-DoorArrangement DoorArrangementFor(const QString& gameCode, quint16 doorType)
-{
-    const std::optional<GameInfo> game = UnlistedVersion(gameCode, 0);
-    return game ? DoorArrangementFor(*game, doorType) : RubySapphireDoor;
-}
-
 int DoorPlaybackFrame(qint64 ms)
 {
     const double frameMs = DoorFrameScreenFrames * 1000.0 / GbaScreenFramesPerSecond;

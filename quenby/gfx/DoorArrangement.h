@@ -46,8 +46,6 @@ inline constexpr int DoorAnimationFrames = 3;
 // 0 → 1 × 1, Emerald 2 → 2 × 2, any other value 1 × 2.
 DoorArrangement DoorArrangementFor(GameFamily family, quint16 doorType);
 DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType);
-// The same by the game code's first three letters; codes of other games get 1 × 2.
-DoorArrangement DoorArrangementFor(const QString& gameCode, quint16 doorType);
 
 // The game shows each frame of the opening for 4 of its screen frames, at
 // 59.7275 screen frames a second.

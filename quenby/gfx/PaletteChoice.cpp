@@ -1,5 +1,6 @@
 #include "gfx/PaletteChoice.h"
 
+#include "doors/GameInfo.h"
 #include "gfx/BuiltInPalettes.h"
 
 namespace {
@@ -14,11 +15,9 @@ int ChosenId(const QString& settingText)
 }
 } // namespace
 
-PaletteFamily PaletteFamilyOfGame(const QString& gameCode)
+PaletteFamily PaletteFamilyOf(const GameInfo& game)
 {
-    return gameCode.startsWith(QLatin1String("BPR")) || gameCode.startsWith(QLatin1String("BPG"))
-        ? PaletteFamily::FRLG
-        : PaletteFamily::RSE;
+    return game.Family == GameFamily::FireRedLeafGreen ? PaletteFamily::FRLG : PaletteFamily::RSE;
 }
 
 int FirstPaletteOf(PaletteFamily family)
@@ -39,9 +38,9 @@ const char* FamilyPaletteKey(PaletteFamily family)
     return family == PaletteFamily::FRLG ? "FRLGPalette" : "RSEPalette";
 }
 
-int PaletteIdForGame(const QString& gameCode, const QString& paletteSetting, const QString& familySetting)
+int PaletteIdForGame(const GameInfo& game, const QString& paletteSetting, const QString& familySetting)
 {
-    const PaletteFamily family = PaletteFamilyOfGame(gameCode);
+    const PaletteFamily family = PaletteFamilyOf(game);
     if (const int own = ChosenId(familySetting))
         return own;
     if (const int last = ChosenId(paletteSetting); last && PaletteSuitsFamily(last, family))

@@ -423,8 +423,8 @@ int frmMain::PaletteInEffect() const
     if (!HasOpenRom())
         return PaletteIdFromSetting(setting);
     const QString familyChoice = ReadIni(QString::fromLatin1(SettingsSection),
-        QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString(), SettingsFilePath());
-    return PaletteIdForGame(gameCode, setting, familyChoice);
+        QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOf(game))), QString(), SettingsFilePath());
+    return PaletteIdForGame(game, setting, familyChoice);
 }
 
 bool frmMain::GamePaletteInEffect() const
@@ -827,7 +827,7 @@ void frmMain::mnuPaletteClick(int item)
     // The open game's family keeps it too, so the other family's choice stays its own.
     if (HasOpenRom())
         WriteSetting(
-            QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOfGame(gameCode))), QString::number(item));
+            QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOf(game))), QString::number(item));
     WriteSetting(QString::fromLatin1(GamePaletteKey), QStringLiteral("0"));
     CheckPaletteItem(item);
     if (HasOpenRom())

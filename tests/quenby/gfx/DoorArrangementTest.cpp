@@ -30,7 +30,7 @@ TEST(DoorArrangementTest, TheSizeByteChoosesTheBlocksInEachGame)
         { "BPEE", 0x0000, 1, 2 },
     };
     for (const ArrangementCase& c : cases) {
-        const DoorArrangement arrangement = DoorArrangementFor(QString::fromLatin1(c.game), c.doorType);
+        const DoorArrangement arrangement = DoorArrangementFor(*FindGame(QString::fromLatin1(c.game)), c.doorType);
         EXPECT_EQ(arrangement.BlocksWide, c.wide) << c.game << " " << c.doorType;
         EXPECT_EQ(arrangement.BlocksHigh, c.high) << c.game << " " << c.doorType;
         EXPECT_EQ(arrangement.AnimationBytes(), 3 * 128 * c.wide * c.high) << c.game << " " << c.doorType;
@@ -141,9 +141,33 @@ TEST(PaletteChoiceTest, AGameStartsWithItsFamilysPaletteUntilTheUserChoosesOne)
         { "BPRE", "x", "abc", 7 },
     };
     for (const PaletteCase& c : cases)
-        EXPECT_EQ(PaletteIdForGame(QString::fromLatin1(c.game), QString::fromLatin1(c.palette),
+        EXPECT_EQ(PaletteIdForGame(*FindGame(QString::fromLatin1(c.game)), QString::fromLatin1(c.palette),
                       QString::fromLatin1(c.family)),
             c.id)
             << c.game << " " << c.palette << " " << c.family;
 }
 } // namespace
+
+// Versions the list does not have take their family's palettes and shapes from the same game code test.
+TEST(PaletteChoiceTest, EveryLanguageOfAGameTakesItsFamilysPalettesAndShapes)
+{
+    const struct {
+        const char* code;
+        PaletteFamily palettes;
+        int wideForSize2;
+        int highForSize0;
+    } cases[] = {
+        { "BPRJ", PaletteFamily::FRLG, 1, 1 },
+        { "BPGD", PaletteFamily::FRLG, 1, 1 },
+        { "AXVF", PaletteFamily::RSE, 1, 2 },
+        { "BPES", PaletteFamily::RSE, 2, 2 },
+    };
+    for (const auto& c : cases) {
+        const std::optional<GameInfo> game = UnlistedVersion(QString::fromLatin1(c.code), 0);
+        ASSERT_TRUE(game) << c.code;
+        EXPECT_EQ(PaletteFamilyOf(*game), c.palettes) << c.code;
+        EXPECT_EQ(DoorArrangementFor(*game, 0x0200).BlocksWide, c.wideForSize2) << c.code;
+        EXPECT_EQ(DoorArrangementFor(*game, 0x0000).BlocksHigh, c.highForSize0) << c.code;
+    }
+    EXPECT_FALSE(UnlistedVersion(QStringLiteral("AGBE"), 0));
+}
