@@ -89,3 +89,12 @@ void ShowKeyInTip(QAction* action)
         text += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
     action->setToolTip(text);
 }
+
+QFont QuenbyWindowFont()
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed") });
+    font.setPointSizeF(8.25);
+    return font;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QPoint>
 #include <QRect>
@@ -31,3 +32,6 @@ QPoint PlaceInside(QSize frameSize, const QRect& available);
 
 // The action's tool tip: its text and its first key ("Open ROM (Ctrl+O)").
 void ShowKeyInTip(QAction* action);
+
+// The windows' font: Tahoma 8.25, or the closest narrow font the system has.
+QFont QuenbyWindowFont();

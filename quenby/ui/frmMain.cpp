@@ -110,7 +110,7 @@ frmMain::frmMain(QWidget* parent)
 {
     popupMenu = [](QMenu* menu, QPoint at) { menu->exec(at); };
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFont(WindowFont());
+    setFont(QuenbyWindowFont());
     setAcceptDrops(true);
     BuildControls();
     BuildMenus();
@@ -129,15 +129,6 @@ void frmMain::PlaceOnScreen()
 }
 
 frmMain::~frmMain() = default;
-
-QFont frmMain::WindowFont()
-{
-    QFont font;
-    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("Liberation Sans"),
-        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed") });
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 void frmMain::BuildControls()
 {
@@ -514,11 +505,6 @@ void frmMain::UpdateWindowTitle()
 bool frmMain::EditorMode() const
 {
     return mnuEditorMode->isChecked();
-}
-
-QString frmMain::HeaderCaption() const
-{
-    return lblHeader->text();
 }
 
 // ---- Drag and drop -------------------------------------------------------

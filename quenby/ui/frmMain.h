@@ -3,10 +3,12 @@
 #include "doors/DoorRecord.h"
 #include "doors/GameInfo.h"
 #include "doors/MapTables.h"
+#include "edits/DoorSave.h"
 #include "edits/RomSession.h"
 #include "gfx/DoorArrangement.h"
 #include "gfx/DoorColors.h"
 #include "support/RecentPlaces.h"
+#include "ui/DoorAmountHost.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -35,7 +37,7 @@ class QTimer;
 // Quenby's main window: the door list, the selected door's entry, preview and
 // palette numbers, and in editor mode the tile canvas, navigator and colours.
 // Every command opens the ROM file, works and closes it again.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public DoorAmountHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -50,23 +52,15 @@ public:
     static constexpr int DoorViewScale = 2;
 
     // Shared with the door amount dialog.
-    qint64 DoorTable() const { return doorTable; }
-    void SetDoorTable(qint64 offset) { doorTable = offset; }
-    const QString& sFilePath() const { return filePath; }
-    int iDoorAmount() const { return doorAmount; }
-    // Counts the doors at DoorTable and fills the list; no door is selected afterwards.
-    void LoadDoors(const RomFile& iFile);
-    QString HeaderCaption() const;
-    // The open ROM's version, with the pointer sites that hold its door table's address.
-    const GameInfo& Game() const { return game; }
-    // Why the door table may not be written (its pointer sites do not check
-    // out), or empty when it may.
-    const QString& DoorTableProblem() const { return tableProblem; }
-    // Hexadecimal digits an offset may have in the open ROM (6, or 7 above 16 MiB).
-    int OffsetDigits() const { return offsetDigits; }
-
-    // The open ROM's writing commands, undo history and backups.
-    RomSession& Session() { return session; }
+    QWidget* DialogParent() override { return this; }
+    qint64 DoorTable() const override { return doorTable; }
+    const QString& sFilePath() const override { return filePath; }
+    int iDoorAmount() const override { return doorAmount; }
+    const GameInfo& Game() const override { return game; }
+    const QString& DoorTableProblem() const override { return tableProblem; }
+    int OffsetDigits() const override { return offsetDigits; }
+    RomSession& Session() override { return session; }
+    void DoorTableMoved(qint64 newOffset) override;
 
     // Open ROM from the point where the user has chosen path. A supported ROM
     // joins the Recent ROMs list.
@@ -86,9 +80,6 @@ public:
     bool GamePaletteInEffect() const;
     // What the selected door is drawn with now.
     const DoorColors& DoorViewColors() const { return doorViewColors; }
-
-    // Tahoma 8.25, or the closest narrow font the system has.
-    static QFont WindowFont();
 
     // Shows a pop-up menu at a global position; replaceable so tests need not block on it.
     using PopupMenuHandler = std::function<void(QMenu* menu, QPoint globalPosition)>;
@@ -115,6 +106,8 @@ private:
     bool PreviewKey(const QKeyEvent* key);
     // Centres the window on its screen, keeping it inside the available area.
     void PlaceOnScreen();
+    // Counts the doors at DoorTable and fills the list; no door is selected afterwards.
+    void LoadDoors(const RomFile& iFile);
     void UpdateWindowTitle();
     void ShowStatus(const QString& text);
     // Takes a drop of a ROM file on the window or one of its text boxes.
@@ -176,8 +169,6 @@ private:
     qint64 DoorViewBytes() const;
     // The selected door's shape and block, from its size byte as read (or saved).
     DoorArrangement DoorShape() const;
-    // Whether the 32 bytes of a frame at frameOffset lie inside the door's block.
-    bool FrameInsideDoorBlock(qint64 frameOffset) const;
     void ShowDoorViewFrame(int frame);
     // Frame 0..2 of the selected door as the game draws it, DoorViewScale times enlarged.
     QImage DoorViewPicture(int frame, const QColor& background) const;
@@ -198,6 +189,8 @@ private:
     void UpdateUndoActions();
     void SetUpSession();
     QWidget* FindInvalidEntryBox(DoorRecord& parsed) const;
+    // What Save writes for door index: entry, the palette numbers as shown and, in editor mode, the frame.
+    DoorSave PendingSave(int index, const DoorRecord& entry) const;
 
     // Window state.
     qint64 doorTable = 0;

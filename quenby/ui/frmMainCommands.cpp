@@ -11,6 +11,7 @@
 #include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"
+#include "edits/DoorSave.h"
 #include "edits/RomBackup.h"
 #include "frmAbout.h"
 #include "frmRepoint.h"
@@ -207,9 +208,9 @@ void frmMain::OpenSupportedRom(const QString& path)
     RememberDialogFolder(DialogPlace::OpenRom, path);
     UpdateRecentMenu();
     UpdateWindowTitle();
-    ShowStatus(QStringLiteral("%1 opened: %2, %3 doors at %4")
-                   .arg(QFileInfo(path).fileName(), game.Name, QString::number(doorAmount),
-                       OffsetText(doorTable)));
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, %3 doors at %4")
+            .arg(QFileInfo(path).fileName(), game.Name, QString::number(doorAmount), OffsetText(doorTable)));
     if (!tableProblem.isEmpty())
         ReportReadOnlyDoorTable();
 }
@@ -221,8 +222,8 @@ void frmMain::ReportReadOnlyDoorTable()
         QStringLiteral("This ROM's door table is read-only: %1\n\nSave, Import and Edit Door Amount are "
                        "refused, so nothing is written where the game's code may lie.")
             .arg(tableProblem));
-    ShowStatus(QStringLiteral("%1 opened: %2, door table read-only")
-                   .arg(QFileInfo(filePath).fileName(), game.Name));
+    ShowStatus(
+        QStringLiteral("%1 opened: %2, door table read-only").arg(QFileInfo(filePath).fileName(), game.Name));
 }
 
 bool frmMain::RefuseReadOnlyTable()
@@ -737,48 +738,38 @@ void frmMain::mnuSaveClick()
 
     // The painted frame, the entry and the palette numbers are one step: all
     // of them reach the file, or none.
-    QStringList written;
-    session.Run(QStringLiteral("Save door %1").arg(DoorNumberText(index + 1)), [&](RomFile& rom) {
-        const bool saveFrame = EditorMode() && frameHasGraphics;
-        const bool inside = rom.Contains(DoorEntryOffset(doorTable, index), DoorRecordSize)
-            && (!paletteIndexRead || rom.Contains(paletteOffset, PaletteIndexSize))
-            && (!saveFrame
-                || (FrameInsideDoorBlock(TileEdit->ROMAddress())
-                    && rom.Contains(TileEdit->ROMAddress(), FrameSize)));
-        if (!inside) {
-            ShowMessageBox(this, MessageBoxIcon::Exclamation,
-                QStringLiteral("This door's entry, palette numbers or frame lie outside the ROM file (or the "
-                               "frame outside the door's graphics block). "
-                               "Nothing was saved."));
-            return;
-        }
-        if (saveFrame)
-            rom.Write(TileEdit->ROMAddress(), TileEdit->TileData());
-        WriteDoor(rom, doorTable, index, parsed);
-        if (paletteIndexRead)
-            rom.Write(paletteOffset, paletteIndex);
-        currentDoor = parsed;
-        written << QStringLiteral("entry at %1").arg(OffsetText(DoorEntryOffset(doorTable, index)));
-        if (paletteIndexRead)
-            written << QStringLiteral("palette numbers at %1").arg(OffsetText(paletteOffset));
-        if (saveFrame)
-            written << QStringLiteral("frame %1 at %2")
-                           .arg(FrameNumber())
-                           .arg(OffsetText(TileEdit->ROMAddress()));
-    });
-    if (written.isEmpty())
+    const DoorSaveResult saved = SaveDoor(session, PendingSave(index, parsed));
+    if (!saved.Problem.isEmpty()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, saved.Problem);
         return;
+    }
+    if (saved.Written.isEmpty())
+        return;
+    currentDoor = parsed;
     // A painted frame among the first eight shows in the preview strip at once.
     RedrawPreview();
     ShowStatus(QStringLiteral("Door %1 saved: %2")
-                   .arg(DoorNumberText(index + 1), written.join(QStringLiteral(", "))));
+                   .arg(DoorNumberText(index + 1), saved.Written.join(QStringLiteral(", "))));
 }
 
-bool frmMain::FrameInsideDoorBlock(qint64 frameOffset) const
+DoorSave frmMain::PendingSave(int index, const DoorRecord& entry) const
 {
-    const qint64 block = PointerToOffset(currentDoor.GraphicsPointer);
-    return frameOffset >= 0 && frameOffset >= block
-        && frameOffset + FrameSize <= block + DoorShape().AnimationBytes();
+    DoorSave save;
+    save.DoorTable = doorTable;
+    save.Index = index;
+    save.Entry = entry;
+    if (paletteIndexRead) {
+        save.PaletteOffset = paletteOffset;
+        save.PaletteNumbers = paletteIndex;
+    }
+    if (EditorMode() && frameHasGraphics) {
+        save.FrameOffset = TileEdit->ROMAddress();
+        save.FrameNumber = FrameNumber();
+        save.Frame = TileEdit->TileData();
+    }
+    save.BlockOffset = PointerToOffset(currentDoor.GraphicsPointer);
+    save.BlockBytes = DoorShape().AnimationBytes();
+    return save;
 }
 
 void frmMain::RedrawPreview()
@@ -826,8 +817,7 @@ void frmMain::mnuPaletteClick(int item)
     WriteSetting(QString::fromLatin1(PaletteKey), QString::number(item));
     // The open game's family keeps it too, so the other family's choice stays its own.
     if (HasOpenRom())
-        WriteSetting(
-            QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOf(game))), QString::number(item));
+        WriteSetting(QString::fromLatin1(FamilyPaletteKey(PaletteFamilyOf(game))), QString::number(item));
     WriteSetting(QString::fromLatin1(GamePaletteKey), QStringLiteral("0"));
     CheckPaletteItem(item);
     if (HasOpenRom())
@@ -972,6 +962,12 @@ void frmMain::mnuEditDoorAmountClick()
             : QStringLiteral("Door table at %1 resized: %2 doors")
                   .arg(OffsetText(doorTable))
                   .arg(doorAmount));
+}
+
+void frmMain::DoorTableMoved(qint64 newOffset)
+{
+    doorTable = newOffset;
+    LoadDoors(RomFile(filePath));
 }
 
 // ---- Undo, redo and backups ----------------------------------------------

@@ -1,6 +1,7 @@
 #include "frmRepoint.h"
 
 #include "CommandGuard.h"
+#include "DoorAmountHost.h"
 #include "FormHelpers.h"
 #include "MessageBoxes.h"
 #include "doors/AutomaticTablePlace.h"
@@ -9,7 +10,6 @@
 #include "doors/DoorText.h"
 #include "doors/GameInfo.h"
 #include "doors/RomFile.h"
-#include "frmMain.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -87,12 +87,13 @@ bool AcceptedInAmount(QChar c)
 }
 } // namespace
 
-frmRepoint::frmRepoint(frmMain* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , mainWindow(owner)
+frmRepoint::frmRepoint(DoorAmountHost* owner)
+    : QDialog(owner->DialogParent(),
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , host(owner)
 {
     setWindowTitle(QStringLiteral("Edit Door Amount"));
-    setFont(frmMain::WindowFont());
+    setFont(QuenbyWindowFont());
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls();
     FormLoad();
@@ -150,11 +151,10 @@ void frmRepoint::BuildControls()
 void frmRepoint::FormLoad()
 {
     LocalizeForm(this);
-    sGameCode = mainWindow->HeaderCaption();
-    txtNewOffset->setMaxLength(mainWindow->OffsetDigits());
-    txtOldOffset->setMaxLength(mainWindow->OffsetDigits());
-    txtOldOffset->setText(QString::number(mainWindow->DoorTable(), 16).toUpper());
-    txtOldAmount->setText(QString::number(mainWindow->iDoorAmount()));
+    txtNewOffset->setMaxLength(host->OffsetDigits());
+    txtOldOffset->setMaxLength(host->OffsetDigits());
+    txtOldOffset->setText(QString::number(host->DoorTable(), 16).toUpper());
+    txtOldAmount->setText(QString::number(host->iDoorAmount()));
     txtNewAmount->setText(txtOldAmount->text());
     txtNewAmount->selectAll();
     txtNewAmount->setFocus();
@@ -193,22 +193,22 @@ void frmRepoint::cmdFindFreeSpaceClick()
         txtNewAmount->setFocus();
         return;
     }
-    if (mainWindow->sFilePath().isEmpty()) {
+    if (host->sFilePath().isEmpty()) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation, QStringLiteral("No supported ROM is open."));
         return;
     }
-    if (!mainWindow->DoorTableProblem().isEmpty()) {
-        ShowMessageBox(this, MessageBoxIcon::Exclamation, mainWindow->DoorTableProblem());
+    if (!host->DoorTableProblem().isEmpty()) {
+        ShowMessageBox(this, MessageBoxIcon::Exclamation, host->DoorTableProblem());
         return;
     }
-    const GameInfo& game = mainWindow->Game();
-    const DoorTableMove move { mainWindow->DoorTable(), mainWindow->iDoorAmount(), 0, *newAmount };
+    const GameInfo& game = host->Game();
+    const DoorTableMove move { host->DoorTable(), host->iDoorAmount(), 0, *newAmount };
     if (const QString amount = CheckNewDoorAmount(game, move.NewAmount); !amount.isEmpty()) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation, amount);
         txtNewAmount->setFocus();
         return;
     }
-    const RomFile rom(mainWindow->sFilePath());
+    const RomFile rom(host->sFilePath());
     const qint64 place = AutomaticTablePlace(rom, game, move);
     if (place < 0) {
         ShowMessageBox(this, MessageBoxIcon::Exclamation,
@@ -246,22 +246,22 @@ bool frmRepoint::Relocate()
     if (!newOffset)
         return refuse(txtNewOffset,
             QStringLiteral("The new offset must be a hexadecimal number (digits 0-9 and A-F)."));
-    if (mainWindow->sFilePath().isEmpty())
+    if (host->sFilePath().isEmpty())
         return refuse(nullptr, QStringLiteral("No supported ROM is open."));
-    if (!mainWindow->DoorTableProblem().isEmpty())
-        return refuse(nullptr, mainWindow->DoorTableProblem());
-    const GameInfo& game = mainWindow->Game();
+    if (!host->DoorTableProblem().isEmpty())
+        return refuse(nullptr, host->DoorTableProblem());
+    const GameInfo& game = host->Game();
 
     DoorTableMove move;
-    move.OldOffset = mainWindow->DoorTable();
-    move.OldAmount = mainWindow->iDoorAmount();
+    move.OldOffset = host->DoorTable();
+    move.OldAmount = host->iDoorAmount();
     move.NewOffset = *newOffset;
     move.NewAmount = *newAmount;
 
     // The checks and questions come before the first write; a refusal or a
     // No leaves the dialog open to choose again.
     bool moved = false;
-    mainWindow->Session().Run(QStringLiteral("Edit Door Amount"), [&](RomFile& rom) {
+    host->Session().Run(QStringLiteral("Edit Door Amount"), [&](RomFile& rom) {
         const QString problem = CheckDoorTableMove(rom, game, move);
         if (!problem.isEmpty()) {
             refuse(txtNewOffset, problem);
@@ -279,7 +279,6 @@ bool frmRepoint::Relocate()
         txtNewOffset->setFocus();
         return false;
     }
-    mainWindow->SetDoorTable(move.NewOffset);
-    mainWindow->LoadDoors(RomFile(mainWindow->sFilePath()));
+    host->DoorTableMoved(move.NewOffset);
     return true;
 }

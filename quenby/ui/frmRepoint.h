@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class frmMain;
+class DoorAmountHost;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ class QPushButton;
 class frmRepoint : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRepoint(frmMain* owner);
+    explicit frmRepoint(DoorAmountHost* owner);
 
     static constexpr int ClientWidth = 272;
     static constexpr int ClientHeight = 185;
@@ -31,8 +31,7 @@ private:
     // Checks the texts and the file; shows why and returns false when nothing may be written.
     bool Relocate();
 
-    frmMain* mainWindow;
-    QString sGameCode;
+    DoorAmountHost* host;
 
     QGroupBox* fraAmount = nullptr;
     QLabel* lblOldAmount = nullptr;

@@ -30,7 +30,8 @@ TEST(DoorArrangementTest, TheSizeByteChoosesTheBlocksInEachGame)
         { "BPEE", 0x0000, 1, 2 },
     };
     for (const ArrangementCase& c : cases) {
-        const DoorArrangement arrangement = DoorArrangementFor(*FindGame(QString::fromLatin1(c.game)), c.doorType);
+        const DoorArrangement arrangement
+            = DoorArrangementFor(*FindGame(QString::fromLatin1(c.game)), c.doorType);
         EXPECT_EQ(arrangement.BlocksWide, c.wide) << c.game << " " << c.doorType;
         EXPECT_EQ(arrangement.BlocksHigh, c.high) << c.game << " " << c.doorType;
         EXPECT_EQ(arrangement.AnimationBytes(), 3 * 128 * c.wide * c.high) << c.game << " " << c.doorType;
