@@ -22,6 +22,9 @@ struct GameInfo {
     // up; searches for a free place start here.
     qint64 FreeSpaceStart = 0;
     int Revision = 0; // the cartridge header's byte at 0xBC
+    // From the game code's first three letters, for every version listed or
+    // not; the palette family, the door shapes (and so the navigator's last
+    // tile) and the number of pointer sites follow from it.
     GameFamily Family = GameFamily::RubySapphire;
     // Where the unchanged game keeps its table and how many doors it lists.
     qint64 ListedDoorTable = 0;

@@ -59,18 +59,13 @@ QString DoorArrangement::ShapeText() const
         .arg(BlocksWide * BlocksHigh == 1 ? QStringLiteral("block") : QStringLiteral("blocks"));
 }
 
-DoorArrangement DoorArrangementFor(GameFamily family, quint16 doorType)
+DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType)
 {
     const int sizeByte = doorType >> 8;
     for (const SizeByteRow& row : SizeByteTable)
-        if (row.Family == family && (row.SizeByte == sizeByte || row.SizeByte < 0))
+        if (row.Family == game.Family && (row.SizeByte == sizeByte || row.SizeByte < 0))
             return row.Arrangement;
     return RubySapphireDoor;
-}
-
-DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType)
-{
-    return DoorArrangementFor(game.Family, doorType);
 }
 
 int DoorPlaybackFrame(qint64 ms)

@@ -44,7 +44,6 @@ inline constexpr int DoorAnimationFrames = 3;
 // 1 × 2 blocks; FireRed, LeafGreen and Emerald name it in the size byte
 // (entry byte 3, the high byte of the 16-bit DoorType): FireRed and LeafGreen
 // 0 → 1 × 1, Emerald 2 → 2 × 2, any other value 1 × 2.
-DoorArrangement DoorArrangementFor(GameFamily family, quint16 doorType);
 DoorArrangement DoorArrangementFor(const GameInfo& game, quint16 doorType);
 
 // The game shows each frame of the opening for 4 of its screen frames, at
