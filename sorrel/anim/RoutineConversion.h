@@ -1,22 +1,13 @@
 #pragma once
 
 #include "AnimModel.h"
+#include "CodeWalker.h"
 #include "TimingShape.h"
 
-#include "thumb/ThumbDecoder.h"
-
 #include <QList>
-#include <unordered_map>
 
 class TRom;
 class TConfiguration;
-
-// An instruction as the decoder read it, and the address after it (the
-// decoder's result: 0 or -1 when there is no instruction).
-struct TDecodedInstruction {
-    qint32 Next = 0;
-    TASMCommandValue Value;
-};
 
 // Reads the game's own animation routines of every tileset (THUMB code: a
 // start-up routine that registers a per-frame routine, which calls one queue
@@ -25,8 +16,9 @@ struct TDecodedInstruction {
 //
 // The reading follows patterns of instruction kinds and operands, not exact
 // code. Every reading loop ends quietly where the code ends or cannot be read.
-// Each instruction is read once: one object serves one conversion of an
-// unchanging ROM.
+// One reader per kind of routine: InitRoutineReader.cpp (start-up),
+// PerFrameRoutineReader.cpp, QueueRoutineReader.cpp; they share one walker,
+// so one object serves one conversion of an unchanging ROM.
 class TRoutineConversion {
 public:
     TRoutineConversion(TRom& rom, const TConfiguration& config);
@@ -68,8 +60,6 @@ public:
 
 private:
     struct TQueueReader;
-    const TDecodedInstruction& Decode(qint32 address, TDecodedInstruction& scratch);
-    template <class Step> void Walk(qint32 start, Step&& step);
     qint32 FindPerFrameRoutine(qint32 a);
     qint32 ReadPerFrameRoutine(TTilesetAnimData& state, qint32 p);
     void Collect(TTilesetAnimData& state, const TAnimHeader& h, TAnimTimingShape shape);
@@ -77,8 +67,7 @@ private:
 
     TRom& rom;
     const TConfiguration& config;
-    TThumbDecoder decoder;
-    std::unordered_map<qint32, TDecodedInstruction> decoded;
+    TCodeWalker walker;
     QList<TAnimTimingShape> shapes;
     QList<TTilesetCounter> counters;
     // What the tileset and the per-frame routine being read say about the

@@ -34,6 +34,7 @@ QString Latin(const char* text)
 void NameRegister(QString& text, TASMCommandValuePart& part, const char* name, quint32 reg)
 {
     static const char* const special[] = { "SP", "LR", "PC" };
+    part.Register = qint32(reg);
     if (reg >= 13) {
         part.Value = Latin(special[reg - 13]);
         text = ReplaceFirst(text, QLatin1Char('R') + Latin(name), part.Value);
@@ -103,6 +104,10 @@ struct TThumbDecoder::Cursor {
         part.Name = Latin(p.Name);
         part.Kind = p.Kind;
         part.Value = QString::number(v);
+        part.Field = v;
+        part.Register = -1;
+        part.Address = 0;
+        part.Literal = 0;
         return v;
     }
     void ReplaceName(const TASMCommandPart& p, const QString& with)
@@ -222,6 +227,7 @@ void TThumbDecoder::FormatBranch(Cursor& c)
             } else {
                 const qint32 d = SignExtend(qint32(v * 2), c.entry.Kind == AsmKind::Branch ? 12 : 9);
                 const quint32 target = c.pc + 2 + quint32(d);
+                part.Address = target;
                 part.Value = Dollar(target);
                 c.ReplaceName(p, MakeLabel(3, target));
             }
@@ -253,6 +259,7 @@ void TThumbDecoder::FormatLongBranch(Cursor& c, TASMCommandValuePart& part, quin
     const quint32 target = c.pc + 2 + quint32(SignExtend(qint32(offset), 23));
     c.value.Kind = AsmKind::Bl;
     c.value.Command = &nextEntry;
+    part.Address = target;
     part.Value = Dollar(target);
     c.value.Text = ReplaceFirst(nextEntry.Template, Latin(low.Name), MakeLabel(4, target));
     c.pc += 2;
@@ -265,12 +272,15 @@ void TThumbDecoder::FormatPcRelative(Cursor& c)
         TASMCommandValuePart& part = c.value.Parts[i];
         const quint32 v = c.Start(i);
         if (p.Kind == AsmPart::DestRegister) {
+            part.Register = qint32(v);
             part.Value = QLatin1Char('R') + QString::number(v);
             c.ReplaceName(p, QString::number(v));
         } else if (p.Kind == AsmPart::PcRelative) {
             // The word-aligned address of the instruction + 4, plus the offset.
             const quint32 address = ((c.pc + 2) & ~3u) + v * 4;
             const quint32 literal = rom.ReadWordRaw(qint32(address & RomAddressMask));
+            part.Address = address;
+            part.Literal = literal;
             part.Value = Dollar(address) + QStringLiteral("=") + Dollar(literal);
             c.value.Text = ReplaceFirst(c.value.Text, QStringLiteral("[PC, #]"),
                 MakeLabel(1, address, literal) + QStringLiteral("; =") + MakeLabel(2, literal));

@@ -7,14 +7,24 @@
 
 class TRom;
 
+// A decoded operand. Value is its text for display ("R3", "SP", "7",
+// "$08001234", "$08001010=$06004000"); the numbers are what code reads.
 struct TASMCommandValuePart {
     QString Name;
     QString Value;
     qint32 Kind = 0;
+    // The field's bits as a number: an immediate unscaled, a condition code,
+    // a register list's bits, a flag.
+    quint32 Field = 0;
+    qint32 Register = -1; // 0..15 for a register operand (R8..R15 included), else -1
+    // The target of a branch or the word a PC-relative operand names; both
+    // are 0 for a BLH without its BL.
+    quint32 Address = 0;
+    quint32 Literal = 0; // PC-relative: the word read at Address
 };
 
 // One decoded instruction: its pattern, an assembly line for diagnosis, and
-// the operands as texts ("R3", "SP", "7", "$08001234", "$08001010=$06004000").
+// the operands.
 struct TASMCommandValue {
     const TASMCommand* Command = nullptr; // for a paired BLH: the BL pattern
     quint16 Halfword = 0; // the (first) halfword as read

@@ -134,6 +134,37 @@ QString Describe(qint32 address, quint16 word)
     return QStringLiteral("address %1, halfword %2").arg(quint32(address), 8, 16).arg(word, 4, 16);
 }
 
+// Every operand's text is the display of its numbers.
+void CheckNumbersMatchTexts(const TASMCommandValue& value, const QString& where)
+{
+    for (const TASMCommandValuePart& p : value.Parts) {
+        const QString part = where + QStringLiteral(" part ") + p.Name + QStringLiteral(" = ") + p.Value;
+        switch (p.Kind) {
+        case AsmPart::Register:
+        case AsmPart::DestRegister:
+            FUZZ_CHECK(
+                p.Register >= 0 && p.Register < 16 && p.Value == RegisterName(quint32(p.Register)), part);
+            break;
+        case AsmPart::Condition:
+            FUZZ_CHECK(p.Field < 16 && p.Value == QLatin1String(AsmConditions()[p.Field].ShortName), part);
+            break;
+        case AsmPart::RegisterList:
+            FUZZ_CHECK(p.Field < 256 && p.Register == -1, part);
+            break;
+        case AsmPart::BranchOffset:
+            FUZZ_CHECK(
+                p.Value == (value.Kind == AsmKind::Blh ? QStringLiteral("-1") : Dollar(p.Address)), part);
+            break;
+        case AsmPart::PcRelative:
+            FUZZ_CHECK(p.Value == Dollar(p.Address) + QLatin1Char('=') + Dollar(p.Literal), part);
+            break;
+        default:
+            FUZZ_CHECK(p.Register == -1 && p.Value == QString::number(p.Field), part);
+            break;
+        }
+    }
+}
+
 void CheckAddress(TThumbDecoder& decoder, const Image& image, quint32 a)
 {
     TASMCommandValue value;
@@ -167,9 +198,11 @@ void CheckAddress(TThumbDecoder& decoder, const Image& image, quint32 a)
             const quint32 offset = quint32(w & 0x7FF) << 12 | quint32(*low & 0x7FF) << 1;
             FUZZ_CHECK(next == qint32(pc + 2) && value.Kind == AsmKind::Bl, where);
             FUZZ_CHECK(value.Parts.at(0).Value == Dollar(pc + 2 + quint32(SignExtend(offset, 23))), where);
+            FUZZ_CHECK(value.Parts.at(0).Address == pc + 2 + quint32(SignExtend(offset, 23)), where);
         } else {
             FUZZ_CHECK(next == qint32(pc) && value.Kind == AsmKind::Blh, where);
         }
+        CheckNumbersMatchTexts(value, where);
         return;
     }
     if (w >> 11 == 9 || w >> 11 == 0x14) { // LDR Rd, [PC, #imm] and ADD Rd, PC, #imm read the word there
@@ -181,6 +214,9 @@ void CheckAddress(TThumbDecoder& decoder, const Image& image, quint32 a)
         }
         FUZZ_CHECK(value.Parts.size() == 2 && value.Parts[0].Value == RegisterName((w >> 8) & 7)
                 && value.Parts[1].Value == Dollar(literalAt) + QLatin1Char('=') + Dollar(*literal),
+            where);
+        FUZZ_CHECK(value.Parts[0].Register == qint32((w >> 8) & 7) && value.Parts[1].Address == literalAt
+                && value.Parts[1].Literal == *literal,
             where);
     }
     FUZZ_CHECK(next == qint32(pc), where + QStringLiteral(": next %1").arg(quint32(next), 8, 16));
@@ -203,6 +239,7 @@ void CheckAddress(TThumbDecoder& decoder, const Image& image, quint32 a)
     }
     if (kind == AsmKind::Bx)
         FUZZ_CHECK(value.Parts.size() == 3 && value.Parts[1].Value == RegisterName((w >> 3) & 15), where);
+    CheckNumbersMatchTexts(value, where);
 }
 
 } // namespace

@@ -361,6 +361,26 @@ TEST_F(RoutineWalks, AWalkEndsAfterOneKibibyteOfCode)
     }
 }
 
+// A queue routine's reading ends at a shift by a register (LSL Rd, Rs), as
+// it always has; an instruction the reading ignores in its place does not.
+TEST_F(RoutineWalks, AShiftByARegisterEndsAQueueRoutine)
+{
+    const struct {
+        const char* what;
+        quint16 first;
+        qint32 headers;
+    } cases[] = { { "MOV R8, R8", 0x46C0, 1 }, { "LSL R0, R1", 0x4088, 0 }, { "LSL R0, R0, #1", 0x0040, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        constexpr qint32 Queue = 0x10000;
+        image.Halfword(Queue, c.first);
+        PlaceQueueRoutine(Queue + 2);
+        Open(image, 0);
+        state = TTilesetAnimData();
+        EXPECT_EQ(conversion->ReadQueueRoutine(CodePointer(Queue), 15, 2, state), c.headers);
+    }
+}
+
 // AnimAmount counts a tileset's headers in 8 bits.
 TEST_F(RoutineWalks, MoreThan255HeadersForOneTilesetAreRefused)
 {

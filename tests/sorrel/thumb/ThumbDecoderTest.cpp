@@ -115,6 +115,70 @@ TEST_F(ThumbDecoder, DecodesTheListedInstructions)
     }
 }
 
+// The numbers of each operand, as the conversion reads them.
+TEST_F(ThumbDecoder, OperandsCarryTheirNumbers)
+{
+    struct Numbers {
+        quint32 field;
+        qint32 reg;
+        quint32 address;
+        quint32 literal;
+        bool operator==(const Numbers&) const = default;
+    };
+    const struct {
+        const char* what;
+        qint32 address;
+        std::vector<quint16> code;
+        std::vector<Numbers> parts;
+    } cases[] = {
+        { "MOV immediate", 0x1000, { 0x2314 }, { { 3, 3, 0, 0 }, { 20, -1, 0, 0 } } },
+        { "LSL keeps the shift unscaled", 0x1000, { 0x0400 },
+            { { 16, -1, 0, 0 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } } },
+        { "LDRH keeps the offset unscaled", 0x1000, { 0x8848 },
+            { { 1, -1, 0, 0 }, { 1, 1, 0, 0 }, { 0, 0, 0, 0 } } },
+        { "LDR literal", 0x1000, { 0x4A03 }, { { 2, 2, 0, 0 }, { 3, -1, 0x1010, 0x08001234 } } },
+        { "LDR literal at a GBA address", 0x08001000, { 0x4BFF },
+            { { 3, 3, 0, 0 }, { 0xFF, -1, 0x08001400, 0x0600ABCD } } },
+        { "ADD Rd, PC", 0x1000, { 0xA103 }, { { 1, 1, 0, 0 }, { 3, -1, 0x1010, 0x08001234 } } },
+        { "BL", 0x100, { 0xF000, 0xF802 }, { { 0, -1, 0x108, 0 } } },
+        { "BL backward", 0x200, { 0xF7FF, 0xFFFE }, { { 0x7FF, -1, 0x200, 0 } } },
+        { "BLH without BL has no target", 0x300, { 0xF000, 0x2000 }, { { 0, -1, 0, 0 } } },
+        { "BHI", 0x200, { 0xD804 }, { { 8, -1, 0, 0 }, { 4, -1, 0x20C, 0 } } },
+        { "B", 0x300, { 0xE7FE }, { { 0x7FE, -1, 0x300, 0 } } },
+        { "high registers", 0x1000, { 0x46F7 },
+            { { 1, -1, 0, 0 }, { 1, -1, 0, 0 }, { 6, 14, 0, 0 }, { 7, 15, 0, 0 } } },
+        { "BX LR", 0x1000, { 0x4770 }, { { 1, -1, 0, 0 }, { 6, 14, 0, 0 }, { 0, -1, 0, 0 } } },
+        { "POP with PC", 0x1000, { 0xBD10 }, { { 0, -1, 0, 0 }, { 1, -1, 0, 0 }, { 0x10, -1, 0, 0 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto file = Build(c.address, c.code);
+        TThumbDecoder decoder(file->Rom());
+        TASMCommandValue v;
+        ASSERT_GT(decoder.DecodeAt(c.address, v), 0);
+        std::vector<Numbers> got;
+        for (const TASMCommandValuePart& p : v.Parts)
+            got.push_back({ p.Field, p.Register, p.Address, p.Literal });
+        EXPECT_EQ(got, c.parts);
+    }
+}
+
+TEST_F(ThumbDecoder, ReusedValueForgetsTheNumbersOfTheLastInstruction)
+{
+    auto file = Build(0x1000, { 0x4A03, 0x2007 });
+    TThumbDecoder decoder(file->Rom());
+    TASMCommandValue v;
+    ASSERT_EQ(decoder.DecodeAt(0x1000, v), 0x1002);
+    ASSERT_EQ(v.Parts.at(1).Literal, 0x08001234u);
+    ASSERT_EQ(decoder.DecodeAt(0x1002, v), 0x1004);
+    ASSERT_EQ(v.Parts.size(), 2u);
+    EXPECT_EQ(v.Parts[0].Register, 0);
+    EXPECT_EQ(v.Parts[1].Register, -1);
+    EXPECT_EQ(v.Parts[1].Field, 7u);
+    EXPECT_EQ(v.Parts[1].Address, 0u);
+    EXPECT_EQ(v.Parts[1].Literal, 0u);
+}
+
 TEST_F(ThumbDecoder, PairedBlhReportsTheBlPattern)
 {
     auto file = Build(0x100, { 0xF000, 0xF802 });
