@@ -21,7 +21,7 @@ RomBuilder BenchRom()
 {
     RomBuilder image(0x80000);
     image.GameCode("BPRE");
-    AnimFixtureBuilder f(image, 2);
+    AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen);
     QList<FixtureAnim> anims;
     for (int a = 0; a < Animations; ++a) {
         const quint16 tiles = quint16(4 * (a + 1));

@@ -27,7 +27,7 @@ RomBuilder BenchRom()
     RomBuilder image(32 * 1024 * 1024); // the size of a full cartridge
     image.GameCode("BPRE");
     ThumbFixtures::PlaceCode(image);
-    AnimFixtureBuilder f(image, 2);
+    AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen);
     for (qint32 n = 0; n < Tilesets; ++n) {
         const qint32 startup = startups[n % std::size(startups)];
         f.TilesetHeader(TableAt + 24 * n,

@@ -51,9 +51,9 @@ RomBuilder HostileImage(const EntryPositions& entries, MapChainLayout& chain)
     image.Word(entries.mapHeaderRam, 0x02000100);
     image.Word(entries.tilesetPart1, 0xF8C2F7FF).Word(entries.tilesetPart2, 0xF8D4F7FF);
     image.Bytes(Code, QByteArray::fromHex(ManyDestinations));
-    AnimFixtureBuilder data(image, 2, 0xC000);
+    AnimFixtureBuilder data(image, TRomType::FireRedLeafGreen, 0xC000);
     for (qint32 n = 0; n <= Secondaries; ++n)
-        data.TilesetHeader(TilesetHeaderOffset(chain.tilesetTable, 2, n),
+        data.TilesetHeader(TilesetHeaderOffset(chain.tilesetTable, TRomType::FireRedLeafGreen, n),
             { .secondary = quint8(n == 0 ? 0 : 1),
                 .tiles = Graphics,
                 .palettes = Graphics,

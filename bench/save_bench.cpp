@@ -35,7 +35,7 @@ RomBuilder BenchRom()
 {
     RomBuilder image(RomSize);
     image.GameCode("BPRE");
-    AnimFixtureBuilder f(image, 2);
+    AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen);
     QList<FixtureAnim> anims;
     for (int a = 0; a < 4; ++a) {
         QList<qint32> frames;

@@ -1,15 +1,5 @@
 #include "doors/DoorRecord.h"
 
-qint64 PointerToOffset(quint32 pointer)
-{
-    return qint64(pointer) - RomPointerBase;
-}
-
-quint32 OffsetToPointer(qint64 offset)
-{
-    return quint32(offset + RomPointerBase);
-}
-
 namespace {
 // The entry's fields in file order.
 struct Field {

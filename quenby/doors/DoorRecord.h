@@ -1,16 +1,12 @@
 #pragma once
 
+#include "GbaAddress.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
-// GBA pointers: the game stores offset + 0x08000000. 0x08000000 itself is
-// the empty pointer (no graphics / no palette numbers).
-inline constexpr quint32 RomPointerBase = 0x08000000;
+// 0x08000000 itself is the empty pointer (no graphics / no palette numbers).
 inline constexpr quint32 EmptyPointer = RomPointerBase;
-
-// Offset of a stored pointer; negative for values below 0x08000000.
-qint64 PointerToOffset(quint32 pointer);
-quint32 OffsetToPointer(qint64 offset);
 
 // Sizes of the blocks a door entry points to.
 inline constexpr qint32 DoorRecordSize = 12;

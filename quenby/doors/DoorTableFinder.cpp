@@ -18,18 +18,14 @@ quint32 FinderWordAt(const QByteArray& bytes, qint64 at)
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
-bool PointsIntoFile(quint32 pointer, qint64 size)
-{
-    return pointer >= RomPointerBase && qint64(pointer - RomPointerBase) < size;
-}
-
 // An entry as the games write them; byte 11 is 0x08, so the count rule goes
 // on over it and stops at the end entry.
 bool LooksLikeDoorEntry(const QByteArray& bytes, qint64 at)
 {
     const qint64 size = bytes.size();
     return quint8(bytes[at + 2]) <= MaxSound && quint8(bytes[at + CountMarkerByte]) == CountMarker
-        && PointsIntoFile(FinderWordAt(bytes, at + 4), size) && PointsIntoFile(FinderWordAt(bytes, at + 8), size);
+        && IsPointerIntoFile(FinderWordAt(bytes, at + 4), size)
+        && IsPointerIntoFile(FinderWordAt(bytes, at + 8), size);
 }
 
 bool IsEndEntry(const QByteArray& bytes, qint64 at)
@@ -70,7 +66,7 @@ FoundDoorTable FindDoorTable(const RomFile& rom, GameFamily family)
     if (!candidates.isEmpty())
         for (qint64 at = 0; at + 4 <= size; at += 4) {
             const quint32 word = FinderWordAt(bytes, at);
-            if (PointsIntoFile(word, size) && candidates.contains(word))
+            if (IsPointerIntoFile(word, size) && candidates.contains(word))
                 sitesByPointer[word].append(qint32(at));
         }
 

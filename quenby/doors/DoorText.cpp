@@ -14,7 +14,7 @@ QString HexText(quint16 value)
 
 QString PointerText(quint32 pointer)
 {
-    return QString::number(quint32(pointer - RomPointerBase), 16).toUpper();
+    return QString::number(quint32(PointerToOffset(pointer)), 16).toUpper();
 }
 
 static std::optional<quint32> ParseHex32(const QString& text)
@@ -44,7 +44,7 @@ std::optional<quint32> ParsePointerText(const QString& text)
     const auto value = ParseHex32(text);
     if (!value)
         return std::nullopt;
-    return quint32(*value + RomPointerBase);
+    return OffsetToPointer(*value);
 }
 
 std::optional<qint64> ParseOffsetText(const QString& text)

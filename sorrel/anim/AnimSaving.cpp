@@ -9,6 +9,7 @@
 #include "config/Configuration.h"
 #include "freespace/FreeOffsetAsker.h"
 #include "rom/Errors.h"
+#include "rom/GbaAddress.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -286,7 +287,7 @@ QMap<qint32, TAnimSaving::TPixelPlace> TAnimSaving::PixelPlaces(const TTilesetAn
         for (qint32 j = 0; j < other.Frames.size() && j < other.FramePtrs.size(); ++j) {
             if (!edited.contains(other.Frames[j].get()) || (k != i && other.FramePtrs[j] == 0))
                 continue;
-            const qint32 offset = qint32(other.FramePtrs[j] & 0x07FFFFFF);
+            const qint32 offset = GbaAddress::GamePakOffsetOf(other.FramePtrs[j]);
             const qint32 size = k == i ? frameSize : other.FrameSize;
             TPixelPlace& place = places[offset];
             if (!place.Frame || size > place.Size)
@@ -412,8 +413,8 @@ void TAnimSaving::GiveUpOldTable(const TTilesetAnimData& state)
             if (site + 4 > rom.FileLength)
                 continue;
             const quint32 value = rom.ReadWord(qint32(site));
-            const bool isPointer = (value & 0xF8000000u) == 0x08000000u;
-            const qint64 shown = value & 0x07FFFFFFu;
+            const bool isPointer = GbaAddress::IsGamePakPointer(value);
+            const qint64 shown = GbaAddress::GamePakOffsetOf(value);
             if (n != state.Tileset.Number && isPointer && shown >= old && shown < qint64(old) + size)
                 return;
         }

@@ -4,6 +4,7 @@
 #include "TilesetLoading.h"
 
 #include "config/Configuration.h"
+#include "rom/GbaAddress.h"
 #include "rom/Rom.h"
 
 namespace {
@@ -12,9 +13,9 @@ constexpr quint32 MaxFrameTiles = 1024;
 
 bool InRom(const TRom& rom, quint32 pointer, qint64 size)
 {
-    if (pointer < 0x08000000u || pointer > 0x09FFFFFFu)
+    if (!GbaAddress::IsRomPointer(pointer))
         return false;
-    const qint64 at = pointer & 0x01FFFFFFu;
+    const qint64 at = GbaAddress::RomOffsetOf(pointer);
     return size >= 0 && at + size <= rom.FileLength;
 }
 
@@ -25,7 +26,7 @@ bool FramesReadable(TRom& rom, const TAnimHeader& h)
     const qint64 frameSize = qint64(h.TileAmount) * 32;
     if (steps <= 0 || h.TileAmount == 0 || h.TileAmount > MaxFrameTiles || !InRom(rom, h.FramesPtr, 4 * steps))
         return false;
-    const qint32 table = qint32(h.FramesPtr & 0x01FFFFFFu);
+    const qint32 table = qint32(GbaAddress::RomOffsetOf(h.FramesPtr));
     for (qint64 j = 0; j < steps; ++j)
         if (!InRom(rom, rom.ReadWordRaw(qint32(table + 4 * j)), frameSize))
             return false;
@@ -46,7 +47,7 @@ qint32 LoadConvertedAnimations(TRom& rom, const TConfiguration& config, TTileset
     // The table's tileset 61 only, as Insert Routine converts: a header added
     // outside the table may get that number too.
     const bool inTable = state.Tileset.Number < config.TilesetCount() - qint32(config.AddedTilesetHeaders.size());
-    if (state.Tileset.Number == PaletteAnimTileset && inTable && rom.RomType != 2)
+    if (state.Tileset.Number == PaletteAnimTileset && inTable && rom.RomType != TRomType::FireRedLeafGreen)
         AppendConvertedHeader(collected,
             TRoutineConversion::PaletteAnimHeader(conversion.FindPaletteFrames(state.Tileset.AnimOffset)));
     else if (state.Tileset.AnimOffset != 0)

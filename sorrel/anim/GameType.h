@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QtGlobal>
+#include "rom/RomType.h"
 
-// Values of TRom::RomType; several ROM layouts depend on them.
-constexpr qint32 GameRubySapphire = 0;
-constexpr qint32 GameEmerald = 1;
-constexpr qint32 GameFireRedLeafGreen = 2;
+// The game families' former names, kept for the routine conversion until it
+// names TRomType itself.
+constexpr TRomType GameRubySapphire = TRomType::RubySapphire;
+constexpr TRomType GameEmerald = TRomType::Emerald;
+constexpr TRomType GameFireRedLeafGreen = TRomType::FireRedLeafGreen;

@@ -5,6 +5,7 @@
 #include "TilesetHeader.h"
 
 #include "config/Configuration.h"
+#include "rom/GbaAddress.h"
 #include "rom/Rom.h"
 
 TInstalledRoutine RecognizeRoutine(TRom& rom, qint32 animateTiles)
@@ -26,12 +27,12 @@ std::optional<TExactRoutinePlace> FindExactRoutine(TRom& rom, const TConfigurati
         return std::nullopt;
     // The pointer comes from the ROM: part 2 must lie whole inside the file.
     const quint32 entry = rom.ReadWord(config.animate_tiles + ExactRoutine::Part2EntryWord);
-    if ((entry & 1) == 0 || entry < 0x08000000u || entry > 0x09FFFFFFu)
+    if ((entry & 1) == 0 || !GbaAddress::IsRomPointer(entry))
         return std::nullopt;
     const bool first = ReadRoutineSignature(rom, config.animate_tiles)
         == QLatin1String(ExactRoutine::FirstVersionSignature);
     const qint32 size = first ? ExactRoutine::FirstVersionPart2Size : ExactRoutine::Part2Size;
-    const qint64 part2 = qint64(entry & 0x01FFFFFEu);
+    const qint64 part2 = GbaAddress::RomOffsetOf(entry & ~1u);
     if (part2 + size > rom.FileLength)
         return std::nullopt;
     TExactRoutinePlace place;

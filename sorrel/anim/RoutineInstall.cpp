@@ -13,6 +13,7 @@
 #include "freespace/FreeOffsetAsker.h"
 #include "freespace/PlacementGuard.h"
 #include "rom/Errors.h"
+#include "rom/GbaAddress.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -256,9 +257,9 @@ QList<quint32> TRoutineInstallation::ReadFrameTable(const TAnimHeader& h) const
 {
     QList<quint32> frames;
     const qint64 count = h.Has(AnimFlag::isModular) ? h.Steps : qint64(h.Steps) + 1;
-    if (h.FramesPtr < 0x08000000u || h.FramesPtr > 0x09FFFFFFu)
+    if (!GbaAddress::IsRomPointer(h.FramesPtr))
         return frames;
-    const qint64 at = h.FramesPtr & 0x01FFFFFFu;
+    const qint64 at = GbaAddress::RomOffsetOf(h.FramesPtr);
     if (at + 4 * count > rom.FileLength)
         return frames;
     for (qint64 i = 0; i < count; ++i)

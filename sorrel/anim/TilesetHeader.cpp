@@ -1,6 +1,5 @@
 #include "TilesetHeader.h"
 
-#include "GameType.h"
 #include "LayoutFields.h"
 
 #include "config/TilesetTable.h"
@@ -25,31 +24,31 @@ template <class Header, class Visit> void ForEachField(Header& h, Visit&& visit)
 
 } // namespace
 
-qint32 TilesetHeaderOffset(qint32 firstTilesetHeader, qint32 romType, qint32 n)
+qint32 TilesetHeaderOffset(qint32 firstTilesetHeader, TRomType romType, qint32 n)
 {
     return TilesetTable::HeaderOffset(firstTilesetHeader, romType, n);
 }
 
-qint32 AnimPtrPosition(qint32 romType)
+qint32 AnimPtrPosition(TRomType romType)
 {
-    return romType == GameFireRedLeafGreen ? 16 : 20;
+    return romType == TRomType::FireRedLeafGreen ? 16 : 20;
 }
-qint32 AttrPtrPosition(qint32 romType)
+qint32 AttrPtrPosition(TRomType romType)
 {
-    return romType == GameFireRedLeafGreen ? 20 : 16;
+    return romType == TRomType::FireRedLeafGreen ? 20 : 16;
 }
 
-qint32 AnimOffsetOf(const TTilesetHeader& header, qint32 romType)
+qint32 AnimOffsetOf(const TTilesetHeader& header, TRomType romType)
 {
     return AnimPtrPosition(romType) == 16 ? header.Field16 : header.Field20;
 }
 
-qint32 AttrOffsetOf(const TTilesetHeader& header, qint32 romType)
+qint32 AttrOffsetOf(const TTilesetHeader& header, TRomType romType)
 {
     return AttrPtrPosition(romType) == 16 ? header.Field16 : header.Field20;
 }
 
-void SetAnimOffset(TTilesetHeader& header, qint32 romType, qint32 offset)
+void SetAnimOffset(TTilesetHeader& header, TRomType romType, qint32 offset)
 {
     (AnimPtrPosition(romType) == 16 ? header.Field16 : header.Field20) = offset;
 }

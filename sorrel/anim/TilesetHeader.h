@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/RomType.h"
+
 #include <QtGlobal>
 #include <array>
 #include <span>
@@ -25,16 +27,16 @@ struct TTilesetHeader {
 
 // Offset of tileset n's header. Emerald keeps the headers above tileset 57
 // 8 bytes further.
-qint32 TilesetHeaderOffset(qint32 firstTilesetHeader, qint32 romType, qint32 n);
+qint32 TilesetHeaderOffset(qint32 firstTilesetHeader, TRomType romType, qint32 n);
 
 // Byte position of AnimPtr and AttrPtr inside the header, by game type.
-qint32 AnimPtrPosition(qint32 romType);
-qint32 AttrPtrPosition(qint32 romType);
+qint32 AnimPtrPosition(TRomType romType);
+qint32 AttrPtrPosition(TRomType romType);
 
 // AnimPtr and AttrPtr of a header as ROM offsets (0 = none).
-qint32 AnimOffsetOf(const TTilesetHeader& header, qint32 romType);
-qint32 AttrOffsetOf(const TTilesetHeader& header, qint32 romType);
-void SetAnimOffset(TTilesetHeader& header, qint32 romType, qint32 offset);
+qint32 AnimOffsetOf(const TTilesetHeader& header, TRomType romType);
+qint32 AttrOffsetOf(const TTilesetHeader& header, TRomType romType);
+void SetAnimOffset(TTilesetHeader& header, TRomType romType, qint32 offset);
 
 // Bytes to header and back. Tiles, palettes and blocks must be GBA pointers
 // (ENotAPointer) and non-zero offsets (EZeroOffset); fields 16 and 20 may be 0.

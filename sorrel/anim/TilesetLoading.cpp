@@ -1,7 +1,5 @@
 #include "TilesetLoading.h"
 
-#include "GameType.h"
-
 #include "config/Configuration.h"
 #include "gfx/LanguageText.h"
 #include "rom/Errors.h"
@@ -18,9 +16,9 @@ struct TPaletteRange {
 };
 
 // FireRed/LeafGreen primary tilesets supply one palette more than the others.
-TPaletteRange PalettesSupplied(qint32 romType, bool secondary)
+TPaletteRange PalettesSupplied(TRomType romType, bool secondary)
 {
-    const int primaryLast = romType == GameFireRedLeafGreen ? 6 : 5;
+    const int primaryLast = romType == TRomType::FireRedLeafGreen ? 6 : 5;
     return secondary ? TPaletteRange { primaryLast + 1, 15 } : TPaletteRange { 0, primaryLast };
 }
 

@@ -15,6 +15,7 @@
 #include "freespace/FreeOffsetAsker.h"
 #include "freespace/PlacementGuard.h"
 #include "rom/Errors.h"
+#include "rom/GbaAddress.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 #include "rom/RomView.h"
@@ -23,16 +24,15 @@
 #include <memory>
 
 namespace {
-constexpr quint32 RomPointerBase = 0x08000000;
 constexpr qint32 HeaderAlignment = 16;
 
 bool IsTable(const TRomView& view, quint32 field)
 {
     if (field & 1)
         return false;
-    if (field < RomPointerBase || field >= 0x0A000000u)
+    if (!GbaAddress::IsRomPointer(field))
         return false;
-    const qint64 at = field - RomPointerBase;
+    const qint64 at = GbaAddress::RomOffsetOf(field);
     if (!view.Holds(at, TAnimHeader::Size))
         return false;
     const quint8 amount = quint8(view.Bytes()[at + 15]);
@@ -60,8 +60,8 @@ QList<TUnconvertedTileset> UnconvertedTilesets(TRom& rom, const TConfiguration& 
         const auto word = view.Word(qint64(header) + field);
         if (!word || *word == 0 || IsTable(view, *word))
             continue;
-        const bool code = (*word & 1) && *word >= RomPointerBase && *word < 0x0A000000u
-            && view.Holds(qint64(*word & ~1u) - RomPointerBase, 2);
+        const bool code = (*word & 1) && GbaAddress::IsRomPointer(*word)
+            && view.Holds(GbaAddress::RomOffsetOf(*word & ~1u), 2);
         found.append({ n, header, *word, code });
     }
     return found;

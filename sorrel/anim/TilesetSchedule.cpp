@@ -3,6 +3,7 @@
 #include "TilesetHeader.h"
 
 #include "config/Configuration.h"
+#include "rom/GbaAddress.h"
 #include "rom/Rom.h"
 
 #include <stdexcept>
@@ -58,7 +59,7 @@ TScheduleRecorder::TScheduleRecorder(TRom& rom, const TConfiguration& config)
         problem = QStringLiteral("The emulator could not start.");
         return;
     }
-    emu->InterceptQueueRoutine(TThumbEmulator::RomBase + quint32(queue));
+    emu->InterceptQueueRoutine(GbaAddress::RomPointerTo(queue));
 }
 
 TScheduleRecorder::~TScheduleRecorder() = default;
@@ -72,7 +73,7 @@ quint32 TScheduleRecorder::StartupRoutine(qint32 tileset, bool& isSecondary)
     const qint32 offset = AnimOffsetOf(header, rom.RomType);
     if (offset <= 0 || offset >= rom.FileLength)
         return 0;
-    return (TThumbEmulator::RomBase + quint32(offset)) | 1;
+    return GbaAddress::RomPointerTo(offset) | 1;
 }
 
 // As the game's start-up of one side: its counter, maximum and callback

@@ -5,6 +5,7 @@
 #include "ProgramFiles.h"
 #include "TilesetTable.h"
 #include "rom/Errors.h"
+#include "rom/GbaAddress.h"
 #include "rom/Rom.h"
 #include "rom/RomView.h"
 
@@ -143,7 +144,8 @@ qint32 TConfiguration::DeriveFirstTilesetHeader(qint32 mapBankTable) const
     // A layout whose tileset does not look like a header at all keeps that
     // tileset rather than a position behind it.
     qint32 first = primaryTileset;
-    for (qint32 p = primaryTileset; rom.ReadByte(p + TilesetTable::TilesPointerTopByte) == 0x08;
+    for (qint32 p = primaryTileset;
+         rom.ReadByte(p + TilesetTable::TilesPointerTopByte) == GbaAddress::RomBaseTopByte;
          p -= TilesetTable::HeaderSize)
         first = p;
     return first;

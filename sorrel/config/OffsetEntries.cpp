@@ -3,6 +3,7 @@
 #include "ConfigErrors.h"
 #include "IniFile.h"
 #include "PatternSearch.h"
+#include "rom/GbaAddress.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -160,7 +161,7 @@ qint32 TOffsetEntries::ResolvePointerSite(QString name) const
         return 0;
     if (Art(name).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
         p = FindPointerTo(p);
-    if (rom.ReadByte(p + 3) != 0x08) {
+    if (rom.ReadByte(p + 3) != GbaAddress::RomBaseTopByte) {
         ShowError(Text(NotAPointerKey, NotAPointerText).arg(name, HexForMessage(quint32(p))));
         return 0;
     }
@@ -171,9 +172,9 @@ qint32 TOffsetEntries::FindPointerTo(qint32 offset) const
 {
     // Every GBA pointer has the form 08xxxxxx..0Fxxxxxx; offsets outside the
     // 128 MiB pointer range cannot be pointed at.
-    if (offset < 0 || offset > 0x07FFFFFF)
+    if (!GbaAddress::IsGamePakOffset(offset))
         return 0;
-    const quint32 pointer = 0x08000000u | quint32(offset);
+    const quint32 pointer = GbaAddress::GamePakPointerTo(offset);
     QString pattern;
     for (int i = 0; i < 4; ++i)
         pattern += QStringLiteral("%1").arg((pointer >> (8 * i)) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 namespace {
-constexpr qint32 EmeraldGame = 1; // TRom::RomType
 constexpr qint32 EmeraldLastUnshiftedTileset = 57;
 constexpr qint32 EmeraldShift = 8;
 // Longer than any game's table; a walk over 0x08 bytes stops there.
@@ -21,7 +20,7 @@ qint32 WalkBack(const TRomView& rom, qint32 from)
     qint64 p = from;
     for (int step = 0; step < MaxWalkBack; ++step, p -= TilesetTable::HeaderSize) {
         if (!rom.Holds(p + TilesetTable::TilesPointerTopByte, 1)
-            || quint8(rom.Bytes()[p + TilesetTable::TilesPointerTopByte]) != 0x08)
+            || quint8(rom.Bytes()[p + TilesetTable::TilesPointerTopByte]) != GbaAddress::RomBaseTopByte)
             break;
         first = qint32(p);
     }
@@ -41,7 +40,7 @@ QHash<qint32, int> MapsPerHeader(const QList<TLayoutTilesets>& maps)
     return uses;
 }
 
-qint64 TableUses(const QHash<qint32, int>& uses, qint32 first, qint32 romType, qint32 highestNumber)
+qint64 TableUses(const QHash<qint32, int>& uses, qint32 first, TRomType romType, qint32 highestNumber)
 {
     qint64 score = 0;
     for (qint32 n = 0; n <= highestNumber; ++n)
@@ -51,9 +50,9 @@ qint64 TableUses(const QHash<qint32, int>& uses, qint32 first, qint32 romType, q
 } // namespace
 
 namespace TilesetTable {
-qint32 HeaderOffset(qint32 firstHeader, qint32 romType, qint32 n)
+qint32 HeaderOffset(qint32 firstHeader, TRomType romType, qint32 n)
 {
-    const qint32 shift = romType == EmeraldGame && n > EmeraldLastUnshiftedTileset ? EmeraldShift : 0;
+    const qint32 shift = romType == TRomType::Emerald && n > EmeraldLastUnshiftedTileset ? EmeraldShift : 0;
     return firstHeader + HeaderSize * n + shift;
 }
 
@@ -75,7 +74,7 @@ std::optional<qint32> FirstHeaderFromMap0(const TRomView& rom, qint32 mapBankTab
 }
 
 std::optional<qint32> FindFirstHeader(
-    const TRomView& rom, qint32 romType, qint32 mapBankTable, qint32 highestNumber)
+    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 highestNumber)
 {
     const QHash<qint32, int> uses = MapsPerHeader(LayoutTilesetsOf(rom, mapBankTable));
     const std::optional<qint32> fromMap0 = FirstHeaderFromMap0(rom, mapBankTable);
@@ -107,7 +106,7 @@ std::optional<qint32> FindFirstHeader(
 }
 
 QList<qint32> AddedHeaders(
-    const TRomView& rom, qint32 romType, qint32 mapBankTable, qint32 firstHeader, qint32 highestNumber)
+    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 firstHeader, qint32 highestNumber)
 {
     QSet<qint32> table;
     for (qint32 n = 0; n <= highestNumber; ++n)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MapLayouts.h"
+#include "rom/RomType.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -18,7 +19,7 @@ constexpr qint32 TilesPointerTopByte = 7;
 // Headers outside the table that are numbered, at most.
 constexpr qint32 MaxAddedHeaders = 1024;
 
-qint32 HeaderOffset(qint32 firstHeader, qint32 romType, qint32 n);
+qint32 HeaderOffset(qint32 firstHeader, TRomType romType, qint32 n);
 
 // Bytes 4 to 15 are the tiles, palettes and blocks pointers into the file.
 bool LooksLikeHeader(const TRomView& rom, qint64 offset);
@@ -33,11 +34,11 @@ std::optional<qint32> FirstHeaderFromMap0(const TRomView& rom, qint32 mapBankTab
 // So a map 0.0 pointed at a header of its own keeps the table where it is,
 // and an unchanged game gets map 0.0's run. Nothing when no map is read.
 std::optional<qint32> FindFirstHeader(
-    const TRomView& rom, qint32 romType, qint32 mapBankTable, qint32 highestNumber);
+    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 highestNumber);
 
 // The headers the maps use that are not tilesets 0..highestNumber of the
 // table: ascending by offset, at most MaxAddedHeaders, each one that looks
 // like a header.
 QList<qint32> AddedHeaders(
-    const TRomView& rom, qint32 romType, qint32 mapBankTable, qint32 firstHeader, qint32 highestNumber);
+    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 firstHeader, qint32 highestNumber);
 } // namespace TilesetTable

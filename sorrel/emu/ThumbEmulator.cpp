@@ -6,7 +6,7 @@ namespace {
 constexpr quint32 ReturnAddress = 0x03007F00; // routines return here; nothing runs there
 constexpr quint32 StackTop = 0x03007E00;
 constexpr quint32 StackBottom = StackTop - 0x1000;
-constexpr quint32 MaxRomSize = 0x02000000;
+constexpr quint32 MaxRomSize = GbaAddress::RomWindowSize;
 constexpr quint16 ThumbReturn = 0x4770; // BX LR
 
 struct TRegion {

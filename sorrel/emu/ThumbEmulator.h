@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/GbaAddress.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -32,7 +34,7 @@ struct TEmulatedCall {
 // from a ROM and may be anything.
 class TThumbEmulator {
 public:
-    static constexpr quint32 RomBase = 0x08000000;
+    static constexpr quint32 RomBase = GbaAddress::RomBase;
 
     // rom: the image (at most 32 MiB).
     explicit TThumbEmulator(QByteArrayView rom);

@@ -1,13 +1,11 @@
 #include "GameCounts.h"
 
-#include "anim/GameType.h"
-
-TGameCounts GameCountsOf(qint32 romType)
+TGameCounts GameCountsOf(TRomType romType)
 {
     switch (romType) {
-    case GameFireRedLeafGreen:
+    case TRomType::FireRedLeafGreen:
         return { 640, 1024, 640, 1024, 7, 13 };
-    case GameEmerald:
+    case TRomType::Emerald:
         return { 512, 1024, 512, 1024, 6, 13 };
     default:
         return { 512, 1024, 512, 1024, 6, 12 };

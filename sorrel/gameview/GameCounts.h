@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/RomType.h"
+
 #include <QtGlobal>
 
 // How many tiles, metatiles and palette slots the game gives the primary and
@@ -14,5 +16,4 @@ struct TGameCounts {
     int AllPaletteSlots = 12;
 };
 
-// romType as TRom::RomType.
-TGameCounts GameCountsOf(qint32 romType);
+TGameCounts GameCountsOf(TRomType romType);

@@ -3,22 +3,20 @@
 #include "GameCounts.h"
 #include "RomView.h"
 
-#include "anim/GameType.h"
-
 namespace {
-int AttributeBytes(qint32 romType)
+int AttributeBytes(TRomType romType)
 {
-    return romType == GameFireRedLeafGreen ? 4 : 2;
+    return romType == TRomType::FireRedLeafGreen ? 4 : 2;
 }
 
-int MaxMetatiles(const TTilesetHeader& header, qint32 romType)
+int MaxMetatiles(const TTilesetHeader& header, TRomType romType)
 {
     const TGameCounts counts = GameCountsOf(romType);
     return header.Secondary != 0 ? counts.AllMetatiles - counts.PrimaryMetatiles : counts.PrimaryMetatiles;
 }
 } // namespace
 
-int MetatileCountOf(const TRomView& rom, const TTilesetHeader& header, qint32 romType)
+int MetatileCountOf(const TRomView& rom, const TTilesetHeader& header, TRomType romType)
 {
     const qint64 blocks = header.BlocksPtr;
     if (blocks <= 0 || blocks >= rom.Size())
@@ -36,7 +34,7 @@ int MetatileCountOf(const TRomView& rom, const TTilesetHeader& header, qint32 ro
     return int(count);
 }
 
-QList<TMetatile> ReadMetatiles(const TRomView& rom, const TTilesetHeader& header, qint32 romType)
+QList<TMetatile> ReadMetatiles(const TRomView& rom, const TTilesetHeader& header, TRomType romType)
 {
     const int count = MetatileCountOf(rom, header, romType);
     QList<TMetatile> metatiles(count);

@@ -34,7 +34,7 @@ struct TMetatile {
 // has as many entries and normally follows the metatiles, so the distance
 // tells it. Either way the count stays within the game's numbering for the
 // tileset's kind and within the ROM's bytes.
-int MetatileCountOf(const TRomView& rom, const TTilesetHeader& header, qint32 romType);
+int MetatileCountOf(const TRomView& rom, const TTilesetHeader& header, TRomType romType);
 
 // The tileset's metatiles (header holds ROM offsets, as ReadTilesetHeader gives it).
-QList<TMetatile> ReadMetatiles(const TRomView& rom, const TTilesetHeader& header, qint32 romType);
+QList<TMetatile> ReadMetatiles(const TRomView& rom, const TTilesetHeader& header, TRomType romType);

@@ -2,9 +2,9 @@
 
 #include "GameVram.h"
 
+#include "rom/GbaAddress.h"
+
 namespace {
-constexpr quint32 RomBase = 0x08000000;
-constexpr quint32 RomEnd = 0x0A000000;
 constexpr quint32 VramBase = 0x06000000;
 constexpr quint32 PaletteBase = 0x05000000;
 constexpr quint32 BgPaletteBytes = 16 * 32;
@@ -25,9 +25,9 @@ TRecordedSchedule::TRecordedSchedule(QByteArrayView rom, QList<QList<TRecordedCo
 
 std::optional<TTileCopy> TRecordedSchedule::Converted(const TRecordedCopy& c)
 {
-    if (c.Source < RomBase || c.Source >= RomEnd || c.Size == 0 || c.Size % 32 != 0)
+    if (!GbaAddress::IsRomPointer(c.Source) || c.Size == 0 || c.Size % 32 != 0)
         return std::nullopt;
-    const qint64 offset = c.Source - RomBase;
+    const qint64 offset = GbaAddress::RomOffsetOf(c.Source);
     if (offset + c.Size > rom.size())
         return std::nullopt;
     TTileCopy copy;

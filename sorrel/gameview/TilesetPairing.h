@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/RomType.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -20,7 +22,7 @@ class TConfiguration;
 struct TMapTables {
     qint32 MapBankTable = 0;
     qint32 FirstTilesetHeader = 0;
-    qint32 RomType = 0;
+    TRomType RomType = TRomType::RubySapphire;
     qint32 TilesetCount = 0; // of the table
     QList<qint32> AddedHeaders = {}; // outside it, numbered from TilesetCount on
 };

@@ -1,6 +1,5 @@
 #include "MapList.h"
 
-#include "anim/GameType.h"
 #include "anim/TilesetHeader.h"
 #include "gameview/RomView.h"
 
@@ -74,7 +73,7 @@ QString ReadLayout(const TRomView& rom, const TMapPlaces& places, TMapEntry& map
         return QStringLiteral("its tileset pointers lead outside the file");
     map.PrimaryTileset = *primary;
     map.SecondaryTileset = *secondary;
-    if (places.RomType == GameFireRedLeafGreen) {
+    if (places.RomType == TRomType::FireRedLeafGreen) {
         map.BorderWidth = ByteAt(rom, *layout + LayoutBorderWidthField).value_or(0);
         map.BorderHeight = ByteAt(rom, *layout + LayoutBorderHeightField).value_or(0);
     }

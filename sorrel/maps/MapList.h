@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MapNameTables.h"
+#include "rom/RomType.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +49,7 @@ struct TMapEntry {
 // Where the game's map tables are.
 struct TMapPlaces {
     qint32 MapBankTable = 0;
-    qint32 RomType = 0;
+    TRomType RomType = TRomType::RubySapphire;
     qint32 FirstTilesetHeader = 0;
     qint32 TilesetCount = 0; // the tileset table's headers
     // The headers outside the table that the maps use, ascending by offset:

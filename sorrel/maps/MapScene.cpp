@@ -43,7 +43,7 @@ void LoadIntoVram(TGameVram& vram, const TConfiguration& config, const TTilesetS
 // The game reads a metatile by its number from the tileset's table, whatever
 // the table's length: bytes outside the file read as 0.
 QList<TMetatile> GameMetatiles(
-    const TRomView& rom, const TTilesetHeader& primary, const TTilesetHeader& secondary, qint32 romType)
+    const TRomView& rom, const TTilesetHeader& primary, const TTilesetHeader& secondary, TRomType romType)
 {
     const TGameCounts counts = GameCountsOf(romType);
     QList<TMetatile> metatiles(counts.AllMetatiles);

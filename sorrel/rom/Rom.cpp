@@ -1,6 +1,7 @@
 #include "Rom.h"
 
 #include "Errors.h"
+#include "GbaAddress.h"
 #include "Messages.h"
 
 #include <QtEndian>
@@ -237,8 +238,8 @@ QString TRom::ReadHexString(qint32 pos, qint32 count)
 qint32 TRom::ReadPointer(qint32 pos)
 {
     const quint32 w = ReadWord(pos);
-    if ((w & 0xF8000000u) == 0x08000000u)
-        return qint32(w & 0x07FFFFFFu);
+    if (GbaAddress::IsGamePakPointer(w))
+        return GbaAddress::GamePakOffsetOf(w);
     throw ENotAPointer(QStringLiteral("BrindleError(5): The value at $") + HexForMessage(quint32(pos))
         + QStringLiteral(" is not a Pointer!"));
 }
@@ -250,8 +251,8 @@ void TRom::WritePointer(qint32 pos, qint32 offset)
 
 qint32 TRom::PointerToOffset(quint32 value, bool AllowZero)
 {
-    if ((value & 0xF8000000u) == 0x08000000u || (value == 0 && AllowZero))
-        return qint32(value & 0x07FFFFFFu);
+    if (GbaAddress::IsGamePakPointer(value) || (value == 0 && AllowZero))
+        return GbaAddress::GamePakOffsetOf(value);
     throw ENotAPointer(QStringLiteral("BrindleError(5): Value $") + HexForMessage(value)
         + QStringLiteral(" is not a Pointer!"));
 }
@@ -259,7 +260,7 @@ qint32 TRom::PointerToOffset(quint32 value, bool AllowZero)
 quint32 TRom::OffsetToPointer(qint32 offset, bool AllowZero)
 {
     if (offset != 0)
-        return (quint32(offset) & 0x07FFFFFFu) | 0x08000000u;
+        return GbaAddress::GamePakPointerTo(offset);
     if (AllowZero)
         return 0;
     throw EZeroOffset(QStringLiteral("BrindleError(5): Value $") + HexForMessage(0)

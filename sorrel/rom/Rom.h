@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RomType.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -34,7 +36,7 @@ public:
     QString Title;
     QString Header;
     QString GameCode;
-    qint32 RomType = 0;
+    TRomType RomType = TRomType::RubySapphire;
     QString LanguageCode;
     QString FileName;
     QString Version;

@@ -100,11 +100,11 @@ void TRom::ReadHeader()
     GameCode = Header.mid(12, 3);
     LanguageCode = Header.mid(15, 1);
     if (GameCode == QLatin1String("AXP") || GameCode == QLatin1String("AXV"))
-        RomType = 0;
+        RomType = TRomType::RubySapphire;
     else if (GameCode == QLatin1String("BPE"))
-        RomType = 1;
+        RomType = TRomType::Emerald;
     else if (GameCode == QLatin1String("BPR") || GameCode == QLatin1String("BPG"))
-        RomType = 2;
+        RomType = TRomType::FireRedLeafGreen;
     Version = QStringLiteral("1.") + QString::number(ReadByteRaw(VersionPos));
     if (!SupportedRomCodes.contains(GameCode)) {
         CloseFile();

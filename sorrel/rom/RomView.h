@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GbaAddress.h"
+
 #include <QByteArrayView>
 #include <QtEndian>
 #include <optional>
@@ -35,12 +37,9 @@ public:
     std::optional<qint32> Pointer(qint64 offset) const
     {
         const auto word = Word(offset);
-        if (!word || *word < 0x08000000u || *word >= 0x0A000000u)
+        if (!word || !GbaAddress::IsRomPointerInto(*word, bytes.size()))
             return std::nullopt;
-        const qint64 target = *word - 0x08000000u;
-        if (target >= bytes.size())
-            return std::nullopt;
-        return qint32(target);
+        return qint32(GbaAddress::RomOffsetOf(*word));
     }
     QByteArrayView Bytes() const { return bytes; }
 

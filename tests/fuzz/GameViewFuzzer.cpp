@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (image.size() < 16)
         return 0;
     const TRomView rom(image);
-    const qint32 romType = quint8(image[0]) % 3;
+    const TRomType romType = TRomType(quint8(image[0]) % 3);
     const TGameCounts counts = GameCountsOf(romType);
 
     // The first words name the tables; the rest of the image is what they lead to.

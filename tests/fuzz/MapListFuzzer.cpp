@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const TRomView rom(image);
     TMapPlaces places;
-    places.RomType = quint8(image[0]) % 3;
+    places.RomType = TRomType(quint8(image[0]) % 3);
     places.MapBankTable = qint32(MapWordAt(image, 4) % quint32(image.size()));
     places.FirstTilesetHeader = qint32(MapWordAt(image, 12) % quint32(image.size()));
     places.TilesetCount = quint8(image[2]);

@@ -15,7 +15,7 @@ class AnimRomTest : public ::testing::Test {
 protected:
     static constexpr qint32 TableAt = 0x2000;
 
-    // code: "BPRE" (game type 2), "BPEE" (1) or "AXVE" (0).
+    // code: "BPRE", "BPEE" or "AXVE".
     void Begin(const QByteArray& code)
     {
         gameCode = code;
@@ -23,9 +23,11 @@ protected:
         fixture = std::make_unique<AnimFixtureBuilder>(image, RomTypeOf(code));
     }
 
-    static qint32 RomTypeOf(const QByteArray& code)
+    static TRomType RomTypeOf(const QByteArray& code)
     {
-        return code == "BPEE" ? 1 : code.startsWith("BP") ? 2 : 0;
+        return code == "BPEE"       ? TRomType::Emerald
+            : code.startsWith("BP") ? TRomType::FireRedLeafGreen
+                                    : TRomType::RubySapphire;
     }
 
     qint32 HeaderAt(qint32 n) const { return TilesetHeaderOffset(TableAt, RomTypeOf(gameCode), n); }

@@ -49,7 +49,7 @@ TEST_F(AnimLoading, OneHeaderReadsSixteenBytes)
     const FixtureAnim anim = Anim({ frame, frame });
     // The table is the last 16 bytes of the file: reading more would fail.
     const qint32 table = image.Size() - 16;
-    AnimFixtureBuilder(image, 2, table).AnimTable({ anim });
+    AnimFixtureBuilder(image, TRomType::FireRedLeafGreen, table).AnimTable({ anim });
     PlaceTileset(table);
     Open();
     LoadAll(0);
@@ -67,7 +67,7 @@ TEST_F(AnimLoading, ThreeHeadersGiveFourEntries)
     anims[1].speed = 3;
     anims[1].startTile = 0x1F0;
     const qint32 table = image.Size() - 48;
-    AnimFixtureBuilder(image, 2, table).AnimTable(anims);
+    AnimFixtureBuilder(image, TRomType::FireRedLeafGreen, table).AnimTable(anims);
     PlaceTileset(table);
     Open();
     LoadAll(0);

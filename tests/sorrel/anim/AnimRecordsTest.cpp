@@ -13,19 +13,21 @@ namespace {
 TEST(TilesetHeaderOffset, EmeraldShiftsTilesetsAbove57)
 {
     struct Case {
-        qint32 romType, n, offset;
+        TRomType romType;
+        qint32 n, offset;
     };
     const Case cases[] = {
-        { 1, 0, 0 },
-        { 1, 57, 1368 },
-        { 1, 58, 1400 },
-        { 1, 100, 2408 },
-        { 0, 58, 1392 },
-        { 2, 58, 1392 },
-        { 2, 57, 1368 },
+        { TRomType::Emerald, 0, 0 },
+        { TRomType::Emerald, 57, 1368 },
+        { TRomType::Emerald, 58, 1400 },
+        { TRomType::Emerald, 100, 2408 },
+        { TRomType::RubySapphire, 58, 1392 },
+        { TRomType::FireRedLeafGreen, 58, 1392 },
+        { TRomType::FireRedLeafGreen, 57, 1368 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TilesetHeaderOffset(0x1000, c.romType, c.n), 0x1000 + c.offset) << c.romType << "/" << c.n;
+        EXPECT_EQ(TilesetHeaderOffset(0x1000, c.romType, c.n), 0x1000 + c.offset)
+            << int(c.romType) << "/" << c.n;
 }
 
 TEST(AnimShape, Table)
@@ -81,7 +83,9 @@ protected:
     {
         RomBuilder image(0x8000);
         image.GameCode(gameCode);
-        AnimFixtureBuilder(image, gameCode.startsWith("BP") && gameCode != "BPEE" ? 2 : 0)
+        AnimFixtureBuilder(image,
+            gameCode.startsWith("BP") && gameCode != "BPEE" ? TRomType::FireRedLeafGreen
+                                                            : TRomType::RubySapphire)
             .TilesetHeader(At, t);
         image.Bytes(At, { 1, 2, 0xCD, 0xAB });
         dir.OpenRom(rom, image);

@@ -61,16 +61,18 @@ TAnimHeaderArray GeneralHeaders()
 // whose tilesets start the given start-up routines (0: no animation).
 class RoutineConversion : public ::testing::Test {
 protected:
-    // code: "BPRE" (game type 2), "BPEE" (1) or "AXVE" (0).
+    // code: "BPRE", "BPEE" or "AXVE".
     void Build(const QByteArray& code, const QList<qint32>& startups)
     {
         RomBuilder image(RomSize);
         image.GameCode(code);
         ThumbFixtures::PlaceCode(image);
-        const qint32 romType = code == "BPEE" ? 1 : code.startsWith("BP") ? 2 : 0;
+        const TRomType romType = code == "BPEE" ? TRomType::Emerald
+            : code.startsWith("BP")             ? TRomType::FireRedLeafGreen
+                                                : TRomType::RubySapphire;
         AnimFixtureBuilder tilesets(image, romType);
         for (qint32 n = 0; n < startups.size(); ++n) {
-            const qint32 at = TableAt + 24 * n + (romType == 1 && n > 57 ? 8 : 0);
+            const qint32 at = TableAt + 24 * n + (romType == TRomType::Emerald && n > 57 ? 8 : 0);
             tilesets.TilesetHeader(at,
                 { .tiles = Graphics,
                     .palettes = Graphics,
@@ -255,7 +257,7 @@ TEST_F(RoutineConversion, UnreadableTilesetHeaderStopsTheConversion)
     RomBuilder image(RomSize);
     image.GameCode("AXVE");
     ThumbFixtures::PlaceCode(image);
-    AnimFixtureBuilder tilesets(image, 0);
+    AnimFixtureBuilder tilesets(image, TRomType::RubySapphire);
     tilesets.TilesetHeader(
         TableAt, { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = init_general + 1 });
     tilesets.TilesetHeader(TableAt + 24, { .tiles = 0, .palettes = Graphics, .blocks = Graphics });
@@ -278,8 +280,9 @@ protected:
     {
         image.GameCode("BPRE");
         ThumbFixtures::PlaceCode(image);
-        AnimFixtureBuilder(image, 2).TilesetHeader(
-            TableAt, { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
+        AnimFixtureBuilder(image, TRomType::FireRedLeafGreen)
+            .TilesetHeader(TableAt,
+                { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
         // LDR R0, [PC, #0]; BX LR; the per-frame routine's pointer.
         image.Halfword(StartUp, 0x4800)
             .Halfword(StartUp + 2, 0x4770)
@@ -426,8 +429,9 @@ TEST_F(RoutineWalks, MoreHeadersThanTheFileCanHoldStopTheConversion)
     image.Halfword(at, 0xBD00);
     PlacePerFrameRoutine({ Queue, Queue, Queue });
     for (qint32 n = 1; n < 70; ++n)
-        AnimFixtureBuilder(image, 2).TilesetHeader(TableAt + 24 * n,
-            { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
+        AnimFixtureBuilder(image, TRomType::FireRedLeafGreen)
+            .TilesetHeader(TableAt + 24 * n,
+                { .tiles = Graphics, .palettes = Graphics, .blocks = Graphics, .anim = StartUp + 1 });
     Open(image, 69);
     QList<qint32> counts;
     try {

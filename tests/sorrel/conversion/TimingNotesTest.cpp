@@ -42,7 +42,7 @@ protected:
         RomBuilder image(0x10000);
         image.GameCode("BPRE");
         ThumbFixtures::PlaceCode(image);
-        AnimFixtureBuilder tilesets(image, 2);
+        AnimFixtureBuilder tilesets(image, TRomType::FireRedLeafGreen);
         const QList<qint32> startups { init_general, init_mod12, init_rotation, init_copy_offset,
             init_wrap640 };
         for (qint32 n = 0; n < startups.size(); ++n)

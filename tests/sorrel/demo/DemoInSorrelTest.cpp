@@ -66,7 +66,7 @@ TEST_F(DemoInSorrel, TheShippedSettingsFindTheDemoGameWhereFireRedHasIt)
 
     EXPECT_TRUE(messages.Messages.isEmpty()) << messages.Errors().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(rom.GameCode, QStringLiteral("BPR"));
-    EXPECT_EQ(rom.RomType, 2);
+    EXPECT_EQ(rom.RomType, TRomType::FireRedLeafGreen);
     EXPECT_EQ(config.animate_tiles, Offset(DEMO_UPDATE_TILESET_ANIMS));
     EXPECT_EQ(config.AddAnimStack, Offset(DEMO_APPEND_ANIM));
     EXPECT_EQ(config.AnimationsRoutine_Tileset_Part1, Offset(DEMO_INIT_PRIMARY_CALLBACK) + 0x22);

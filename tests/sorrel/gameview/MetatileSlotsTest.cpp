@@ -126,7 +126,7 @@ protected:
     }
 
     RomBuilder image { 0x20000 };
-    AnimFixtureBuilder fixture { image, 2, 0x8000 };
+    AnimFixtureBuilder fixture { image, TRomType::FireRedLeafGreen, 0x8000 };
     TestProgramDir dir;
     TRom rom;
     std::unique_ptr<TConfiguration> config;
@@ -160,20 +160,20 @@ TEST_F(GameViewRom, TheMetatileCountStaysInsideTheGameAndTheRom)
     TTilesetHeader h;
     h.BlocksPtr = 0x100;
     h.Field20 = 0; // no attributes: the game's number for a primary
-    EXPECT_EQ(MetatileCountOf(view, h, 2), 640);
+    EXPECT_EQ(MetatileCountOf(view, h, TRomType::FireRedLeafGreen), 640);
     h.Secondary = 1;
-    EXPECT_EQ(MetatileCountOf(view, h, 2), 384);
-    EXPECT_EQ(MetatileCountOf(view, h, 0), 512);
+    EXPECT_EQ(MetatileCountOf(view, h, TRomType::FireRedLeafGreen), 384);
+    EXPECT_EQ(MetatileCountOf(view, h, TRomType::RubySapphire), 512);
     h.BlocksPtr = image.Size() - 40; // two whole metatiles before the end
-    EXPECT_EQ(MetatileCountOf(view, h, 2), 2);
-    EXPECT_EQ(ReadMetatiles(view, h, 2).size(), 2);
+    EXPECT_EQ(MetatileCountOf(view, h, TRomType::FireRedLeafGreen), 2);
+    EXPECT_EQ(ReadMetatiles(view, h, TRomType::FireRedLeafGreen).size(), 2);
     h.BlocksPtr = image.Size() + 16;
-    EXPECT_EQ(MetatileCountOf(view, h, 2), 0);
+    EXPECT_EQ(MetatileCountOf(view, h, TRomType::FireRedLeafGreen), 0);
     // Attributes far behind (more than the game allows) are no count.
     h.BlocksPtr = 0x100;
     h.Secondary = 0;
     h.Field20 = 0x100 + 16 * 2000;
-    EXPECT_EQ(MetatileCountOf(view, h, 2), 640);
+    EXPECT_EQ(MetatileCountOf(view, h, TRomType::FireRedLeafGreen), 640);
 }
 
 TEST_F(GameViewRom, PairingsCountMapsAndTheMostUsedPrimaryLendsItsPalettes)
@@ -186,7 +186,7 @@ TEST_F(GameViewRom, PairingsCountMapsAndTheMostUsedPrimaryLendsItsPalettes)
     Maps({ { { 2, 1 }, { 0, 1 }, { 0, 3 } }, { { 0, 1 }, { 2, 1 }, { 2, 1 } } });
     Open();
 
-    const TMapTables tables { 0x1000, TableAt, 2, 8 };
+    const TMapTables tables { 0x1000, TableAt, TRomType::FireRedLeafGreen, 8 };
     EXPECT_EQ(TilesetPairsOf(TRomView(rom.View()), tables),
         (QList<TTilesetPair> { { 2, 1, 3 }, { 0, 1, 2 }, { 0, 3, 1 } }));
     EXPECT_EQ(PairsOfTileset(*config, 0), (QList<TTilesetPair> { { 0, 1, 2 }, { 0, 3, 1 } }));
@@ -212,9 +212,9 @@ TEST_F(GameViewRom, AMapTableThatLeadsNowhereEndsTheWalk)
     // A second bank whose list points past the end, and a layout pointing at no tileset header.
     image.Word(0x1004, 0x08000000u + 0x7FFFFF0);
     Open();
-    const TMapTables tables { 0x1000, TableAt, 2, 8 };
+    const TMapTables tables { 0x1000, TableAt, TRomType::FireRedLeafGreen, 8 };
     EXPECT_EQ(TilesetPairsOf(TRomView(rom.View()), tables), (QList<TTilesetPair> { { 0, 1, 1 } }));
-    const TMapTables wrongTable { 0x1000, TableAt + 4, 2, 8 };
+    const TMapTables wrongTable { 0x1000, TableAt + 4, TRomType::FireRedLeafGreen, 8 };
     EXPECT_TRUE(TilesetPairsOf(TRomView(rom.View()), wrongTable).isEmpty());
 }
 } // namespace

@@ -91,7 +91,7 @@ protected:
     {
         RomBuilder image = TestGame(OwnRoutineSignature);
         image.Word(0x9600, 0x02000100); // the word at MapHeaderRAM
-        AnimFixtureBuilder f(image, 2);
+        AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen);
         const qint32 graphics = f.Tiles(PatternBytes(0x4000, 1), false);
         const qint32 palettes = f.PaletteBlock();
         for (int n = 0; n < Tilesets; ++n)

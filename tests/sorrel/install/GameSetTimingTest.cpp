@@ -72,7 +72,7 @@ protected:
                     .blocks = Graphics,
                     .anim = g.tilesets[size_t(n)].startup == 0 ? 0 : g.tilesets[size_t(n)].startup + 1,
                     .attr = Graphics + 0x100 });
-        if (romType == 1) // Emerald's two pointer words after tileset 57
+        if (romType == TRomType::Emerald) // Emerald's two pointer words after tileset 57
             image
                 .Word(TilesetHeaderOffset(chain.tilesetTable, romType, 57) + 24,
                     RomAddress + quint32(TilesetHeaderOffset(chain.tilesetTable, romType, 57)))

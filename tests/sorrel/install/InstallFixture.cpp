@@ -21,7 +21,9 @@ QByteArray OwnRoutineBytes()
 void InstallFixture::Build(const QByteArray& gameCode, qint32 count)
 {
     code = gameCode;
-    romType = code == "BPEE" ? 1 : code.startsWith("BP") ? 2 : 0;
+    romType = code == "BPEE"    ? TRomType::Emerald
+        : code.startsWith("BP") ? TRomType::FireRedLeafGreen
+                                : TRomType::RubySapphire;
     tilesetCount = count;
     chain.tilesetCount = count;
     image.GameCode(code);
@@ -64,7 +66,8 @@ void InstallFixture::Open()
 
 qint32 InstallFixture::AnimPtrAt(qint32 n) const
 {
-    return TilesetHeaderOffset(chain.tilesetTable, romType, n) + (romType == 2 ? 16 : 20);
+    return TilesetHeaderOffset(chain.tilesetTable, romType, n)
+        + (romType == TRomType::FireRedLeafGreen ? 16 : 20);
 }
 
 QByteArray InstallFixture::FileBytes() const

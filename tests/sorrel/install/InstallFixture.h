@@ -43,7 +43,7 @@ constexpr quint8 Free = 0xFF;
 // and a tileset table whose AnimPtr fields hold the game's start-up routines.
 class InstallFixture : public ::testing::Test {
 protected:
-    // code: "BPRE" (game type 2), "BPEE" (1) or "AXVE" (0).
+    // code: "BPRE", "BPEE" or "AXVE".
     void Build(const QByteArray& code, qint32 tilesetCount);
     // Writes the image, the settings (AnzTilesets = tilesetCount - 1) and
     // loads the configuration as Load Rom does.
@@ -58,7 +58,7 @@ protected:
     TInsertRoutineResult InsertRoutineCommand();
 
     QByteArray code;
-    qint32 romType = 2;
+    TRomType romType = TRomType::FireRedLeafGreen;
     qint32 tilesetCount = 0;
     EntryPositions entries;
     MapChainLayout chain;

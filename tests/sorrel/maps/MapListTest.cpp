@@ -91,7 +91,7 @@ protected:
     {
         TMapPlaces places;
         places.MapBankTable = 0x1000;
-        places.RomType = 2;
+        places.RomType = TRomType::FireRedLeafGreen;
         places.FirstTilesetHeader = 0x2000;
         places.TilesetCount = 4;
         return ReadMapList(TRomView(image.Image()), places);
@@ -156,7 +156,7 @@ TEST_F(DamagedMapTable, ATableOfPointersEverywhereEndsQuickly)
         hostile.Word(at, 0x08000000u + quint32((at * 2654435761u) % 0x100000 & ~3u));
     TMapPlaces places;
     places.MapBankTable = 0x1000;
-    places.RomType = 2;
+    places.RomType = TRomType::FireRedLeafGreen;
     const TMapList list = ReadMapList(TRomView(hostile.Image()), places);
     EXPECT_LE(list.Maps.size(), MapBounds::MaxMaps);
     EXPECT_FALSE(list.Notes.isEmpty());

@@ -30,7 +30,7 @@ qint32 PlaceAnims(
 AnimatedTestGame::AnimatedTestGame()
     : image(TestGame(InstalledSignature))
 {
-    AnimFixtureBuilder f(image, 2);
+    AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen);
     const MapChainLayout chain;
     // Four metatiles that show tile 0 with palette 0 (none of the animations'
     // tiles), their attributes right behind as in the games.

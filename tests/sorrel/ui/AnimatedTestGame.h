@@ -6,7 +6,7 @@
 #include <QImage>
 
 // The FireRed test game of MainWindowFixture.h with the routine installed and
-// three tilesets of the map chain filled in (table at 0x2000, game type 2):
+// three tilesets of the map chain filled in (table at 0x2000, FireRed):
 //   0: primary, no animation table;
 //   1: secondary, one animation;
 //   2: primary, three animations of different shapes, steps and flags.

@@ -233,7 +233,7 @@ TEST_F(LoadAnimations, OtherErrorsReachTheDefaultErrorBox)
     // end.
     constexpr qint32 PastTheEnd = 0x01000000;
     RomBuilder image = game.image;
-    AnimFixtureBuilder f(image, 2, image.Size());
+    AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen, image.Size());
     const qint32 palettes = f.PaletteBlock();
     const qint32 tiles = f.Tiles(PatternBytes(0x4000, 1), false);
     f.TilesetHeader(TilesetHeaderAt(MapChainLayout(), 3),
@@ -262,7 +262,7 @@ TEST_F(LoadAnimations, OtherErrorsReachTheDefaultErrorBox)
 TEST_F(LoadAnimations, AnAnimationWithoutStepsShowsAnEmptyFrame)
 {
     RomBuilder image = game.image;
-    AnimFixtureBuilder f(image, 2, image.Size());
+    AnimFixtureBuilder f(image, TRomType::FireRedLeafGreen, image.Size());
     const qint32 palettes = f.PaletteBlock(5);
     const qint32 table = f.AnimTable({ { .framesTable = f.FramePointerTable({}),
         .speed = 1,
@@ -306,7 +306,7 @@ TEST_F(LoadAnimations, AfterLoadRomTheSameTilesetIsReadAgain)
     const int n = AnimatedTestGame::ThreeAnimations;
     Load(n);
     RomBuilder changed = game.image;
-    AnimFixtureBuilder f(changed, 2, changed.Size());
+    AnimFixtureBuilder f(changed, TRomType::FireRedLeafGreen, changed.Size());
     const qint32 otherColors = f.PaletteBlock(77);
     changed.Pointer(TilesetHeaderAt(MapChainLayout(), n) + 8, otherColors);
     changed.WriteTo(romPath);

@@ -2,7 +2,7 @@
 
 #include "Lz77Compressor.h"
 
-AnimFixtureBuilder::AnimFixtureBuilder(RomBuilder& rom, qint32 romType, qint32 freeStart)
+AnimFixtureBuilder::AnimFixtureBuilder(RomBuilder& rom, TRomType romType, qint32 freeStart)
     : rom(rom)
     , romType(romType)
     , next(freeStart)
@@ -58,7 +58,7 @@ qint32 AnimFixtureBuilder::AnimTable(const QList<FixtureAnim>& anims)
 void AnimFixtureBuilder::TilesetHeader(qint32 at, const FixtureTileset& t)
 {
     auto pointerOrZero = [](qint32 offset) { return offset ? 0x08000000u + quint32(offset) : 0u; };
-    const bool fireRed = romType == 2;
+    const bool fireRed = romType == TRomType::FireRedLeafGreen;
     rom.Byte(at, t.compressed).Byte(at + 1, t.secondary).Halfword(at + 2, 0);
     rom.Word(at + 4, pointerOrZero(t.tiles)).Word(at + 8, pointerOrZero(t.palettes));
     rom.Word(at + 12, pointerOrZero(t.blocks));

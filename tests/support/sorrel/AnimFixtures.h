@@ -2,6 +2,8 @@
 
 #include "RomBuilder.h"
 
+#include "rom/RomType.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -35,14 +37,14 @@ struct FixtureAnim {
 // Places the data of tilesets and their animations into a RomBuilder, one
 // piece after another (4-aligned) from freeStart. Bytes are written by hand
 // here, independent of the program's own record layouts.
-//   AnimFixtureBuilder f(rom, 2);
+//   AnimFixtureBuilder f(rom, TRomType::FireRedLeafGreen);
 //   qint32 frame = f.Frame(PatternBytes(128, 1));
 //   qint32 table = f.AnimTable({{.framesTable = f.FramePointerTable({frame, frame}), .steps = 1, .tileAmount
 //   = 4}}); f.TilesetHeader(at, {.tiles = f.Tiles(PatternBytes(0x4000, 2), true), .palettes =
 //   f.PaletteBlock(), ...});
 class AnimFixtureBuilder {
 public:
-    AnimFixtureBuilder(RomBuilder& rom, qint32 romType, qint32 freeStart = 0x10000);
+    AnimFixtureBuilder(RomBuilder& rom, TRomType romType, qint32 freeStart = 0x10000);
 
     qint32 Place(const QByteArray& bytes);
     qint32 PaletteBlock(int seed = 0); // 16 palettes of FixtureGbaColor
@@ -57,7 +59,7 @@ public:
 
 private:
     RomBuilder& rom;
-    qint32 romType;
+    TRomType romType;
     qint32 next;
 };
 

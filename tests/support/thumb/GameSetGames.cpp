@@ -1,22 +1,23 @@
 #include "GameSets.h"
 
-#include "anim/GameType.h"
+#include "rom/RomType.h"
 
 namespace GameSets {
 using namespace GameSymbol;
 
 const TGame& FireRed()
 {
-    static const TGame game { "FireRed", "BPRE", GameFireRedLeafGreen, { 0x03000FAE, 0x03000FB0, 0x03000FB8 },
-        { 0x03000FB2, 0x03000FB4, 0x03000FBC },
+    static const TGame game { "FireRed", "BPRE", TRomType::FireRedLeafGreen,
+        { 0x03000FAE, 0x03000FB0, 0x03000FB8 }, { 0x03000FB2, 0x03000FB4, 0x03000FBC },
         { { fr_init_general, false }, { fr_init_celadon, true }, { fr_init_vermilion_gym, true },
-            { fr_init_celadon_gym, true }, { fr_init_silph, true }, { fr_init_mt_ember, true }, { 0, true } } };
+            { fr_init_celadon_gym, true }, { fr_init_silph, true }, { fr_init_mt_ember, true },
+            { 0, true } } };
     return game;
 }
 
 const TGame& Ruby()
 {
-    static const TGame game { "Ruby", "AXVE", GameRubySapphire, { 0x030006C2, 0x030006C4, 0x030006CC },
+    static const TGame game { "Ruby", "AXVE", TRomType::RubySapphire, { 0x030006C2, 0x030006C4, 0x030006CC },
         { 0x030006C6, 0x030006C8, 0x030006D0 },
         { { rs_init_general, false }, { rs_init_building, false }, { rs_init_rustboro, true },
             { rs_init_mauville, true }, { rs_init_lavaridge, true }, { rs_init_ever_grande, true },
@@ -29,7 +30,7 @@ const TGame& Ruby()
 namespace {
 TGame MakeEmerald()
 {
-    TGame g { "Emerald", "BPEE", GameEmerald, { 0x03000F36, 0x03000F38, 0x03000F40 },
+    TGame g { "Emerald", "BPEE", TRomType::Emerald, { 0x03000F36, 0x03000F38, 0x03000F40 },
         { 0x03000F3A, 0x03000F3C, 0x03000F44 }, std::vector<TTileset>(75, TTileset { 0, true }),
         { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 17, 19, 30, 44, 46, 51, 58, 61, 65, 74 } };
     const std::pair<qint32, qint32> startups[] = { { 0, em_init_general }, { 1, em_init_petalburg },

@@ -2,6 +2,8 @@
 
 #include "GameSetSymbols.h"
 
+#include "rom/RomType.h"
+
 #include <QByteArray>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct TTileset {
 struct TGame {
     const char* name;
     const char* code;
-    qint32 romType; // TRom::RomType of the game
+    TRomType romType;
     TSide primary, secondary;
     std::vector<TTileset> tilesets;
     std::vector<qint32> pairs = {}; // the secondaries run, each crossing into the next (empty: all)
