@@ -24,6 +24,12 @@ struct PaletteShapeCase {
     std::array<quint8, 8> numbers; // the door's palette numbers
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const PaletteShapeCase& c, std::ostream* os)
+{
+    *os << c.code << ", size byte " << int(c.sizeByte);
+}
+
 std::ostream& operator<<(std::ostream& out, const PaletteShapeCase& c)
 {
     return out << c.code << " " << c.blocksWide << "x" << c.blocksHigh;

@@ -18,6 +18,12 @@ struct ShapeCase {
     const char* shapeText; // as the messages name it
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+    *os << c.code << " " << c.shape;
+}
+
 std::ostream& operator<<(std::ostream& out, const ShapeCase& c)
 {
     return out << c.code << " size byte " << int(c.sizeByte);

@@ -16,6 +16,12 @@ struct GameTable {
     QJsonObject shapes; // doors of each shape, as info --json counts them
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const GameTable& c, std::ostream* os)
+{
+    *os << c.code;
+}
+
 // FireRed 1.0 has 24 doors of 1 × 1 and 8 of 1 × 2 blocks; door #01's 384
 // bytes end at 0x353228, where door #02's begin.
 quint8 FireRedSize(int door)

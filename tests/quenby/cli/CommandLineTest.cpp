@@ -9,6 +9,12 @@ struct UsageCase {
     QStringList arguments; // "ROM" stands for an existing ROM
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.why << ": quenby-cli " << c.arguments.join(QLatin1Char(' ')).toStdString();
+}
+
 class CliUsage : public QuenbyCliTest, public testing::WithParamInterface<UsageCase> { };
 
 TEST_P(CliUsage, IsExitStatus2WithTheReasonOnStandardErrorAndTheRomUntouched)

@@ -94,6 +94,12 @@ struct BackupCase {
     bool backup;
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const BackupCase& c, std::ostream* os)
+{
+    *os << "settings \"" << c.setting << "\", option \"" << c.option << '"';
+}
+
 class CliImportBackup : public CliImport, public testing::WithParamInterface<BackupCase> { };
 
 TEST_P(CliImportBackup, FollowsTheSettingUnlessAnOptionSaysOtherwise)

@@ -16,6 +16,12 @@ struct RecognitionCase {
     int lastFrame; // the navigator's last tile for a door whose size byte is 0
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const RecognitionCase& c, std::ostream* os)
+{
+    *os << c.code;
+}
+
 class GameRecognition : public testing::TestWithParam<RecognitionCase> { };
 
 TEST_P(GameRecognition, AcceptsOnlyTheExactCodesWithTheirSitesAndLastFrame)

@@ -154,6 +154,12 @@ struct MoveCase {
     int questions; // doors removed, bytes that are not free overwritten: each asked, each answered Yes
 };
 
+// Names the case in a failure instead of its bytes.
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.game << ")";
+}
+
 class DoorTableMoves : public DoorAmountDialog, public ::testing::WithParamInterface<MoveCase> { };
 
 TEST_P(DoorTableMoves, WriteTheTableTheWayTheDialogDescribes)
