@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom/GbaAddress.h"
+
 #include "rom/Errors.h"
 #include "thumb/ThumbDecoder.h"
 
@@ -59,9 +61,10 @@ bool EndsRoutine(const TASMCommandValue& v);
 
 // What a word the routines load points to.
 namespace RoutineValue {
+// Anywhere in the game pak's space, mirrors included.
 inline bool IsRomPointer(quint32 value)
 {
-    return (value & 0xF8000000) == 0x08000000;
+    return GbaAddress::IsGamePakPointer(value);
 }
 inline bool IsVram(quint32 value)
 {

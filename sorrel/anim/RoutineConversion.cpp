@@ -1,6 +1,6 @@
 #include "RoutineConversion.h"
 
-#include "GameType.h"
+#include "rom/RomType.h"
 #include "TilesetHeader.h"
 
 #include "config/Configuration.h"
@@ -53,7 +53,7 @@ void TRoutineConversion::ConvertTilesetRoutines(TTilesetAnimData& state, QList<q
         state.Tileset.Header = ReadTilesetHeader(rom, config.TilesetHeaderAt(t));
         // The table's tileset 61 only: a header added outside the table may get that number too.
         const bool inTable = t < config.TilesetCount() - qint32(config.AddedTilesetHeaders.size());
-        if (t == PaletteTileset && inTable && rom.RomType != GameFireRedLeafGreen) {
+        if (t == PaletteTileset && inTable && rom.RomType != TRomType::FireRedLeafGreen) {
             current = {};
             current.Tileset = t;
             current.Animation = 0;

@@ -1,11 +1,13 @@
 #include "ThumbDecoder.h"
 
+#include "rom/GbaAddress.h"
 #include "rom/Rom.h"
 
 #include <exception>
 
 namespace {
 
+// Where the decoder reads: the offset of a game pak address, mirrors included.
 constexpr quint32 RomAddressMask = 0x7FFFFFF;
 constexpr quint16 ErasedHalfword = 0xFFFF;
 
@@ -303,6 +305,6 @@ QString TThumbDecoder::MakeLabel(qint32 kind, quint32 address, quint32 literal) 
         break;
     }
     const bool intoRom
-        = (literal & 0xF8000000) == 0x08000000 && (literal & RomAddressMask) < quint32(rom.FileLength);
+        = GbaAddress::IsGamePakPointer(literal) && GbaAddress::GamePakOffsetOf(literal) < rom.FileLength;
     return (intoRom ? QStringLiteral("unk_") : QStringLiteral("dword_")) + Hex8(address);
 }
