@@ -6,6 +6,7 @@
 #include "anim/EditorSnapshot.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TimingNotes.h"
+#include "document/SorrelDocument.h"
 #include "gameview/Metatiles.h"
 #include "gameview/TilesetPairing.h"
 #include "gameview/TilesetScene.h"
@@ -134,8 +135,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // How a command that may write the ROM ended.
-    enum class TCommandEnd { Done, NothingDone, Cancelled };
+    using TCommandEnd = TSorrelDocument::TCommandEnd;
     void CreateMenus();
     // An edit in memory as one step of the history; edit returns false when it changed nothing.
     // Returns true when the edit was recorded.
@@ -169,7 +169,6 @@ private:
     QAction* Act_SwitchToExact = nullptr;
     std::unique_ptr<TEditHistory> history;
     std::shared_ptr<const TEditorSnapshot> strokeBefore; // while a paint stroke is under way
-    TRomBackup* romBackup = nullptr;
     // End of undo, redo, unsaved edits and the automatic backup
 
 private:
@@ -195,6 +194,7 @@ private:
     void Guarded(void (TSorrelMainForm::*handler)());
 
     TRom& rom;
+    TSorrelDocument document { rom };
     TConfiguration& configuration;
     TTilesetAnimData& state;
     IFileChooser& romChooser;

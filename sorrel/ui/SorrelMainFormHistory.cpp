@@ -42,8 +42,8 @@ void TSorrelMainForm::CreateMenus()
     Act_Backup->setCheckable(true);
     Act_Backup->setEnabled(false);
     connect(Act_Backup, &QAction::toggled, this, [this](bool on) {
-        if (romBackup)
-            romBackup->SetEnabled(on);
+        if (TRomBackup* backup = document.RomBackup())
+            backup->SetEnabled(on);
     });
     Act_SwitchToExact = options->addAction(QStringLiteral("Switch to Exact Game Timing..."));
     Act_SwitchToExact->setObjectName(QStringLiteral("Act_SwitchToExact"));
@@ -57,8 +57,7 @@ void TSorrelMainForm::CreateMenus()
 
 void TSorrelMainForm::SetRomBackup(TRomBackup& backup)
 {
-    romBackup = &backup;
-    rom.BeforeFirstWrite = [&backup](TRom& r) { backup.BeforeFirstWrite(r.FileName); };
+    document.SetRomBackup(&backup);
     const QSignalBlocker block(Act_Backup);
     Act_Backup->setChecked(backup.Enabled());
     Act_Backup->setEnabled(true);
@@ -94,13 +93,10 @@ bool TSorrelMainForm::RunWritingCommand(const QString& name, const std::function
     const std::shared_ptr<const TEditorSnapshot> before = TakeSnapshot(state, TileSnapshot());
     std::optional<TRomChange> change;
     try {
-        // The transaction rolls back when it ends without a commit.
-        TRomTransaction transaction(rom);
-        const TCommandEnd end = command();
+        TCommandEnd end = TCommandEnd::NothingDone;
+        change = document.RunWriting([&] { return end = command(); });
         if (end == TCommandEnd::NothingDone)
             return false;
-        if (end == TCommandEnd::Done)
-            change = transaction.Commit();
     } catch (const EBackupDeclined&) {
         // The user chose not to change the ROM without a backup: nothing more to say.
         RestoreSnapshot(*before, false);
