@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class IFileChooser;
 class TRomBackup;
 
 // The open document: the ROM the window and sorrel-cli edit, and how every
@@ -22,6 +23,24 @@ public:
 
     TRom& Rom() const { return rom; }
 
+    // What the last Load Rom left: a ROM read and ready, or none because the
+    // file chosen could not be opened or read.
+    enum class TRomState { NoRom, Loaded, Failed };
+    TRomState RomState() const { return romState; }
+    // The file whose Load Rom failed (with Failed).
+    QString FailedFile() const { return failedFile; }
+
+    // Load Rom's file, as chooser answers (startFolder: where its dialog starts
+    // when no ROM was chosen before). True when a ROM was opened; reading it
+    // with ReadOpenedRom completes Load Rom. A cancelled dialog leaves the open
+    // ROM open; a chosen file that did not open, or failed while opening,
+    // leaves none (Failed). Errors are passed on.
+    bool OpenRom(IFileChooser& chooser, const QString& startFolder);
+    // Reads the ROM OpenRom opened (its configuration and the first look at
+    // it): Loaded when read returns; an error closes the ROM (Failed) and is
+    // passed on.
+    void ReadOpenedRom(const std::function<void()>& read);
+
     // Copies the ROM file before its first change; null: no copy is made.
     void SetRomBackup(TRomBackup* backup);
     TRomBackup* RomBackup() const { return romBackup; }
@@ -34,6 +53,11 @@ public:
         const std::function<TCommandEnd()>& command, TWriteMode mode = TWriteMode::Write);
 
 private:
+    // The error that stopped Load Rom is the one passed on, not one of closing.
+    void CloseFailedRom(const QString& fileName);
+
     TRom& rom;
     TRomBackup* romBackup = nullptr;
+    TRomState romState = TRomState::NoRom;
+    QString failedFile;
 };

@@ -482,8 +482,8 @@ private:
     void NewAnimationFromSelection();
     bool SelectionFitsLoadedTileset(const TTileRun& run) const;
     TNewAnimationQuestion askNewAnimation;
-    // A Load Rom that failed after the file was opened leaves no ROM open.
-    void CloseFailedRom(const QString& fileName);
+    // After a Load Rom that left no ROM open: the window as it is without one.
+    void ShowIfRomFailed();
     QAction* Act_TilesetView = nullptr;
     QMenu* Mnu_PairedTileset = nullptr;
     QPointer<TTilesetViewForm> tilesetView;

@@ -1,5 +1,6 @@
-// The open document without a window: a writing command keeps its writes
-// only when it ends Done, a dry run keeps none, and the backup comes first.
+// The open document without a window: what Load Rom leaves on success and
+// failure, a writing command that keeps its writes only when it ends Done, a
+// dry run that keeps none, and the backup first.
 #include "RomBuilder.h"
 #include "SorrelTestSupport.h"
 #include "document/SorrelDocument.h"
@@ -118,6 +119,53 @@ TEST_F(SorrelDocument, BackupBeforeTheFirstWriteAndADeclinedOneWritesNothing)
     EXPECT_EQ(document.RomBackup(), nullptr);
     EXPECT_TRUE(document.RunWriting(WritesAndEnds(TEnd::Done))) << "no backup, no question";
     EXPECT_NE(ReadWholeFile(other), original);
+}
+
+using TState = TSorrelDocument::TRomState;
+
+TEST_F(SorrelDocument, LoadRomKeepsTheRomWhenCancelledAndLeavesNoneWhenTheChosenFileFails)
+{
+    rom.CloseFile();
+    ScriptedChooser chooser;
+    chooser.Answers = { path, std::nullopt, dir.filePath(QStringLiteral("missing.gba")) };
+    ASSERT_TRUE(document.OpenRom(chooser, QString()));
+    EXPECT_EQ(document.RomState(), TState::NoRom) << "opened, not read yet";
+    document.ReadOpenedRom([] {});
+    EXPECT_EQ(document.RomState(), TState::Loaded);
+
+    EXPECT_FALSE(document.OpenRom(chooser, QString()));
+    EXPECT_TRUE(rom.Opened) << "a cancelled dialog leaves the open ROM open";
+    EXPECT_EQ(document.RomState(), TState::Loaded);
+
+    EXPECT_FALSE(document.OpenRom(chooser, QString()));
+    EXPECT_FALSE(rom.Opened);
+    EXPECT_EQ(document.RomState(), TState::Failed);
+    EXPECT_EQ(document.FailedFile(), dir.filePath(QStringLiteral("missing.gba")));
+
+    chooser.Answers = { path, dir.filePath(QStringLiteral("packed.zip")) };
+    ASSERT_TRUE(document.OpenRom(chooser, QString()));
+    document.ReadOpenedRom([] {});
+    EXPECT_THROW(document.OpenRom(chooser, QString()), EVarkoError);
+    EXPECT_FALSE(rom.Opened) << "failed while opening: the ROM before it is closed too";
+    EXPECT_EQ(document.RomState(), TState::Failed);
+    EXPECT_EQ(document.FailedFile(), dir.filePath(QStringLiteral("packed.zip")));
+}
+
+TEST_F(SorrelDocument, LoadRomThatFailsWhileReadingLeavesNoRomAndPassesTheErrorOn)
+{
+    rom.CloseFile();
+    ScriptedChooser chooser;
+    chooser.Answers = { path, path };
+    ASSERT_TRUE(document.OpenRom(chooser, QString()));
+    EXPECT_THROW(document.ReadOpenedRom([] { throw EInOutError(QStringLiteral("damaged")); }), EInOutError);
+    EXPECT_FALSE(rom.Opened);
+    EXPECT_EQ(document.RomState(), TState::Failed);
+    EXPECT_EQ(document.FailedFile(), path);
+
+    ASSERT_TRUE(document.OpenRom(chooser, QString()));
+    document.ReadOpenedRom([] {});
+    EXPECT_EQ(document.RomState(), TState::Loaded);
+    EXPECT_TRUE(rom.Opened);
 }
 
 } // namespace
