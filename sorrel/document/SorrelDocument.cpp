@@ -11,9 +11,13 @@ TSorrelDocument::TSorrelDocument(TRom& rom)
 
 bool TSorrelDocument::OpenRom(IFileChooser& chooser, const QString& startFolder)
 {
+    const QString before = rom.FileName;
     bool opened = false;
     bool dialogReturned = false;
     const auto leftBehind = qScopeGuard([&] {
+        // The history belongs to the ROM that was open before.
+        if (opened || !rom.Opened || rom.FileName != before)
+            history.Clear();
         // A chosen file that did not open (or failed while opening) closed the ROM before it.
         if (!opened && (!dialogReturned || !rom.Opened) && !rom.FileName.isEmpty())
             CloseFailedRom(rom.FileName);
@@ -42,6 +46,7 @@ void TSorrelDocument::CloseFailedRom(const QString& fileName)
 {
     romState = TRomState::Failed;
     failedFile = fileName;
+    history.Clear();
     try {
         rom.CloseFile();
     } catch (...) {
@@ -68,4 +73,26 @@ std::optional<TRomChange> TSorrelDocument::RunWriting(
     if (mode == TWriteMode::DryRun)
         return rom.PendingChange();
     return transaction.Commit();
+}
+
+std::optional<TEditStep> TSorrelDocument::Undo()
+{
+    if (!history.CanUndo())
+        return std::nullopt;
+    TEditStep step = history.UndoStep();
+    if (!step.Change.isEmpty())
+        rom.Revert(step.Change);
+    history.Undone();
+    return step;
+}
+
+std::optional<TEditStep> TSorrelDocument::Redo()
+{
+    if (!history.CanRedo())
+        return std::nullopt;
+    TEditStep step = history.RedoStep();
+    if (!step.Change.isEmpty())
+        rom.Reapply(step.Change);
+    history.Redone();
+    return step;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anim/EditHistory.h"
 #include "rom/Rom.h"
 
 #include <functional>
@@ -8,8 +9,9 @@
 class IFileChooser;
 class TRomBackup;
 
-// The open document: the ROM the window and sorrel-cli edit, and how every
-// command that writes it runs, all or nothing and after the backup.
+// The open document: the ROM the window and sorrel-cli edit, how every
+// command that writes it runs, all or nothing and after the backup, and the
+// history of undo and redo.
 class TSorrelDocument {
 public:
     // How a command that may write the ROM ended.
@@ -52,6 +54,17 @@ public:
     std::optional<TRomChange> RunWriting(
         const std::function<TCommandEnd()>& command, TWriteMode mode = TWriteMode::Write);
 
+    // The steps of the open ROM; a ROM closed or opened in its place starts
+    // an empty one.
+    TEditHistory& History() { return history; }
+    const TEditHistory& History() const { return history; }
+    // Takes the last step back: puts its writes back into the ROM, then moves
+    // the history over it. Returns the step; none when there is nothing to
+    // undo. An error (the bytes changed since) leaves the history as it was.
+    std::optional<TEditStep> Undo();
+    // Does the next step again, as Undo takes one back.
+    std::optional<TEditStep> Redo();
+
 private:
     // The error that stopped Load Rom is the one passed on, not one of closing.
     void CloseFailedRom(const QString& fileName);
@@ -60,4 +73,5 @@ private:
     TRomBackup* romBackup = nullptr;
     TRomState romState = TRomState::NoRom;
     QString failedFile;
+    TEditHistory history;
 };

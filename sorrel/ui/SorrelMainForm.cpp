@@ -41,7 +41,6 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     setObjectName(QStringLiteral("SorrelMainForm"));
     // The title shows the modified mark while edits wait to be saved.
     setWindowTitle(QLatin1String(Caption) + QLatin1String("[*]"));
-    history = std::make_unique<TEditHistory>();
     // The menu bar sits above the client area, which keeps the design's size and positions.
     Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("SorrelMainForm_Client"));
@@ -206,11 +205,10 @@ void TSorrelMainForm::UpdateRoutineButtons()
     Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table || (exact && exact->FirstVersion));
 }
 
-// The history and the edits belong to the ROM that was open before.
+// The edits belong to the ROM that was open before (the document forgets its history).
 void TSorrelMainForm::ForgetClosedRom()
 {
     animationsReadOnly = false;
-    history->Clear();
     strokeBefore.reset();
     ForgetLoadedTileset();
     ForgetTimingNotes();

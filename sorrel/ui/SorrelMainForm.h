@@ -127,7 +127,7 @@ public:
     void SetRomBackup(TRomBackup& backup);
     void Undo();
     void Redo();
-    const TEditHistory& History() const { return *history; }
+    const TEditHistory& History() const { return document.History(); }
     // Save Animations as one step; true when everything was saved.
     bool SaveAnimations();
 
@@ -167,7 +167,6 @@ private:
     QAction* Act_Redo = nullptr;
     QAction* Act_Backup = nullptr;
     QAction* Act_SwitchToExact = nullptr;
-    std::unique_ptr<TEditHistory> history;
     std::shared_ptr<const TEditorSnapshot> strokeBefore; // while a paint stroke is under way
     // End of undo, redo, unsaved edits and the automatic backup
 

@@ -1,6 +1,6 @@
 // The open document without a window: what Load Rom leaves on success and
 // failure, a writing command that keeps its writes only when it ends Done, a
-// dry run that keeps none, and the backup first.
+// dry run that keeps none, the backup first, and undo and redo of the writes.
 #include "RomBuilder.h"
 #include "SorrelTestSupport.h"
 #include "document/SorrelDocument.h"
@@ -166,6 +166,36 @@ TEST_F(SorrelDocument, LoadRomThatFailsWhileReadingLeavesNoRomAndPassesTheErrorO
     document.ReadOpenedRom([] {});
     EXPECT_EQ(document.RomState(), TState::Loaded);
     EXPECT_TRUE(rom.Opened);
+}
+
+TEST_F(SorrelDocument, UndoPutsTheWritesBackRedoWritesThemAgainAndANewRomStartsAnEmptyHistory)
+{
+    EXPECT_FALSE(document.Undo());
+    std::optional<TRomChange> change = document.RunWriting(WritesAndEnds(TEnd::Done));
+    ASSERT_TRUE(change);
+    const QByteArray written = ReadWholeFile(path);
+    document.History().Record({ QStringLiteral("Save Animations"), nullptr, nullptr, std::move(*change) });
+
+    const std::optional<TEditStep> undone = document.Undo();
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->Name, QStringLiteral("Save Animations"));
+    ExpectUnchanged();
+    EXPECT_FALSE(document.Undo());
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(ReadWholeFile(path), written);
+    EXPECT_FALSE(document.Redo());
+
+    // Bytes changed since the step: undo is refused and the step stays.
+    rom.WriteWord(0x800, 0);
+    EXPECT_THROW(document.Undo(), ERomChangedSince);
+    EXPECT_TRUE(document.History().CanUndo());
+
+    ScriptedChooser chooser;
+    chooser.Answers = { std::nullopt, path };
+    EXPECT_FALSE(document.OpenRom(chooser, QString()));
+    EXPECT_TRUE(document.History().CanUndo()) << "a cancelled Load Rom keeps the history";
+    ASSERT_TRUE(document.OpenRom(chooser, QString()));
+    EXPECT_EQ(document.History().Size(), 0);
 }
 
 } // namespace
