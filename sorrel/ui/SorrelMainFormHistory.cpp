@@ -213,8 +213,9 @@ void TSorrelMainForm::UpdateEditState()
                                           : QString();
     Act_Undo->setText(
         undo ? QLatin1String(UndoCaption) + QLatin1Char(' ') + undoName : QLatin1String(UndoCaption));
-    Act_Redo->setText(redo ? QLatin1String(RedoCaption) + QLatin1Char(' ') + document.History().RedoStep().Name
-                           : QLatin1String(RedoCaption));
+    Act_Redo->setText(redo
+            ? QLatin1String(RedoCaption) + QLatin1Char(' ') + document.History().RedoStep().Name
+            : QLatin1String(RedoCaption));
 }
 
 bool TSorrelMainForm::ConfirmDiscardingEdits()

@@ -20,7 +20,8 @@ TEST(ExactTimingEditing, DivisorShownIsTheMaskOrTwoToTheSpeedBounded)
 {
     EXPECT_EQ(ModuloDivisorOf(ModuloHeader(12)), 12);
     TAnimHeader h;
-    for (const auto& [speed, divisor] : { std::pair { 0, 1 }, { 4, 16 }, { 7, 128 }, { 8, 255 }, { 200, 255 } }) {
+    for (const auto& [speed, divisor] :
+        { std::pair { 0, 1 }, { 4, 16 }, { 7, 128 }, { 8, 255 }, { 200, 255 } }) {
         h.Speed = quint8(speed);
         EXPECT_EQ(ModuloDivisorOf(h), divisor) << "speed " << speed;
     }

@@ -1,9 +1,9 @@
 // The open document without a window: what Load Rom leaves on success and
 // failure, a writing command that keeps its writes only when it ends Done, a
 // dry run that keeps none, the backup first, and undo and redo of the writes.
+#include "document/SorrelDocument.h"
 #include "RomBuilder.h"
 #include "SorrelTestSupport.h"
-#include "document/SorrelDocument.h"
 #include "rom/Errors.h"
 #include "rom/RomBackup.h"
 
