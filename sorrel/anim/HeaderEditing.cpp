@@ -66,3 +66,35 @@ TAnimSize WiderShape(const TAnimData& d, int tileAmount)
             return { quint8(w), quint8(tileAmount / w) };
     return { d.Width, d.Height };
 }
+
+int ModuloDivisorOf(const TAnimHeader& h)
+{
+    // Speed comes from the ROM: bounded before it shifts.
+    return h.Has(AnimFlag::hasModuloPhase) ? h.SpeedMask : (h.Speed >= 8 ? 255 : 1 << h.Speed);
+}
+
+void ApplyExactTiming(
+    TAnimHeader& h, int speed, const std::optional<TExactTimingEntry>& entry, TTilesetAnimData& state)
+{
+    const bool modulo = entry ? entry->ModuloPhase : h.Has(AnimFlag::hasModuloPhase);
+    if (!modulo) {
+        h.Speed = quint8(speed);
+        h.SpeedMask = quint8((1 << h.Speed) - 1);
+    } else if (entry && (!h.Has(AnimFlag::hasModuloPhase) || entry->ModuloDivisor != h.SpeedMask)) {
+        h.SpeedMask = quint8(entry->ModuloDivisor);
+    }
+    h.Set(AnimFlag::hasModuloPhase, modulo);
+    if (!entry)
+        return;
+    if (state.Tileset.Header.Secondary != 0)
+        h.Set(AnimFlag::usesPrimaryTimer, entry->UsesPrimaryTimer);
+    if (entry->CounterLength != state.CounterLength) {
+        state.CounterLength = quint16(entry->CounterLength);
+        state.CounterLengthChanged = true;
+    }
+}
+
+bool CounterLengthAccepted(int entered, int loaded)
+{
+    return entered != 0 || entered == loaded;
+}

@@ -2,6 +2,8 @@
 
 #include "AnimModel.h"
 
+#include <optional>
+
 // Changes to one animation that the option panel applies in memory; saving
 // later writes what the change marks name.
 
@@ -27,3 +29,28 @@ void SetTileAmount(TAnimHeader& h, TAnimData& d, int tileAmount);
 // tileAmount, as width and height in 8 bits; d's own when there is none.
 TAnimSize NarrowerShape(const TAnimData& d, int tileAmount);
 TAnimSize WiderShape(const TAnimData& d, int tileAmount);
+
+// The extended routine's fields of a header and its side, as the option
+// panel's row holds them (shown for a loaded tileset of a ROM with that routine).
+struct TExactTimingEntry {
+    bool ModuloPhase = false;
+    int ModuloDivisor = 1; // 1 to 255
+    bool UsesPrimaryTimer = false;
+    int CounterLength = 0;
+};
+
+// The divisor the row shows for h: its SpeedMask with a modulo phase, else
+// 2^Speed, which runs the same frames should the phase be turned on.
+int ModuloDivisorOf(const TAnimHeader& h);
+
+// Applies the speed (the exponent of a mask header) and the row, when shown,
+// to h. A modulo header keeps its Speed and SpeedMask as loaded unless the
+// divisor changes; a primary tileset's headers always read the primary
+// timer. A counter length other than state's is stored there, marked
+// CounterLengthChanged.
+void ApplyExactTiming(
+    TAnimHeader& h, int speed, const std::optional<TExactTimingEntry>& entry, TTilesetAnimData& state);
+
+// At 0 the counter stands still: a length of 0 loaded from the ROM may stay;
+// the user cannot set one.
+bool CounterLengthAccepted(int entered, int loaded);

@@ -154,19 +154,16 @@ std::optional<TRomChange> TCliContext::RunWriting(const std::function<bool()>& c
         userSettings = std::make_unique<QSettings>();
         backup = std::make_unique<TRomBackup>(
             *userSettings, [](const QString& question) { return AskYesNo(question, false); });
-        Rom.BeforeFirstWrite = [b = backup.get()](TRom& r) { b->BeforeFirstWrite(r.FileName); };
+        Document.SetRomBackup(backup.get());
     }
-    const auto forgetBackup = qScopeGuard([this] { Rom.BeforeFirstWrite = nullptr; });
+    const auto forgetBackup = qScopeGuard([this] { Document.SetRomBackup(nullptr); });
     const QStringList backupsBefore = TRomBackup::BackupsOf(Rom.FileName);
-    std::optional<TRomChange> change;
-    {
-        TRomTransaction transaction(Rom);
-        if (!command())
-            return std::nullopt;
-        // A dry run ends with the transaction open: leaving the scope puts
-        // the copy in memory back, and the file was never opened for writing.
-        change = Options.DryRun ? Rom.PendingChange() : transaction.Commit();
-    }
+    using TEnd = TSorrelDocument::TCommandEnd;
+    const std::optional<TRomChange> change
+        = Document.RunWriting([&command] { return command() ? TEnd::Done : TEnd::Cancelled; },
+            Options.DryRun ? TSorrelDocument::TWriteMode::DryRun : TSorrelDocument::TWriteMode::Write);
+    if (!change)
+        return std::nullopt;
 
     QString copy;
     const QStringList backupsAfter = TRomBackup::BackupsOf(Rom.FileName);

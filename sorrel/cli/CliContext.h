@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/SorrelDocument.h"
 #include "rom/Messages.h"
 #include "rom/Rom.h"
 
@@ -33,6 +34,8 @@ public:
 
     const TCliOptions Options;
     TRom Rom;
+    // Runs the writing commands on Rom.
+    TSorrelDocument Document { Rom };
     std::unique_ptr<TConfiguration> Config;
     // The --json object; commands add their fields.
     QJsonObject Result;

@@ -41,7 +41,6 @@ TSorrelMainForm::TSorrelMainForm(TRom& rom, TConfiguration& configuration, TTile
     setObjectName(QStringLiteral("SorrelMainForm"));
     // The title shows the modified mark while edits wait to be saved.
     setWindowTitle(QLatin1String(Caption) + QLatin1String("[*]"));
-    history = std::make_unique<TEditHistory>();
     // The menu bar sits above the client area, which keeps the design's size and positions.
     Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("SorrelMainForm_Client"));
@@ -138,23 +137,15 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     // A cancelled dialog leaves the open ROM open, with its history and edits.
     const QString before = rom.FileName;
     bool opened = false;
-    bool dialogReturned = false;
     const auto leftBehind = qScopeGuard([&] {
         if (!opened && (!rom.Opened || rom.FileName != before))
             ForgetClosedRom();
-        // A chosen file that did not open (or failed while opening) closed the ROM before it.
-        if (!opened && (!dialogReturned || !rom.Opened) && !rom.FileName.isEmpty()) {
-            try {
-                CloseFailedRom(rom.FileName);
-            } catch (...) {
-                // The error that stopped Load Rom is the one to show.
-            }
-        }
+        if (!opened)
+            ShowIfRomFailed();
         // Also when the ROM is opened at start-up, outside a guarded command.
         UpdateWindowTitle();
     });
-    opened = rom.OpenWithDialog(chooser, places.StartFolder(TRememberedPlaces::TDialog::Rom, QString()));
-    dialogReturned = true;
+    opened = document.OpenRom(chooser, places.StartFolder(TRememberedPlaces::TDialog::Rom, QString()));
     if (!opened)
         return;
     ForgetClosedRom();
@@ -163,24 +154,17 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
     ShowStatus(
         QStringLiteral("Opened %1 (%2)").arg(QFileInfo(rom.FileName).fileName(), rom.Header.mid(12, 4)));
 
-    // Reading what the settings name may fail on a damaged image.
-    const QString opening = rom.FileName;
-    auto failed = qScopeGuard([&] {
-        try {
-            CloseFailedRom(opening);
-        } catch (...) {
-            // The error that stopped Load Rom is the one to show.
-        }
-    });
-    configuration.LoadConfiguration();
-    ForgetLoadedTileset();
+    const auto failed = qScopeGuard([&] { ShowIfRomFailed(); });
+    document.ReadOpenedRom([&] {
+        configuration.LoadConfiguration();
+        ForgetLoadedTileset();
 
-    Spin_TilesetNumber->setValue(0);
-    Cmd_Add->setEnabled(false);
-    Cmd_Remove->setEnabled(false);
-    SetAmountOfAnimations(0);
-    UpdateRoutineButtons();
-    failed.dismiss();
+        Spin_TilesetNumber->setValue(0);
+        Cmd_Add->setEnabled(false);
+        Cmd_Remove->setEnabled(false);
+        SetAmountOfAnimations(0);
+        UpdateRoutineButtons();
+    });
     RefreshTilesetView();
     ShowStatus(statusText
         + (!Cmd_InsertRoutine->isEnabled()
@@ -192,16 +176,21 @@ void TSorrelMainForm::LoadRomWith(IFileChooser& chooser)
 
 // The error box follows; behind it the window says what is true: no ROM is
 // open, and nothing that needs one can be started.
-void TSorrelMainForm::CloseFailedRom(const QString& fileName)
+void TSorrelMainForm::ShowIfRomFailed()
 {
-    rom.CloseFile();
-    ForgetClosedRom();
-    Cmd_InsertRoutine->setEnabled(false);
-    Cmd_LoadAnimations->setEnabled(false);
-    Cmd_Add->setEnabled(false);
-    Act_SwitchToExact->setEnabled(false);
-    SetAmountOfAnimations(0);
-    ShowStatus(QString::fromLatin1(NoRomOpenStatus).arg(QFileInfo(fileName).fileName()));
+    if (document.RomState() != TSorrelDocument::TRomState::Failed)
+        return;
+    try {
+        ForgetClosedRom();
+        Cmd_InsertRoutine->setEnabled(false);
+        Cmd_LoadAnimations->setEnabled(false);
+        Cmd_Add->setEnabled(false);
+        Act_SwitchToExact->setEnabled(false);
+        SetAmountOfAnimations(0);
+        ShowStatus(QString::fromLatin1(NoRomOpenStatus).arg(QFileInfo(document.FailedFile()).fileName()));
+    } catch (...) {
+        // The error that stopped Load Rom is the one to show.
+    }
 }
 
 // Insert Routine is usable until the routine is installed; Load Animations for every open ROM.
@@ -216,11 +205,10 @@ void TSorrelMainForm::UpdateRoutineButtons()
     Act_SwitchToExact->setEnabled(routine == TInstalledRoutine::Table || (exact && exact->FirstVersion));
 }
 
-// The history and the edits belong to the ROM that was open before.
+// The edits belong to the ROM that was open before (the document forgets its history).
 void TSorrelMainForm::ForgetClosedRom()
 {
     animationsReadOnly = false;
-    history->Clear();
     strokeBefore.reset();
     ForgetLoadedTileset();
     ForgetTimingNotes();

@@ -6,6 +6,7 @@
 #include "anim/EditorSnapshot.h"
 #include "anim/RoutineInstall.h"
 #include "anim/TimingNotes.h"
+#include "document/SorrelDocument.h"
 #include "gameview/Metatiles.h"
 #include "gameview/TilesetPairing.h"
 #include "gameview/TilesetScene.h"
@@ -126,7 +127,7 @@ public:
     void SetRomBackup(TRomBackup& backup);
     void Undo();
     void Redo();
-    const TEditHistory& History() const { return *history; }
+    const TEditHistory& History() const { return document.History(); }
     // Save Animations as one step; true when everything was saved.
     bool SaveAnimations();
 
@@ -134,8 +135,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // How a command that may write the ROM ended.
-    enum class TCommandEnd { Done, NothingDone, Cancelled };
+    using TCommandEnd = TSorrelDocument::TCommandEnd;
     void CreateMenus();
     // An edit in memory as one step of the history; edit returns false when it changed nothing.
     // Returns true when the edit was recorded.
@@ -167,9 +167,7 @@ private:
     QAction* Act_Redo = nullptr;
     QAction* Act_Backup = nullptr;
     QAction* Act_SwitchToExact = nullptr;
-    std::unique_ptr<TEditHistory> history;
     std::shared_ptr<const TEditorSnapshot> strokeBefore; // while a paint stroke is under way
-    TRomBackup* romBackup = nullptr;
     // End of undo, redo, unsaved edits and the automatic backup
 
 private:
@@ -195,6 +193,7 @@ private:
     void Guarded(void (TSorrelMainForm::*handler)());
 
     TRom& rom;
+    TSorrelDocument document { rom };
     TConfiguration& configuration;
     TTilesetAnimData& state;
     IFileChooser& romChooser;
@@ -482,8 +481,8 @@ private:
     void NewAnimationFromSelection();
     bool SelectionFitsLoadedTileset(const TTileRun& run) const;
     TNewAnimationQuestion askNewAnimation;
-    // A Load Rom that failed after the file was opened leaves no ROM open.
-    void CloseFailedRom(const QString& fileName);
+    // After a Load Rom that left no ROM open: the window as it is without one.
+    void ShowIfRomFailed();
     QAction* Act_TilesetView = nullptr;
     QMenu* Mnu_PairedTileset = nullptr;
     QPointer<TTilesetViewForm> tilesetView;

@@ -5,6 +5,7 @@
 #include "SpinLimits.h"
 
 #include "anim/AnimModel.h"
+#include "anim/HeaderEditing.h"
 #include "anim/InstalledRoutine.h"
 #include "rom/Messages.h"
 
@@ -68,10 +69,7 @@ void TSorrelMainForm::FillExactTimingRow(const TAnimHeader& h)
         const QSignalBlocker blockCheck(Chk_ModuloPhase);
         const QSignalBlocker blockSpin(Spin_ModuloDivisor);
         Chk_ModuloPhase->setChecked(h.Has(AnimFlag::hasModuloPhase));
-        // For a mask header the divisor 2^Speed runs the same frames, should the box be checked
-        // (Speed comes from the ROM: bounded before it shifts).
-        ShowLoadedValue(Spin_ModuloDivisor,
-            h.Has(AnimFlag::hasModuloPhase) ? h.SpeedMask : (h.Speed >= 8 ? 255 : 1 << h.Speed));
+        ShowLoadedValue(Spin_ModuloDivisor, ModuloDivisorOf(h));
     }
     Chk_UsesPrimaryTimer->setChecked(h.Has(AnimFlag::usesPrimaryTimer));
     Spin_CounterLength->setValue(state.CounterLength);
@@ -104,34 +102,19 @@ void TSorrelMainForm::UpdateModuloControls()
     UpdateSpeedInFrames();
 }
 
-// A length of 0 loaded from the ROM may stay; the user cannot set one.
 bool TSorrelMainForm::CheckCounterLength() const
 {
-    if (!ExactTimingShown() || Spin_CounterLength->value() != 0
-        || Spin_CounterLength->value() == state.CounterLength)
+    if (!ExactTimingShown() || CounterLengthAccepted(Spin_CounterLength->value(), state.CounterLength))
         return true;
     ShowError(QLatin1String(CounterLengthMessage));
     return false;
 }
 
-// A modulo header keeps its Speed and SpeedMask as loaded unless the divisor changes.
 void TSorrelMainForm::ApplyExactTimingRow(TAnimHeader& h)
 {
-    const bool modulo = ExactTimingShown() ? Chk_ModuloPhase->isChecked() : h.Has(AnimFlag::hasModuloPhase);
-    if (!modulo) {
-        h.Speed = quint8(SBar_Speed->value());
-        h.SpeedMask = quint8((1 << h.Speed) - 1);
-    } else if (ExactTimingShown()
-        && (!h.Has(AnimFlag::hasModuloPhase) || Spin_ModuloDivisor->value() != h.SpeedMask)) {
-        h.SpeedMask = quint8(Spin_ModuloDivisor->value());
-    }
-    h.Set(AnimFlag::hasModuloPhase, modulo);
-    if (!ExactTimingShown())
-        return;
-    if (state.Tileset.Header.Secondary != 0)
-        h.Set(AnimFlag::usesPrimaryTimer, Chk_UsesPrimaryTimer->isChecked());
-    if (Spin_CounterLength->value() != state.CounterLength) {
-        state.CounterLength = quint16(Spin_CounterLength->value());
-        state.CounterLengthChanged = true;
-    }
+    std::optional<TExactTimingEntry> entry;
+    if (ExactTimingShown())
+        entry = TExactTimingEntry { Chk_ModuloPhase->isChecked(), Spin_ModuloDivisor->value(),
+            Chk_UsesPrimaryTimer->isChecked(), Spin_CounterLength->value() };
+    ApplyExactTiming(h, SBar_Speed->value(), entry, state);
 }

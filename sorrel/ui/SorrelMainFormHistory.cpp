@@ -42,8 +42,8 @@ void TSorrelMainForm::CreateMenus()
     Act_Backup->setCheckable(true);
     Act_Backup->setEnabled(false);
     connect(Act_Backup, &QAction::toggled, this, [this](bool on) {
-        if (romBackup)
-            romBackup->SetEnabled(on);
+        if (TRomBackup* backup = document.RomBackup())
+            backup->SetEnabled(on);
     });
     Act_SwitchToExact = options->addAction(QStringLiteral("Switch to Exact Game Timing..."));
     Act_SwitchToExact->setObjectName(QStringLiteral("Act_SwitchToExact"));
@@ -57,8 +57,7 @@ void TSorrelMainForm::CreateMenus()
 
 void TSorrelMainForm::SetRomBackup(TRomBackup& backup)
 {
-    romBackup = &backup;
-    rom.BeforeFirstWrite = [&backup](TRom& r) { backup.BeforeFirstWrite(r.FileName); };
+    document.SetRomBackup(&backup);
     const QSignalBlocker block(Act_Backup);
     Act_Backup->setChecked(backup.Enabled());
     Act_Backup->setEnabled(true);
@@ -84,7 +83,7 @@ bool TSorrelMainForm::RunEditStep(const QString& name, const std::function<bool(
         throw;
     }
     if (changed)
-        history->Record({ name, before, TakeSnapshot(state, TileSnapshot()), {} });
+        document.History().Record({ name, before, TakeSnapshot(state, TileSnapshot()), {} });
     return changed;
 }
 
@@ -94,13 +93,10 @@ bool TSorrelMainForm::RunWritingCommand(const QString& name, const std::function
     const std::shared_ptr<const TEditorSnapshot> before = TakeSnapshot(state, TileSnapshot());
     std::optional<TRomChange> change;
     try {
-        // The transaction rolls back when it ends without a commit.
-        TRomTransaction transaction(rom);
-        const TCommandEnd end = command();
+        TCommandEnd end = TCommandEnd::NothingDone;
+        change = document.RunWriting([&] { return end = command(); });
         if (end == TCommandEnd::NothingDone)
             return false;
-        if (end == TCommandEnd::Done)
-            change = transaction.Commit();
     } catch (const EBackupDeclined&) {
         // The user chose not to change the ROM without a backup: nothing more to say.
         RestoreSnapshot(*before, false);
@@ -113,7 +109,7 @@ bool TSorrelMainForm::RunWritingCommand(const QString& name, const std::function
         RestoreSnapshot(*before, false);
         return false;
     }
-    history->Record({ name, before, TakeSnapshot(state, TileSnapshot()), std::move(*change) });
+    document.History().Record({ name, before, TakeSnapshot(state, TileSnapshot()), std::move(*change) });
     return true;
 }
 
@@ -129,7 +125,7 @@ QString TSorrelMainForm::StepStatus(const QString& done, const TEditStep& step, 
 
 QString TSorrelMainForm::WrittenPlaces() const
 {
-    return history->CanUndo() ? WrittenPlacesText(history->UndoStep().Change) : QString();
+    return document.History().CanUndo() ? WrittenPlacesText(document.History().UndoStep().Change) : QString();
 }
 
 void TSorrelMainForm::RecordStroke()
@@ -138,39 +134,29 @@ void TSorrelMainForm::RecordStroke()
         return;
     const std::shared_ptr<const TEditorSnapshot> before = std::move(strokeBefore);
     strokeBefore.reset();
-    history->Record({ QStringLiteral("Paint"), before, TakeSnapshot(state, TileSnapshot()), {} });
+    document.History().Record({ QStringLiteral("Paint"), before, TakeSnapshot(state, TileSnapshot()), {} });
 }
 
 void TSorrelMainForm::Undo()
 {
     Painting = false;
     RecordStroke();
-    if (!history->CanUndo())
+    const std::optional<TEditStep> step = document.Undo();
+    if (!step)
         return;
-    const TEditStep& step = history->UndoStep();
-    if (!step.Change.isEmpty())
-        rom.Revert(step.Change);
-    const QString status = StepStatus(QStringLiteral("Undone: "), step, "put back");
-    const std::shared_ptr<const TEditorSnapshot> before = step.Before;
-    history->Undone();
-    RestoreSnapshot(*before, true);
-    ShowStatus(status);
+    RestoreSnapshot(*step->Before, true);
+    ShowStatus(StepStatus(QStringLiteral("Undone: "), *step, "put back"));
 }
 
 void TSorrelMainForm::Redo()
 {
     Painting = false;
     RecordStroke();
-    if (!history->CanRedo())
+    const std::optional<TEditStep> step = document.Redo();
+    if (!step)
         return;
-    const TEditStep& step = history->RedoStep();
-    if (!step.Change.isEmpty())
-        rom.Reapply(step.Change);
-    const QString status = StepStatus(QStringLiteral("Redone: "), step, "written again");
-    const std::shared_ptr<const TEditorSnapshot> after = step.After;
-    history->Redone();
-    RestoreSnapshot(*after, true);
-    ShowStatus(status);
+    RestoreSnapshot(*step->After, true);
+    ShowStatus(StepStatus(QStringLiteral("Redone: "), *step, "written again"));
 }
 
 // The controls are set as Load Animations, the selection and the step
@@ -218,17 +204,18 @@ void TSorrelMainForm::UpdateEditState()
         return;
     UpdateWindowTitle();
     setWindowModified(HasUnsavedEdits(state));
-    const bool undo = history->CanUndo() || strokeBefore;
-    const bool redo = history->CanRedo() && !strokeBefore;
+    const bool undo = document.History().CanUndo() || strokeBefore;
+    const bool redo = document.History().CanRedo() && !strokeBefore;
     Act_Undo->setEnabled(undo);
     Act_Redo->setEnabled(redo);
     const QString undoName = strokeBefore ? QStringLiteral("Paint")
-        : undo                            ? history->UndoStep().Name
+        : undo                            ? document.History().UndoStep().Name
                                           : QString();
     Act_Undo->setText(
         undo ? QLatin1String(UndoCaption) + QLatin1Char(' ') + undoName : QLatin1String(UndoCaption));
-    Act_Redo->setText(redo ? QLatin1String(RedoCaption) + QLatin1Char(' ') + history->RedoStep().Name
-                           : QLatin1String(RedoCaption));
+    Act_Redo->setText(redo
+            ? QLatin1String(RedoCaption) + QLatin1Char(' ') + document.History().RedoStep().Name
+            : QLatin1String(RedoCaption));
 }
 
 bool TSorrelMainForm::ConfirmDiscardingEdits()
