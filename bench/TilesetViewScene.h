@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The scene both tileset view benchmarks play: FireRed's sizes, the games'
 // kinds of animation, and a chosen share of metatiles showing animated tiles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time to load one tileset with LZ77 tiles and 8 animations of 16 frames:
 // tileset header, palettes, unpacked tiles, header table, frame pointers and frames.
 #include "AnimFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the settings file's pattern search and of LoadConfiguration on a
 // 32 MiB image, next to memmem/memchr over the same bytes in the same run.
 // Prints figures; asserts nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time to convert the game's own animation routines of 58 tilesets into
 // animation headers, as Insert Routine does before installing: every tileset
 // header, start-up routine, per-frame routine and queue routine is read

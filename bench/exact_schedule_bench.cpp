@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time of the exact conversion's own work on a 16 MiB image: every tileset's
 // start-up and per-frame routines run on the emulated GBA for each counter
 // value (RecordSchedules), the headers and lists made from the schedules, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # first-start.sh [REV] [sorrel|quenby]: how long a new user waits for the
 # window of "scripts/run <program> --demo" on a fresh clone of REV (default
 # HEAD), ccache off. Needs xvfb-run; the window is closed once it is up.

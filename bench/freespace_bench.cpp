@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the free space search over a whole 32 MiB image (a size that is
 // never found, so every byte is looked at), next to memchr passes over the
 // same bytes in memory. Prints figures; asserts nothing.

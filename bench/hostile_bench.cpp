@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time and peak memory of the commands that run a ROM's tileset code, on a
 // 32 MiB image whose 64 secondary tilesets each queue a copy to another tile
 // every frame of a 65,535-frame cycle (the shape that grew without bound):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map View on maps sized like the largest of the games: opening and
 // drawing the map (the list read, both tilesets loaded, the animation source
 // built, every cell drawn), playing it at zoom 2 (the CPU time a game frame

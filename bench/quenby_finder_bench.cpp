@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding the door table of a version Quenby does not list, on 16 MiB images:
 // noise in which every other word points into the ROM, and a worst case made
 // of door entries from end to end (every one a candidate start). Open ROM runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A door Save on a 32 MiB ROM as Quenby makes it: the file read into memory, three writes (frame, entry,
 // palette numbers) journalled as one transaction and kept as an undo step, with and without the automatic
 // backup of the first write, next to the same three writes made straight to the file. Prints figures; asserts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time of a Save Animations of a small change (one header and one frame of
 // four tiles, written in place) on a 32 MiB ROM: as before, within the
 // command's transaction (the journal), with the two editor snapshots of the

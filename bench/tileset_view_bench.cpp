@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tileset view's playback: the CPU time one game frame costs (running the
 // routine's copies, redrawing the metatiles they change and scaling those
 // rectangles onto the screen image, as the view's paint event does), given as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tileset view window as the user has it: shown, playing for a few
 // seconds of wall time with its own timer and paint events (offscreen
 // platform), and the process's CPU time over that time as the share of one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Assembles one THUMB source (run through the C preprocessor) at a load
 # address and writes the bytes as a C initializer list.
 # -D CPP AS LD OBJCOPY SOURCE WORK OUTPUT, and either ADDRESS (the load

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The distribution's hardening flags (as Debian's dpkg-buildflags gives them
 # with hardening=+all) for every build that is not instrumented: the
 # sanitizers and libFuzzer bring their own checks and clash with fortify.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The licence and the changelog where Debian expects them
 # (/usr/share/doc/<package>/): the machine-readable copyright file and, for a
 # native package, changelog.gz compressed without a timestamp.

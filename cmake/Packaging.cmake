@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package of both programs (scripts/package builds it):
 # sorrel-quenby_<version>_<arch>.deb. Its dependencies come from the shared
 # libraries the programs link (dpkg-shlibdeps, from dpkg-dev).

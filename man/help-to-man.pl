@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: GPL-2.0-or-later
 # help-to-man.pl CLI NAME-LINE VERSION DATE EXTRA OUTPUT
 # Writes the man page of a command-line program from its own --help (and each
 # command's --help), followed by the hand-written sections in EXTRA, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "anim/AnimModel.h"
 #include "config/Configuration.h"
 #include "config/ProgramFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli/CliErrors.h"
 #include "cli/CliOutput.h"
 #include "cli/CliRequest.h"

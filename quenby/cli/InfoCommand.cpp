@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "cli/CliOutput.h"
 #include "cli/CliRequest.h"
 #include "cli/CliRom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "edits/RomJournal.h"
 
 void RomJournal::BeforeWrite(qint64 offset, const QByteArray& before)

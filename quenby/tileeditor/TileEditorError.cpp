@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "TileEditorError.h"
 
 ETileEditorError::ETileEditorError(int number, const QString& description, const QString& source)

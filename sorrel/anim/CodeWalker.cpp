@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "CodeWalker.h"
 
 // Several calls of one queue routine, or tilesets that share code, read it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RoutineConversion.h"
 
 // Per animation: MOV of the timer mask, AND, compare with the phase, BL to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // add ROM TILESET --start TILE --tiles N (--frames PATH | --copy-current):
 // a new animation on the loaded tileset's tiles, its frames from pictures or
 // copies of the tiles the game shows, saved in one transaction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // export ROM TILESET ANIM [--step N | --sheet | --gif] [--palette N] OUT:
 // the window's image export, the format chosen by OUT's extension.
 #include "CliAnimations.h"

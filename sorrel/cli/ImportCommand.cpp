@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // import ROM TILESET ANIM FILE [--step N | --sheet] [--at OFFSET | --auto]:
 // the window's image import followed by Save Animations, in one transaction.
 #include "CliAnimations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // info ROM: what the program knows about a ROM once it is loaded.
 #include "CliAnimations.h"
 #include "CliContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // install ROM (--at OFFSET | --auto): Insert Routine without the window.
 #include "CliAnimations.h"
 #include "CliContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // list ROM TILESET: the tileset's animation headers, as Load Animations reads them.
 #include "CliAnimations.h"
 #include "CliContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // map ROM GROUP.NUM OUT: a map drawn as the Map View draws it, as a PNG of
 // one frame or an animated GIF.
 #include "CliContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // maps ROM: every map of the game, as the Map View lists it.
 #include "CliContext.h"
 #include "Commands.h"

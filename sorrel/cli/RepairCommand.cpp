@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // repair ROM (--at OFFSET | --auto): the tilesets added after Insert Routine get tables of their own.
 #include "CliAnimations.h"
 #include "CliContext.h"

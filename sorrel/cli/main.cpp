@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sorrel-cli: Sorrel's operations on the command line, for scripts and batch work.
 #include "CliApp.h"
 #include "CliErrors.h"

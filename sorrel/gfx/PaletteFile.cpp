@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and writing TPalette in the four palette file formats.
 #include "ConvertError.h"
 #include "Palette.h"

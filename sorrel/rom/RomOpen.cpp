@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening a ROM and recognising the game.
 #include "Errors.h"
 #include "FileChooser.h"

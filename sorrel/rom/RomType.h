@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The game family a ROM belongs to, from its game code; several ROM layouts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Routes ShowInfo/ShowError to modal message boxes captioned "Info" and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading a tileset's animations, selecting one, and drawing its shown step.
 #include "FramePalette.h"
 #include "SorrelMainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's controls at their design positions, with their captions and start states.
 #include "PixelImage.h"
 #include "ScrollBoxContent.h"

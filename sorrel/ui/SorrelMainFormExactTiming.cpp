@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The option panel's row for the extended routine: a header's modulo phase
 // and primary timer bits, and the counter length of the loaded tileset's side.
 #include "CommandGuard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Help menu: the guide that ships inside the program, and the about box.
 #include "GuideForm.h"
 #include "SorrelMainForm.h"

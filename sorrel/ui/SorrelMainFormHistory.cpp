@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One history of undo and redo for every edit and every command that writes
 // the ROM, all-or-nothing commands, the question before unsaved edits are
 // thrown away, and the automatic backup before the ROM's first change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every command on a key: window-wide shortcuts that press the command's
 // button (so a disabled button stays out of reach), with the key in the
 // button's tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map View: the View menu's command, the maps of the open ROM, and a
 // click on the map that loads the tileset and selects the animation.
 #include "MapViewForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // New Animation from Selection: the tiles selected in the tileset view
 // become an animation of the loaded tileset, every step a copy of them.
 #include "FramePalette.h"

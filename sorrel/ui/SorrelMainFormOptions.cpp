@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The option panel, which applies header changes to the selected animation,
 // and the preview: step, zoom, arrangement, playback and tile picking.
 #include "CommandGuard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recent ROMs (a context menu on Load Rom), a ROM dropped on the window,
 // and the user's settings where the places are remembered.
 #include "SorrelMainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Adding, removing and saving animations, and installing the table-driven routine.
 #include "SorrelMainForm.h"
 

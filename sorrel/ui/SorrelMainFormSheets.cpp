@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures the way pixel artists keep them: a frame as an indexed PNG, all
 // steps of an animation as one indexed sheet, and the animation as a GIF.
 #include "CommandGuard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The option panel's speed in frames and seconds beside the design's "32x",
 // a frame count typed in its place, and the tooltips that say what Speed,
 // Slot, Steps and the tiles mean in frames and tiles.

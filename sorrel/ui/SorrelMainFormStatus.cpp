@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status line below the client area, which tells what the last command
 // wrote and where, and the window title with the open ROM's name.
 #include "SorrelMainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tile editor panel, which paints one tile of the shown frame, and the
 // export and import of the frame as an image file with its palette file.
 #include "CommandGuard.h"

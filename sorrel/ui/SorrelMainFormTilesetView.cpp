@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's palettes for the loaded tileset (the palette slot its metatiles
 // use, a secondary's primary palettes from the tileset the maps pair it with)
 // and the tileset view that plays the tileset's animations as the game does.

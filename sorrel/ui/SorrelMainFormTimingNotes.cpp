@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What Insert Routine says about the converted animations that run with a
 // different timing than in the game: the list after the installation and the
 // note on the selected animation in the option panel.

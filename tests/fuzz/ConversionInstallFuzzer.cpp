@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The conversion of the game's animation routines and Insert Routine, on the
 // demo ROM with fuzzed patches (its tileset table, its animation code, the
 // demo's tileset routines and frame tables, the free space) and fuzzed

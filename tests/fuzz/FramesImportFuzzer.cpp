@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Import Frames from a file (an animated GIF, or a PNG strip or grid).
 // Input: one byte choosing the file's kind and the animation's arrangement,
 // then the file. Properties: the read raises nothing; a refusal has a reason

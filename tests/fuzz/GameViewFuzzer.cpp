@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tileset view's reading of ROM bytes: the map bank walk, metatiles and
 // their count, palette slot counts and the playback of recorded copies, on
 // any bytes. Every number read must stay within the game's counts and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Image import (an image file and the ".pal" file beside it). Input: one byte
 // choosing the image file's extension, one for the palette file's length
 // (255 means no palette file), that many palette bytes, then the image file. Properties: without a palette

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings reader and the offset entries. Input: two bytes of length, the
 // settings text, then ROM bytes (after a FireRed cartridge header).
 // Properties:

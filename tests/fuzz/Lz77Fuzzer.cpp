@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LZ77 (GBA BIOS format). The first byte chooses the property:
 //  even: the bytes after it are a stream; Decompress must stay within its
 //        buffers and give what a plain reading of the format gives;

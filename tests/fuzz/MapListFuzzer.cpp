@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The map list's walk, the map grid and its picture on any bytes: every map
 // listed must fit the file and the bounds, every cell a metatile number of
 // the game or the backdrop, and nothing may read outside the image.

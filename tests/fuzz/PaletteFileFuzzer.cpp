@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palette files. The first byte chooses the format (".pal", ".act", ".tpl",
 // ".gpl"), the second the palette range; the rest is the file. Properties:
 //  - a binary file reads as a plain decoding of its bytes says (a short file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pattern text and search. The input is the pattern text, a zero byte, then
 // ROM bytes (after a cartridge header; large inputs are repeated to span
 // several of the search's windows). Properties: the text is read as a plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Quenby's door table: reading, drawing and moving it. The base is a test
 // game (Ruby, FireRed or Emerald by the first byte) with eight doors; the
 // input then gives the table move (three bytes of new offset, one of new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The walk over a game's map tables that gives a door its tilesets. The base
 // is FireRed 1.0's map bank table with a few maps and tilesets laid out as the
 // game keeps them; the input's first two bytes pick a block (metatile) id,

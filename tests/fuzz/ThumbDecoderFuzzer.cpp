@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The THUMB decoder on ROM bytes. The input follows a 0xC0-byte cartridge
 // header; every halfword of it, and the addresses around the end of the
 // file, are decoded as ROM offsets and as GBA addresses (with and without the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Load Animations and Save Animations on the demo ROM after Insert Routine,
 // with fuzzed patches (tileset table, header tables, frame tables, frames).
 // The first byte chooses the tileset. Properties:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # debian-package.sh BUILD VERSION: packs the build as scripts/package does
 # (CPack DEB) and checks the package with dpkg-deb and lintian: its file name, contents,
 # and the dependencies dpkg-shlibdeps found for the linked libraries.

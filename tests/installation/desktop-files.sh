@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # desktop-files.sh BUILD: the installed menu entries, metainfo, icons and MIME
 # type are valid and fit together: each entry starts an installed program
 # with the ROM as argument, has its icon in both sizes, opens GBA ROM images,

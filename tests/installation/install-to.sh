@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the installation tests: install_to BUILD PREFIX installs the
 # build's programs and files into PREFIX, quietly; skip REASON ends the test
 # as skipped.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # installed-prefix.sh BUILD MAKE-DEMO-ROM: the programs installed into a
 # temporary prefix, then moved elsewhere, start from there and find their data
 # files in share/<program>, not beside the build's binaries; an installed

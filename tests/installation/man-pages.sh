@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # man-pages.sh BUILD: the installed man pages render with man -l without
 # warnings, have their sections, and the command-line programs' pages name
 # every option and command their --help names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "DemoDrawings.h"
 
 #include "DemoCanvas.h"

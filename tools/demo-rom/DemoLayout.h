@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Where the demo ROM keeps everything: GBA addresses (0x08000000 + file offset).
    Shared by the assembly files (through the C preprocessor) and by the C++ maker,
    so these are plain #defines.

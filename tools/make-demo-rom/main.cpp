@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // make-demo-rom OUTPUT: writes the demo ROM (a FireRed-shaped image made of the
 // project's own code and drawings) for trying Sorrel and Quenby without a game.
 #include "DemoRom.h"

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* The extended animation routine, part 2: placed where the user chooses, the
    header block follows it. Called by part 1 with R0 = the primary counter's
    address and R1 = the secondary counter's. Position independent; the words

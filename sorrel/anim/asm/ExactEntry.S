@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* The extended animation routine, part 1: written over the game's per-frame
    tileset animation routine (E). It empties the copy queue as the game does
    and hands the addresses of the game's two counters to part 2, which counts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Positions shared by the assembly of the extended routine and Sorrel's code
    (anim/ExactRoutine.h). */
 #ifndef EXACT_LAYOUT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Each door shape drawn in its game's own palette: the sheet has the door's
 // shape and each tile the slot its palette number names, the window and
 // quenby-cli write the same sheet, an edited sheet changes only the door's

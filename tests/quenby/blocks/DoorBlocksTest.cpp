@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every door shape of every game family: the door's own block (384, 768 or
 // 1,536 bytes from its graphics offset) is what export writes, import and
 // Save change and the navigator reaches; the next door's block, which starts

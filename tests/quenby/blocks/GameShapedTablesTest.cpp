@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door tables of FireRed 1.0, Ruby 1.0 and Emerald as the games keep them
 // (their place, pointer sites, door count and each door's size byte), each
 // door's graphics right after the one before: quenby-cli counts the doors of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Help, version and usage errors: what scripts rely on before any ROM is read.
 #include "CliFixture.h"
 

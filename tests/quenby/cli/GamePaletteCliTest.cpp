@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line names the palette and tilesets each door is drawn with,
 // as the window does, and exports sheets in them.
 #include "CliFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // import: all-or-nothing, backed up as the window does, and --dry-run.
 #include "CliFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // info, list and export: what they print and write, and what they refuse.
 #include "CliFixture.h"
 #include "doors/DoorRecord.h"

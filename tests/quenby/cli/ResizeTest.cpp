@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // resize: the window's Edit Door Amount from the command line, with its checks.
 #include "CliFixture.h"
 #include "DemoRom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo ROM in Quenby: a FireRed-shaped game whose door table the window lists.
 #include "DemoDrawings.h"
 #include "DemoLayout.h"

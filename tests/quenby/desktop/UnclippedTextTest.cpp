@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every caption shows whole: labels, buttons and frame titles of the main
 // window (both modes, with a ROM and after a failed open) and of Edit Door
 // Amount. Run at QT_SCALE_FACTOR=2 as well (see CMakeLists.txt).

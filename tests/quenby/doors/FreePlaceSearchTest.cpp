@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The door table's free-space search: the first place a move may take without a question.
 #include "QuenbyTestSupport.h"
 #include "doors/DoorTableRelocation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every listed version and revision: where its door table and pointer sites
 // are, what a resize writes, and what is refused when the ROM's own bytes do
 // not confirm the sites.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The walk over the map tables that tells which tilesets show a door's block:
 // map bank table, group lists, headers, layouts and block data, each bounded.
 #include "doors/MapTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "gfx/DoorSheet.h"
 #include "gfx/BuiltInPalettes.h"
 #include "gfx/GbaGraphics.h"

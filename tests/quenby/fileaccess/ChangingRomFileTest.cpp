@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Another program shortens, rewrites, replaces or removes the ROM while
 // Quenby has it open, or between two commands: every read still answers (no
 // crash, no hang), every write is refused with the reason and writes nothing.

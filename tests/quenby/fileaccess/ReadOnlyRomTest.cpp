@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A ROM the user may not write is refused before anything happens: no
 // automatic backup, no write, and a message that says the file is read-only.
 #include "CliFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A door in the game's own palette: the slots its palette numbers name, from
 // the tilesets of the maps that hold its block; each tile its own number.
 #include "gfx/DoorColors.h"

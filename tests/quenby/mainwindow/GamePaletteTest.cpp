@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window draws each door in its game's own palette: the preview, the door
 // band, the tile editor, the colour buttons and sheets all show the same.
 #include "MapTablesBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "anim/AnimDrawing.h"
 #include "AnimLoadTestSupport.h"
 #include "gfx/Colors.h"

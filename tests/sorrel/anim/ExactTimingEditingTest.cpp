@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The option panel's rules for the extended routine's fields, without a
 // window: what a header keeps, what the row changes, and the counter length.
 #include "anim/HeaderEditing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sorrel-cli add on the installed demo ROM: a new animation on secondary
 // tileset 3, which has none, its frames from a folder of numbered pictures;
 // then the game's code with the installed routine runs on the emulated GBA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small games of the window tests with their own settings file (--settings).
 #include "CliDemoFixture.h"
 #include "MainWindowFixture.h"

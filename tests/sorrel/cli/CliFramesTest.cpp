@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // import --frames on the installed demo ROM, and exports that cannot be
 // written whole (a full file system, a folder that cannot be written).
 #include "CliDemoFixture.h"

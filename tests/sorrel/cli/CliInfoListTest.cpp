@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // info and list on the demo ROM, read with --json and compared with what the
 // core libraries read from the same ROM.
 #include "CliDemoFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // install: the same bytes as the window's Insert Routine, the place checked
 // as a repoint answer, all or nothing, the backup, and --dry-run.
 #include "CliDemoFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // maps and map on the demo ROM: one line a map, the JSON fields, a PNG of a
 // frame and a GIF of a cycle, and the usage errors.
 #include "CliDemoFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // export and import on the installed demo ROM: the window's formats, a
 // changed pixel landing in exactly its byte, refusals and --dry-run.
 #include "CliDemoFixture.h"

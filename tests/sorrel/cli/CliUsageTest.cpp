@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line itself: help, version, and the usage errors (status 2),
 // which never touch the ROM.
 #include "CliDemoFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tileset table and the headers map editors add outside it, found from
 // the maps as Load Rom finds them.
 #include "ConfigFixtures.h"

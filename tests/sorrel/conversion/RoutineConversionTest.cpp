@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "anim/RoutineConversion.h"
 #include "AnimFixtures.h"
 #include "ConfigFixtures.h"

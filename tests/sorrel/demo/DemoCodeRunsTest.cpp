@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo game's own code, run instruction by instruction: what the editors
 // read from it must also be what it does.
 #include "DemoLayout.h"

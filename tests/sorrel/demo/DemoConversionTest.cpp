@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Insert Routine's conversion reads the demo's own animation code into the
 // headers that make the table-driven routine run the same animations.
 #include "DemoLayout.h"

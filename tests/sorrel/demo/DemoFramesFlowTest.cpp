@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole way to a new animation on the demo's secondary tileset 3, which
 // has none: select the basin's tiles, New Animation from Selection, Import
 // Frames from a folder of numbered pictures, Save (one question); then the

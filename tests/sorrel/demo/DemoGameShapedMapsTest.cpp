@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map View on Ruby- and Emerald-shaped ROMs (GameShapedMaps): their
 // names from region map entries, their 2 x 2 borders, secondary tilesets
 // numbered from 512, and the installed table routine playing both sides.

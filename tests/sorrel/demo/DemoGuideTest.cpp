@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The guide's walk on the demo ROM, start to end: Load Rom, Insert Routine,
 // Load Animations of tileset 3 (no animations), select the fountain's basin
 // in the tileset view, New Animation from Selection, paint two steps, Save

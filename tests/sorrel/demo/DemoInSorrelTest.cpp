@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo ROM in Sorrel, with the settings file as it ships.
 #include "DemoDrawings.h"
 #include "DemoLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Insert Routine on the demo ROM, end to end: the installed table-driven
 // routine must animate exactly what the demo's own code animated, and Load
 // Animations must then find the tables.

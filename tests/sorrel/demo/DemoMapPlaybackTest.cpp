@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's first map in the Map View's playback: frame N is the picture
 // after the game's per-frame update ran N times since the map was entered,
 // before Insert Routine (the demo's own code) and after it (the installed

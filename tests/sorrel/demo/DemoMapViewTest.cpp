@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Map View on the demo ROM: the list with the maps' names and a filter,
 // the town drawn with its border and connected maps and playing, hover
 // information, a click that selects the animation in the main window, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // New Animation from Selection on the demo's secondary tileset 3, which has
 // no animations: tiles picked in the tileset view become an animation.
 #include "DemoLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo ROM's tilesets in the tileset view and with the game's palettes.
 #include "DemoLayout.h"
 #include "DemoMetatiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Ruby- and Emerald-shaped ROMs with the demo's pictures: the games' tileset
 // header layout and counts (512 tiles and metatiles a primary, palettes from

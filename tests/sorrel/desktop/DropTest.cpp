@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A .gba file dropped on the window opens as Load Rom opens the file chosen in its dialog.
 #include "ComfortFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The messages kept in German come from the language file: the shipped
 // English file gives English, no file the German texts as they always were.
 #include "ComfortFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recent ROMs, the dialogs' folders and the image format outlive the
 // program: a new window over the same settings file finds them again.
 #include "ComfortFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every command on a key: each key does what pressing its control does.
 #include "ComfortFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Apply refuses a tile amount of 0: such an animation has nothing to show or save.
 #include "ComfortFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status line says what each command wrote, and where; the title names the open ROM.
 #include "ComfortFixture.h"
 #include "ui/WriteSummary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The open document without a window: what Load Rom leaves on success and
 // failure, a writing command that keeps its writes only when it ends Done, a
 // dry run that keeps none, the backup first, and undo and redo of the writes.

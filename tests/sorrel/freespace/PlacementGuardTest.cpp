@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "freespace/PlacementGuard.h"
 #include "RomBuilder.h"
 #include "ScriptedFreeOffsetAsker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A metatile drawn as the game composes it, against a picture the test
 // builds pixel by pixel from the tiles.
 #include "gameview/GameVram.h"

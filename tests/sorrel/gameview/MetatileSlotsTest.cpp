@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metatiles read from a tileset, the palette slots they draw an animation's
 // tiles with, and which primary the map layouts pair a secondary with.
 #include "AnimFixtures.h"

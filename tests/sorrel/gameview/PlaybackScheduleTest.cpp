@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The copies the installed routine makes frame by frame, and the tileset
 // view's picture following them.
 #include "gameview/RecordedSchedule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The automatic backup as the window uses it: before the first write of a
 // session, not when turned off in the Options menu, and a question when it
 // cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The history's order and bounds, without the window.
 #include "anim/EditHistory.h"
 

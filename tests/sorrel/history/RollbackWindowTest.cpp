@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every command that writes the ROM is all-or-nothing: an error at any of its
 // writes, or a cancel at any of its questions, leaves the ROM file byte for
 // byte and the editor as they were before the command.

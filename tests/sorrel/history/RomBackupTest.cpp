@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The automatic backup on its own: naming, once per ROM, pruning, the
 // setting, and the question when no copy can be made.
 #include "rom/RomBackup.h"

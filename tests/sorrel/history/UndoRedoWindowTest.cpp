@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Edit > Undo and Redo: one history of edits and writing commands, with the
 // ROM file and the editor following every step back and forth.
 #include "HistoryWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Unsaved edits are not thrown away without a question, and a cancelled Load
 // Rom leaves the open ROM and the window as they were.
 #include "HistoryWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The first case of the report, on the demo ROM after Insert Routine: a save
 // whose search was told fewer bytes than the block needs. The first result
 // lies just before the installed header tables; the block would run over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Installing the extended routine (exact game timing), recognising it, its
 // counter lengths, and switching a ROM from the table routine to it.
 #include "InstallFixture.h"

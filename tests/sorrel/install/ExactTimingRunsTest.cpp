@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Exact game timing, proved by emulation: code that animates the way each game
 // does (tests/support/thumb/timing_game.s) and the installed routines run side
 // by side for 4096 frames. The extended routine must queue the same copies and

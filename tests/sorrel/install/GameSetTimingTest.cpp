@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A game's whole set of animated tilesets in the forms its compiled code has
 // (tests/support/thumb/games: FireRed's, Ruby's and Emerald's), converted and installed
 // by Insert Routine with exact timing; the game's code and the installed

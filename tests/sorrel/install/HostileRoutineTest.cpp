@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tileset code that never returns, runs into zero-filled space or stores
 // outside RAM is stopped within its bounds: the tileset gets no schedule and
 // a reason, and the ROM is not touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Insert Routine command: signature check, conversion of the game's own
 // routines, installation, and what it leaves in the animation state.
 #include "InstallFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Insert Routine's edge cases: empty and spread tables, a cancelled choice of
 // space, and refusals that must leave the ROM as it was.
 #include "InstallFixture.h"

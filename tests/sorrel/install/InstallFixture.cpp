@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "InstallFixture.h"
 
 #include "anim/TilesetHeader.h"

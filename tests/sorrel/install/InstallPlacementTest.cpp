@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where Insert Routine may put part 2 and the header tables: off everything
 // else it writes, inside what Sorrel writes, and over data only when the user
 // says so. A refused or unconfirmed place is asked for again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed routine run on an emulated ARM7TDMI: the THUMB code that Insert
 // Routine writes must queue exactly the copies its header tables describe.
 #include "GbaMachine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Insert Routine's writes, byte by byte, on small test games.
 #include "InstallFixture.h"
 

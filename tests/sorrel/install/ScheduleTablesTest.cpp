@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Headers made from a recorded schedule: one phase test per place where the
 // game's copies allow it, the shortest list that repeats, a list shared by
 // places that show the same frames, and a refusal where no phase test fits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A map drawn as the game composes it: both layers, flips, palette slots,
 // colour 0 over the backdrop, the border pattern and the connected maps'
 // edges, against a plain composition from the same bytes.

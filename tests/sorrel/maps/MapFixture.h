@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A FireRed-shaped ROM with three maps: map 0.0 (5 x 4, a 3 x 2 border, a
 // connection north to 0.1 and east to 0.2) and its two tilesets, whose

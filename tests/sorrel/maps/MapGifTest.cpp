@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The animated GIF of a playing map, read back with giflib: every picture,
 // laid over the ones before, is the map as it is at that moment of the
 // game, and the delays add up to the frames' time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Map names in the games' character set and the map list of damaged or
 // hostile tables: the walk ends with a note, never reads outside the file.
 #include "MapFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo ROM's water animation through a sheet: exported, edited as a
 // pixel artist would, imported and saved into the ROM.
 #include "DemoLayout.h"

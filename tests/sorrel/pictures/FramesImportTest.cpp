@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Import Frames: a whole animation from a strip, a grid, a GIF or a folder
 // of numbered pictures, colours matched to the nearest palette colour, and
 // pictures of another tile count.

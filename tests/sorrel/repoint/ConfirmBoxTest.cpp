@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The question before a new block goes over data, as the program asks it.
 #include "rom/Messages.h"
 #include "ui/MessageBoxes.h"

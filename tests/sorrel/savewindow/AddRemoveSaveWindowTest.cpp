@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Add, Remove and Save Animations through the real window over the animated test game.
 #include "AnimatedTestGame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The option panel's row for the extended routine, and Add, Remove and Save
 // Animations on a ROM switched to it, through the real window.
 #include "AnimatedTestGame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Insert Routine through the real window, over a game that still runs its own routine.
 #include "AnimFixtures.h"
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a save may put new blocks: off the blocks it placed before, off what
 // it rewrites in place, and over the game's data only when the user says so.
 #include "SavingFixture.h"

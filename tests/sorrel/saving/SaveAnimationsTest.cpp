@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving through the real ROM file: what each kind of change writes, byte for
 // byte, what is asked, and where a cancel or a refusal stops.
 #include "SavingFixture.h"

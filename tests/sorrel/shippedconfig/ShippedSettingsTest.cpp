@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file as it ships, on images laid out like each revision of the
 // five games: every offset entry must resolve without a message, before and
 // after Insert Routine has replaced the start of the animation routine.

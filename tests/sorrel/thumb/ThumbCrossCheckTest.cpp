@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks the decoder against GNU objdump on every 16-bit THUMB halfword and on
 // long branch pairs. The two print differently on purpose, so both sides are
 // reduced to their meaning: the instruction class, then the operands in

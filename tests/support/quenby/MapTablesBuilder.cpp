@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "MapTablesBuilder.h"
 
 MapTablesBuilder::MapTablesBuilder(RomBuilder& rom, qint32 groupsOffset, qint32 dataOffset)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The demo ROM as a map editor leaves it: the town's secondary tileset header
 // (tileset 1) copied into free space and the town's layout pointed at the

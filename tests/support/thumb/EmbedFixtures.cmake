@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns the linked THUMB fixtures into C++: the code bytes, and the ROM offset
 # of every label (address - 0x08000000) as a constant in namespace ThumbSymbol.
 # BLOB, HOLDER and SYMBOLS name another set of fixtures (the game sets).

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ The one tileset with a palette animation (Emerald's Battle Dome): the
 @ per-frame routine blends the floor light palettes into palette 8 of the
 @ palette buffer every fourth frame.

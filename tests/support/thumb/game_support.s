@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ The game's shared routines that the tileset animation code calls: the
 @ tile-animation queue and the compiler's unsigned modulo and division. The conversion
 @ never reads into them; they are here so that every bl has a real target.

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ Routines for the single behaviours of the conversion, each written the way
 @ the game's compiler lays such code out.
 

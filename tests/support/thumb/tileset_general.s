@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ A primary tileset written the way the game's compiler lays it out: the
 @ start-up routine resets the counters and stores the per-frame routine's
 @ pointer; the per-frame routine calls one queue routine per animation on

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ Tilesets shaped like the games' code that the table-driven routine cannot
 @ time exactly: a phase that is a remainder (timer % 12, timer % 10), a
 @ rotation over eight places (also on the primary's counter), a second copy

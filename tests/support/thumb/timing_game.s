@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ A game's tileset animation timing, written the way the games' own code
 @ behaves (the facts on animation timing): the per-frame driver with two
 @ counters, their maxima and callbacks; one start-up routine per tileset that

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* The tileset animation core of the demo game, placed where FireRed keeps its
    own: a copy queue, the start-up of the two tilesets' animations and the
    per-frame routine (E) that counts the two timers and calls each tileset's

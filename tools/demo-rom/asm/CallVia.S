@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* Indirect calls through a register, as the compiler's support library has them. */
 #include "../DemoLayout.h"
 

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* Returns the header of map r1 in map bank r0: gMapGroups[r0][r1]. */
 #include "../DemoLayout.h"
 

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* The demo tilesets' own animation code, written the way the game's compiled
    code looks: a start-up routine per tileset (its header points to it) that
    installs a per-frame routine; the per-frame routine picks, from the timer's

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 /* Unsigned remainder r0 % r1 into r0, in the shape of the compiler's support
    routine: first the divisor is scaled up in steps of four bits, then by single
    bits, then shifted back down while subtracting. Division by zero gives 0. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Drives Quenby's real windows in tests: ROM images with a door table at the

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ Emerald's animated tilesets in the forms its compiled code has (the same
 @ compiler as Ruby's), at their own tileset numbers: General and Building set
 @ 256 as a shifted constant; Underwater and Elite Four 128 and Sootopolis Gym

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ FireRed's animated tilesets in the forms its compiled code has: General's
 @ maximum 640 and Mt Ember's and Celadon Gym's 256 as shifted constants,
 @ Celadon City's 120, Silph Co's 160 and Vermilion Gym's 240 as small ones;

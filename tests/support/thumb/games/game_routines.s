@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ The shared routines the game sets' tileset code calls: the copy queue and
 @ the compiler's unsigned division and modulo (the same algorithm as the
 @ THUMB fixtures' game_support.s).

@@ -1,3 +1,4 @@
+@ SPDX-License-Identifier: GPL-2.0-or-later
 @ Ruby's animated tilesets in the forms its compiled code has: General and
 @ Building set 256 as a shifted constant; Underwater and Elite Four 128 and
 @ Sootopolis Gym 240 as small constants; the others copy the primary's
