@@ -8,6 +8,8 @@
 #include <cstring>
 #include <png.h>
 
+namespace quenby {
+
 namespace {
 // Bounds for what a file may make us allocate: far above any door sheet,
 // far below what would exhaust the machine.
@@ -209,3 +211,5 @@ IndexedPngRead ReadIndexedPng(const QString& fileName)
     result.Picture.Colors = std::move(colors);
     return result;
 }
+
+} // namespace quenby

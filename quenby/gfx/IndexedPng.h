@@ -6,6 +6,11 @@
 #include <QString>
 #include <vector>
 
+// Sorrel has a reader of the same name and argument (sorrel/gfx/IndexedPng.h):
+// in Quenby's namespace the two never meet at link time, where a program or
+// benchmark links both cores.
+namespace quenby {
+
 // A picture of colour numbers with the colours they stand for, as pixel
 // artists' tools keep it: the numbers are the data, the palette only shows them.
 struct IndexedPicture {
@@ -43,3 +48,11 @@ struct IndexedPngRead {
 // numbers exactly as stored, even those beyond its palette, so that the caller
 // can refuse them; any other PNG, and a file that is no PNG, is NotIndexed.
 IndexedPngRead ReadIndexedPng(const QString& fileName);
+
+} // namespace quenby
+
+using quenby::CheckSixteenColors;
+using quenby::IndexedPicture;
+using quenby::IndexedPngRead;
+using quenby::ReadIndexedPng;
+using quenby::WriteIndexedPng;
