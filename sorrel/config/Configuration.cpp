@@ -76,7 +76,9 @@ void TConfiguration::LoadConfiguration()
                              .arg(rom.GameCode));
 
     // After AnzTilesets: the table is found by how many maps use its tilesets.
-    FirstTilesetHeader = DeriveFirstTilesetHeader(MapBankTable);
+    // One walk over the maps serves both the table's start and the headers outside it.
+    const QList<TLayoutTilesets> maps = LayoutTilesetsOf(TRomView(rom.View()), MapBankTable);
+    FirstTilesetHeader = DeriveFirstTilesetHeader(MapBankTable, maps);
     // The settings may name any number: a count the file cannot hold is refused before it is multiplied.
     const bool tableFits = AnzTilesets <= rom.FileLength / TilesetTable::HeaderSize
         && qint64(TilesetTable::HeaderOffset(FirstTilesetHeader, rom.RomType, AnzTilesets))
@@ -91,7 +93,7 @@ void TConfiguration::LoadConfiguration()
                 .arg(HexForMessage(quint32(FirstTilesetHeader)))
                 .arg(HexForMessage(quint32(rom.FileLength))));
     AddedTilesetHeaders = TilesetTable::AddedHeaders(
-        TRomView(rom.View()), rom.RomType, MapBankTable, FirstTilesetHeader, HighestTableNumber());
+        TRomView(rom.View()), rom.RomType, maps, FirstTilesetHeader, HighestTableNumber());
 }
 
 qint32 TConfiguration::HighestTableNumber() const
@@ -129,18 +131,18 @@ void TConfiguration::OpenLanguageFile()
         : std::make_unique<TIniFile>(LanguageFilePath(programDir, QString::fromLatin1(LanguageName)));
 }
 
-qint32 TConfiguration::DeriveFirstTilesetHeader(qint32 mapBankTable) const
+qint32 TConfiguration::DeriveFirstTilesetHeader(qint32 mapBankTable, const QList<TLayoutTilesets>& maps) const
 {
     const TRomView view(rom.View());
-    const auto found = TilesetTable::FindFirstHeader(view, rom.RomType, mapBankTable, HighestTableNumber());
+    const auto found = TilesetTable::FindFirstHeader(view, rom.RomType, mapBankTable, maps, HighestTableNumber());
     if (found && *found != TilesetTable::FirstHeaderFromMap0(view, mapBankTable))
         return *found; // map 0.0 names a header outside the table the other maps use
 
     // Map 0.0's run, read with the ROM's checks, so its errors are the ROM's.
     const qint32 bank0Maps = rom.ReadPointer(mapBankTable);
     const qint32 map0Header = rom.ReadPointer(bank0Maps);
-    const qint32 layout = rom.ReadPointer(map0Header);
-    const qint32 primaryTileset = rom.ReadPointer(layout + 16);
+    const qint32 layout = rom.ReadPointer(map0Header + MapRecords::HeaderLayoutField);
+    const qint32 primaryTileset = rom.ReadPointer(layout + MapRecords::LayoutPrimaryField);
 
     // A layout whose tileset does not look like a header at all keeps that
     // tileset rather than a position behind it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "MapLayouts.h"
 #include "OffsetEntries.h"
 
 #include <QByteArray>
@@ -49,7 +50,7 @@ public:
     // 0..AnzTilesets the most maps use, map 0.0's run where it is as good,
     // so a map 0.0 pointed at a header of its own does not move it. Map
     // 0.0's run is read with the ROM's checks and raises their errors.
-    qint32 DeriveFirstTilesetHeader(qint32 mapBankTable) const;
+    qint32 DeriveFirstTilesetHeader(qint32 mapBankTable, const QList<TLayoutTilesets>& maps) const;
 
     // Every tileset header the game can load: tilesets 0..AnzTilesets of the
     // table, then AddedTilesetHeaders.

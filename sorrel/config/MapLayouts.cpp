@@ -6,10 +6,7 @@
 #include <QSet>
 
 namespace {
-// The game's map records, as far as the tilesets need them.
-constexpr qint32 MapHeaderLayoutField = 0x00;
-constexpr qint32 LayoutPrimaryField = 0x10;
-constexpr qint32 LayoutSecondaryField = 0x14;
+using namespace MapRecords;
 
 constexpr int MaxBanks = 256;
 constexpr int MaxMapsPerBank = 1024;
@@ -41,7 +38,7 @@ QList<TLayoutTilesets> LayoutTilesetsOf(const TRomView& rom, qint32 mapBankTable
             const auto header = rom.Pointer(at);
             if (!header)
                 break;
-            const auto layout = rom.Pointer(qint64(*header) + MapHeaderLayoutField);
+            const auto layout = rom.Pointer(qint64(*header) + HeaderLayoutField);
             if (!layout)
                 continue;
             maps.append({ rom.Pointer(qint64(*layout) + LayoutPrimaryField).value_or(-1),

@@ -6,6 +6,13 @@
 
 class TRomView;
 
+// The game's map records, as far as the tilesets need them.
+namespace MapRecords {
+constexpr qint32 HeaderLayoutField = 0x00; // map header: its layout
+constexpr qint32 LayoutPrimaryField = 0x10; // layout: its two tileset headers
+constexpr qint32 LayoutSecondaryField = 0x14;
+} // namespace MapRecords
+
 // The two tileset headers one map's layout names, as ROM offsets (-1: the
 // word is no pointer into the file).
 struct TLayoutTilesets {

@@ -68,16 +68,16 @@ std::optional<qint32> FirstHeaderFromMap0(const TRomView& rom, qint32 mapBankTab
     const auto bank0 = rom.Pointer(mapBankTable);
     const auto map0 = bank0 ? rom.Pointer(*bank0) : std::nullopt;
     const auto layout = map0 ? rom.Pointer(*map0) : std::nullopt;
-    const auto primary = layout ? rom.Pointer(qint64(*layout) + 16) : std::nullopt;
+    const auto primary = layout ? rom.Pointer(qint64(*layout) + MapRecords::LayoutPrimaryField) : std::nullopt;
     if (!primary)
         return std::nullopt;
     return WalkBack(rom, *primary);
 }
 
-std::optional<qint32> FindFirstHeader(
-    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 highestNumber)
+std::optional<qint32> FindFirstHeader(const TRomView& rom, TRomType romType, qint32 mapBankTable,
+    const QList<TLayoutTilesets>& maps, qint32 highestNumber)
 {
-    const QHash<qint32, int> uses = MapsPerHeader(LayoutTilesetsOf(rom, mapBankTable));
+    const QHash<qint32, int> uses = MapsPerHeader(maps);
     const std::optional<qint32> fromMap0 = FirstHeaderFromMap0(rom, mapBankTable);
     QList<std::pair<int, qint32>> used; // (maps, header)
     for (auto it = uses.cbegin(); it != uses.cend(); ++it)
@@ -106,14 +106,14 @@ std::optional<qint32> FindFirstHeader(
     return best;
 }
 
-QList<qint32> AddedHeaders(
-    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 firstHeader, qint32 highestNumber)
+QList<qint32> AddedHeaders(const TRomView& rom, TRomType romType, const QList<TLayoutTilesets>& maps,
+    qint32 firstHeader, qint32 highestNumber)
 {
     QSet<qint32> table;
     for (qint32 n = 0; n <= highestNumber; ++n)
         table.insert(HeaderOffset(firstHeader, romType, n));
     QSet<qint32> added;
-    for (const TLayoutTilesets& m : LayoutTilesetsOf(rom, mapBankTable))
+    for (const TLayoutTilesets& m : maps)
         for (qint32 h : { m.Primary, m.Secondary })
             if (h >= 0 && !table.contains(h) && !added.contains(h) && LooksLikeHeader(rom, h))
                 added.insert(h);

@@ -34,12 +34,13 @@ std::optional<qint32> FirstHeaderFromMap0(const TRomView& rom, qint32 mapBankTab
 // 0..highestNumber the most maps use; map 0.0's run where it is as good.
 // So a map 0.0 pointed at a header of its own keeps the table where it is,
 // and an unchanged game gets map 0.0's run. Nothing when no map is read.
-std::optional<qint32> FindFirstHeader(
-    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 highestNumber);
+// maps: every map's layout tilesets (LayoutTilesetsOf).
+std::optional<qint32> FindFirstHeader(const TRomView& rom, TRomType romType, qint32 mapBankTable,
+    const QList<TLayoutTilesets>& maps, qint32 highestNumber);
 
 // The headers the maps use that are not tilesets 0..highestNumber of the
 // table: ascending by offset, at most MaxAddedHeaders, each one that looks
 // like a header.
-QList<qint32> AddedHeaders(
-    const TRomView& rom, TRomType romType, qint32 mapBankTable, qint32 firstHeader, qint32 highestNumber);
+QList<qint32> AddedHeaders(const TRomView& rom, TRomType romType, const QList<TLayoutTilesets>& maps,
+    qint32 firstHeader, qint32 highestNumber);
 } // namespace TilesetTable

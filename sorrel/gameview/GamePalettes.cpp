@@ -2,7 +2,7 @@
 #include "GamePalettes.h"
 
 #include "GameCounts.h"
-#include "RomView.h"
+#include "rom/RomView.h"
 #include "TilesetPairing.h"
 
 #include "anim/TilesetHeader.h"

@@ -2,7 +2,7 @@
 #include "Metatiles.h"
 
 #include "GameCounts.h"
-#include "RomView.h"
+#include "rom/RomView.h"
 
 namespace {
 int AttributeBytes(TRomType romType)

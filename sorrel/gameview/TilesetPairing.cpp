@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "TilesetPairing.h"
 
-#include "RomView.h"
+#include "rom/RomView.h"
 
 #include "anim/TilesetHeader.h"
 #include "config/Configuration.h"

@@ -2,7 +2,7 @@
 #include "GameMaps.h"
 
 #include "config/Configuration.h"
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "rom/Rom.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "MapGrid.h"
 
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 
 namespace {
 int Wrapped(int value, int length)

@@ -2,7 +2,7 @@
 #include "MapList.h"
 
 #include "anim/TilesetHeader.h"
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 
 #include <QHash>
 #include <QSet>

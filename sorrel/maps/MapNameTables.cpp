@@ -3,7 +3,7 @@
 
 #include "GameText.h"
 
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "config/Configuration.h"
 #include "gameview/GameCodeSchedule.h"
 #include "gameview/GameCounts.h"
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "gameview/TableRoutineSchedule.h"
 #include "gameview/TilesetScene.h"
 #include "rom/Rom.h"

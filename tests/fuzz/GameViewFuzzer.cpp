@@ -9,19 +9,12 @@
 #include "gameview/Metatiles.h"
 #include "gameview/PaletteSlotUse.h"
 #include "gameview/RecordedSchedule.h"
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "gameview/TilesetPairing.h"
 #include "gameview/TilesetPlayback.h"
 
-#include <QtEndian>
-
 namespace {
 constexpr qsizetype MaxImage = 0x10000;
-
-quint32 WordAt(const QByteArray& bytes, qsizetype at)
-{
-    return at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -40,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TGameCounts counts = GameCountsOf(romType);
 
     // The first words name the tables; the rest of the image is what they lead to.
-    const TMapTables tables { qint32(WordAt(image, 4) % quint32(image.size())),
-        qint32(WordAt(image, 8) % quint32(image.size())), romType, qint32(quint8(image[1])) };
+    const TMapTables tables { qint32(FuzzWordAt(image, 4) % quint32(image.size())),
+        qint32(FuzzWordAt(image, 8) % quint32(image.size())), romType, qint32(quint8(image[1])) };
     for (const TTilesetPair& pair : TilesetPairsOf(rom, tables)) {
         FUZZ_CHECK(pair.Primary >= 0 && pair.Primary < tables.TilesetCount, QString::number(pair.Primary));
         FUZZ_CHECK(pair.Secondary >= 0 && pair.Secondary < tables.TilesetCount, QString::number(pair.Secondary));
@@ -50,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TTilesetHeader header;
     header.Secondary = quint8(image[2]) & 1;
-    header.BlocksPtr = qint32(WordAt(image, 12) % quint32(image.size() + 32));
-    header.Field16 = header.Field20 = qint32(WordAt(image, 0) >> 8) % (image.size() + 64);
+    header.BlocksPtr = qint32(FuzzWordAt(image, 12) % quint32(image.size() + 32));
+    header.Field16 = header.Field20 = qint32(FuzzWordAt(image, 0) >> 8) % (image.size() + 64);
     const QList<TMetatile> metatiles = ReadMetatiles(rom, header, romType);
     const int most = header.Secondary ? counts.AllMetatiles - counts.PrimaryMetatiles : counts.PrimaryMetatiles;
     FUZZ_CHECK(metatiles.size() <= most, QString::number(metatiles.size()));
@@ -68,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QList<QList<TRecordedCopy>> frames(8);
     for (int i = 0; i < 24; ++i) {
         const qsizetype at = 16 + 12 * i;
-        frames[i % 8].append({ WordAt(image, at), WordAt(image, at + 4), WordAt(image, at + 8) & 0xFFFF });
+        frames[i % 8].append({ FuzzWordAt(image, at), FuzzWordAt(image, at + 4), FuzzWordAt(image, at + 8) & 0xFFFF });
     }
     TTilesetPlayback playback(TMetatileSheet(metatiles.mid(0, 64), metatiles.mid(64, 64)), TGameVram(),
         std::make_shared<TRecordedSchedule>(QByteArrayView(image), frames));

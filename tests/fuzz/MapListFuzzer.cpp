@@ -4,19 +4,12 @@
 // the game or the backdrop, and nothing may read outside the image.
 #include "FuzzSupport.h"
 
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "maps/MapList.h"
 #include "maps/MapPlayback.h"
 
-#include <QtEndian>
-
 namespace {
 constexpr qsizetype MaxMapImage = 0x10000;
-
-quint32 MapWordAt(const QByteArray& bytes, qsizetype at)
-{
-    return at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -33,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TRomView rom(image);
     TMapPlaces places;
     places.RomType = TRomType(quint8(image[0]) % 3);
-    places.MapBankTable = qint32(MapWordAt(image, 4) % quint32(image.size()));
-    places.FirstTilesetHeader = qint32(MapWordAt(image, 12) % quint32(image.size()));
+    places.MapBankTable = qint32(FuzzWordAt(image, 4) % quint32(image.size()));
+    places.FirstTilesetHeader = qint32(FuzzWordAt(image, 12) % quint32(image.size()));
     places.TilesetCount = quint8(image[2]);
     const auto kind
         = quint8(image[1]) & 1 ? TMapNameTable::TKind::RegionEntries : TMapNameTable::TKind::NamePointers;
     places.Names
-        = CheckedMapNameTable(rom, { kind, qint32(MapWordAt(image, 8) % quint32(image.size())), 0, 16 });
+        = CheckedMapNameTable(rom, { kind, qint32(FuzzWordAt(image, 8) % quint32(image.size())), 0, 16 });
 
     const TMapList list = ReadMapList(rom, places);
     FUZZ_CHECK(list.Maps.size() <= MapBounds::MaxMaps, QString::number(list.Maps.size()));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,11 @@ void FuzzFailure(const char* file, int line, const char* condition, const QStrin
 QByteArray FuzzBytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+quint32 FuzzWordAt(const QByteArray& bytes, qsizetype at)
+{
+    return at >= 0 && at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
 }
 
 bool SameBytes(QByteArrayView a, QByteArrayView b)

@@ -22,6 +22,8 @@
     } while (false)
 
 QByteArray FuzzBytes(const uint8_t* data, size_t size);
+// The little-endian word at `at`, 0 past the end: the words fuzzed images name their tables by.
+quint32 FuzzWordAt(const QByteArray& bytes, qsizetype at);
 bool SameBytes(QByteArrayView a, QByteArrayView b);
 // Positions where two images of equal size differ, found block by block with
 // memcmp (a byte loop over 16 MiB is slow under the fuzzer's instrumentation).

@@ -8,7 +8,7 @@
 #include "gameview/GamePalettes.h"
 #include "gameview/Metatiles.h"
 #include "gameview/PaletteSlotUse.h"
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "gameview/TilesetPairing.h"
 #include "rom/Rom.h"
 

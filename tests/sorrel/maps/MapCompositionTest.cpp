@@ -4,7 +4,7 @@
 // edges, against a plain composition from the same bytes.
 #include "MapFixture.h"
 
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "maps/GameMaps.h"
 #include "maps/MapScene.h"
 

@@ -4,7 +4,7 @@
 // game, and the delays add up to the frames' time.
 #include "MapFixture.h"
 
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "gameview/TableRoutineSchedule.h"
 #include "gfx/Colors.h"
 #include "maps/GameMaps.h"

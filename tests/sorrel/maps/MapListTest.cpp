@@ -3,7 +3,7 @@
 // hostile tables: the walk ends with a note, never reads outside the file.
 #include "MapFixture.h"
 
-#include "gameview/RomView.h"
+#include "rom/RomView.h"
 #include "maps/GameMaps.h"
 #include "maps/GameText.h"
 #include "maps/MapList.h"
