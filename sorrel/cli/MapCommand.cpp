@@ -9,23 +9,6 @@
 #include "maps/MapGif.h"
 #include "maps/MapScene.h"
 
-#include <QImage>
-#include <QSaveFile>
-
-namespace {
-QString SavePng(const QImage& picture, int zoom, const QString& fileName)
-{
-    const QImage scaled = zoom == 1
-        ? picture
-        : picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
-        return QStringLiteral("The picture could not be written to \"%1\": %2")
-            .arg(fileName, file.errorString());
-    return {};
-}
-} // namespace
-
 void MapCommand(TCliContext& c, const QString& romPath, const TMapArgs& args)
 {
     c.OpenForReading(romPath);
@@ -48,7 +31,7 @@ void MapCommand(TCliContext& c, const QString& romPath, const TMapArgs& args)
     if (!gif) {
         const qint64 frame = args.Frame.value_or(0);
         scene->Playback->AdvanceTo(frame);
-        error = SavePng(scene->Playback->Picture(), args.Zoom, args.Out);
+        error = WriteMapPng(args.Out, scene->Playback->Picture(), args.Zoom);
         c.Result[QStringLiteral("frame")] = frame;
         if (error.isEmpty())
             c.Print(

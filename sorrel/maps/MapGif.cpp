@@ -2,11 +2,11 @@
 #include "MapGif.h"
 
 #include "MapPlayback.h"
+#include "gfx/WholeFile.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <gif_lib.h>
 #include <vector>
@@ -188,9 +188,13 @@ QString WriteMapGif(const QString& fileName, TMapPlayback& playback, const TMapG
         return GifError(writeError);
     if (!closed)
         return GifError(closeError);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The animation could not be written to \"%1\": %2")
-            .arg(fileName, file.errorString());
-    return {};
+    return ReplaceFileContents(fileName, bytes);
+}
+
+QString WriteMapPng(const QString& fileName, const QImage& picture, int zoom)
+{
+    const QImage scaled = zoom == 1
+        ? picture
+        : picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return ReplaceFileWithPicture(fileName, scaled, "PNG");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRect>
+#include <QImage>
 #include <QString>
 
 class TMapPlayback;
@@ -25,3 +26,7 @@ struct TMapGifRequest {
 // colour table (a frame of the map never shows more than 241 colours). Replaces the file only when all of it
 // is written. Empty on success, else the reason.
 QString WriteMapGif(const QString& fileName, TMapPlayback& playback, const TMapGifRequest& request);
+
+// The map's picture as shown, enlarged zoom times, as a PNG file written all
+// or nothing. Empty on success, else the reason.
+QString WriteMapPng(const QString& fileName, const QImage& picture, int zoom);

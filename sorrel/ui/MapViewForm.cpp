@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
@@ -431,14 +430,9 @@ void TMapViewForm::ExportPng()
     const auto choice = chooser.ChooseFileToSave(request);
     if (!choice)
         return;
-    const QImage& picture = scene->Playback->Picture();
-    const int zoom = Spin_Zoom->value();
-    const QImage scaled
-        = picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QSaveFile file(choice->FileName);
-    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "PNG") || !file.commit())
-        ShowError(QStringLiteral("The picture could not be written to \"%1\": %2")
-                      .arg(choice->FileName, file.errorString()));
+    const QString error = WriteMapPng(choice->FileName, scene->Playback->Picture(), Spin_Zoom->value());
+    if (!error.isEmpty())
+        ShowError(error);
 }
 
 void TMapViewForm::ExportGif()

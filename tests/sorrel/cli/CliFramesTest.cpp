@@ -83,16 +83,20 @@ TEST_F(CliFrames, AnExportThatDoesNotFitFailsAndLeavesNoFile)
         err = QString::fromUtf8(process.readAllStandardError());
         return process.exitCode();
     };
+    const QStringList animationExport { "export", rom, "0", "1" };
+    const QStringList mapExport { "map", rom, "0.0" };
     const struct {
+        QStringList command;
         QStringList options;
         const char* file;
-    } cases[] = { { { "--sheet" }, "sheet.png" }, { {}, "frame.bmp" }, { { "--gif" }, "anim.gif" } };
+    } cases[] = { { animationExport, { "--sheet" }, "sheet.png" }, { animationExport, {}, "frame.bmp" },
+        { animationExport, { "--gif" }, "anim.gif" }, { mapExport, {}, "map.png" },
+        { mapExport, { "--frames", "8" }, "map.gif" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         QString listing, err;
         const int status = runFull(
-            QStringList { "export", rom, "0", "1", QDir(mount).filePath(QLatin1String(c.file)) } + c.options,
-            listing, err);
+            c.command + QStringList { QDir(mount).filePath(QLatin1String(c.file)) } + c.options, listing, err);
         if (status == 77)
             GTEST_SKIP() << "cannot mount a tmpfs here: " << err.toStdString();
         EXPECT_EQ(status, 1) << err.toStdString();
